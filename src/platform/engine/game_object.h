@@ -1,0 +1,126 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, one Transform and a list of components it owns.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
+
+namespace lancer::engine {
+
+class World;
+
+inline constexpr int kLayerCount = 32;
+
+/// Owned by its World; create with World::CreateObject or World::Instantiate, remove with World::Destroy.
+/// Refer to it with Ref<GameObject>. Main thread only.
+class GameObject final : public Object {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject() override;
+
+  World& GetWorld() const { return *world_; }
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  /// "Untagged" unless set.
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  /// Layer index in [0, 32); out-of-range values are refused with an error.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  /// The object's own flag.
+  bool ActiveSelf() const { return activeSelf_; }
+  /// Own flag and every ancestor's flag set.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  /// Activating runs Awake/OnEnable of the components that become live, in this object and its children;
+  /// deactivating runs OnDisable and stops their routines.
+  void SetActive(bool active);
+
+  /// True once World::Destroy was called on it or an ancestor; it goes away at the end of the frame.
+  bool IsDestroyRequested() const { return destroyRequested_; }
+
+  /// Creates a component of type T on this object. Awake and OnEnable run at once if the object is
+  /// active (after the whole tree when inside Instantiate or a scene build).
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    Attach(std::move(component));
+    return added;
+  }
+
+  /// First component of type T (or derived from it), or nullptr.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& component : components_) {
+      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> matches;
+    for (const auto& component : components_) {
+      if (auto* match = dynamic_cast<T*>(component.get())) matches.push_back(match);
+    }
+    return matches;
+  }
+
+  /// First T on this object or its descendants, depth first; inactive objects only if asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (Transform* child : transform_.Children()) {
+      if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+
+  /// First T on this object or its ancestors.
+  template <class T>
+  T* GetComponentInParent() {
+    for (Transform* t = &transform_; t; t = t->Parent()) {
+      if (T* found = t->GetGameObject().GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class World;
+
+  void Attach(std::unique_ptr<Component> component);
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyRequested_ = false;
+  bool survivesSceneLoads_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+
+}  // namespace lancer::engine

@@ -1,0 +1,134 @@
+#include "platform/engine/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/log/log.h"
+
+namespace lancer::engine {
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1), localScale_);
+  return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::Position() const {
+  return parent_ ? glm::vec3(parent_->LocalToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
+}
+
+void Transform::SetPosition(glm::vec3 position) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+}
+
+glm::quat Transform::Rotation() const {
+  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat rotation) {
+  rotation = glm::normalize(rotation);
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation;
+}
+
+glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
+  return glm::vec3(LocalToWorldMatrix() * glm::vec4(localPoint, 1));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(worldPoint, 1));
+}
+
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 worldDirection) const {
+  return glm::inverse(Rotation()) * worldDirection;
+}
+
+void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {
+  const glm::vec3 direction = worldPoint - Position();
+  if (glm::dot(direction, direction) < 1e-12f) return;
+  SetRotation(LookRotation(direction, worldUp));
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
+  const glm::quat turn = Euler(eulerDegrees);
+  if (space == Space::kSelf) {
+    SetLocalRotation(localRotation_ * turn);
+  } else {
+    SetRotation(turn * Rotation());
+  }
+}
+
+void Transform::Translate(glm::vec3 offset, Space space) {
+  SetPosition(Position() + (space == Space::kSelf ? TransformDirection(offset) : offset));
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
+  if (parent == parent_) return;
+  if (parent && (parent->IsChildOf(*this) || &parent->GetGameObject().GetWorld() != &owner_->GetWorld())) {
+    log::Error("Cannot parent '" + owner_->Name() + "' under '" + parent->GetGameObject().Name() +
+               "': it is the object itself, one of its children, or in another world");
+    return;
+  }
+  const glm::vec3 worldPosition = Position();
+  const glm::quat worldRotation = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+
+  DetachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+
+  if (keepWorldPlacement) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1);
+    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+  }
+  owner_->GetWorld().OnParentChanged(*owner_);
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  parent_ = nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* child : children_) {
+    if (child->owner_->Name() != head) continue;
+    if (slash == std::string_view::npos) return child;
+    if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& siblings = parent_->children_;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+}  // namespace lancer::engine

@@ -1,0 +1,176 @@
+#pragma once
+// The engine: owns the scene objects, the clocks, the delayed calls, the routines and the systems, and
+// runs the frame loop. One World is one run of the app; a restart of the app is a new World.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/engine/async_operation.h"
+#include "platform/engine/delayed_calls.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/template.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world_system.h"
+
+namespace lancer::engine {
+
+/// Builds a scene's objects into the world.
+using SceneBuilder = std::function<void(World&)>;
+
+/// Single-threaded: every member is for the main thread.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- Frame loop ----
+  /// Runs one frame in which `realDeltaSeconds` of real time have passed (headless runs pass a fixed
+  /// value, the desktop front end the measured one). The frame order is written out in the definition.
+  void StepFrame(double realDeltaSeconds);
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+
+  // ---- Objects ----
+  /// A new empty object at the origin, active, under `parent` (nullptr: scene root).
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// A copy of `recipe`, named after it with "(Clone)" appended, under `parent` with its local
+  /// placement as the recipe left it.
+  GameObject& Instantiate(const Template& recipe, Transform* parent = nullptr);
+  /// Same, placed at a world position and rotation.
+  GameObject& Instantiate(const Template& recipe, glm::vec3 position, glm::quat rotation,
+                          Transform* parent = nullptr);
+
+  /// Destroys the object and its children at the end of this frame (or of the frame in which
+  /// `delaySeconds` of game time have passed). Until then it keeps working.
+  void Destroy(GameObject& object, float delaySeconds = 0);
+  /// Destroys one component at the end of this frame.
+  void Destroy(Component& component);
+  /// Keeps a root object (and its children) alive through scene loads. Refused for child objects.
+  void DontDestroyOnLoad(GameObject& object);
+  bool SurvivesSceneLoads(const GameObject& object) const { return object.survivesSceneLoads_; }
+
+  /// First component of type T among the loaded objects, in creation order; only objects active in the
+  /// hierarchy unless `includeInactive`.
+  template <class T>
+  T* FindFirstObjectByType(bool includeInactive = false) const {
+    for (const auto& object : objects_) {
+      if (!includeInactive && !object->ActiveInHierarchy()) continue;
+      if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  /// First active object with this name, or nullptr.
+  GameObject* Find(std::string_view name) const;
+  /// Active objects with this tag, in creation order.
+  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+  /// Every live object in creation order (destroy-requested ones included until they go).
+  std::vector<GameObject*> Objects() const;
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // ---- Scenes ----
+  void RegisterScene(std::string name, SceneBuilder build);
+  /// At the end of this frame: destroys every object not kept through scene loads, then builds the named
+  /// scene as the only scene. An unknown name is refused with an error.
+  void LoadScene(std::string_view name);
+  /// As LoadScene; the operation completes when the scene has been built.
+  AsyncOperation LoadSceneAsync(std::string_view name);
+  /// Name of the scene built last; empty before the first load.
+  const std::string& ActiveSceneName() const { return activeScene_; }
+
+  // ---- Application state ----
+  /// Tells every live component the app went to the background (true) or came back (false).
+  void SetApplicationPaused(bool paused);
+  void SetApplicationFocused(bool focused);
+  bool ApplicationPaused() const { return applicationPaused_; }
+
+  // ---- Delayed calls and routines (used through Component) ----
+  DelayedCalls& GetDelayedCalls() { return delayedCalls_; }
+  RoutineScheduler& GetRoutines() { return routines_; }
+
+  // ---- Systems ----
+  /// The world's T, created on first use.
+  template <class T>
+  T& GetSystem() {
+    auto found = systemsByType_.find(std::type_index(typeid(T)));
+    if (found != systemsByType_.end()) return static_cast<T&>(*found->second);
+    auto system = std::make_unique<T>(*this);
+    T& created = *system;
+    AddSystem(std::type_index(typeid(T)), std::move(system), T::kStepOrder);
+    return created;
+  }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  // Frame phases, in the order StepFrame runs them.
+  void AdvanceClocks(double realDeltaSeconds);
+  void RunFixedSteps();
+  void RunPendingStarts();
+  void DispatchUpdate();
+  void DispatchLateUpdate();
+  void ProcessDestroys();
+  void ProcessSceneLoad();
+
+  // Lifecycle.
+  void OnComponentAttached(Component& component);
+  void OnParentChanged(GameObject& object);
+  void OnActivationChanged(GameObject& object);
+  /// Brings one component's Awake/OnEnable/OnDisable state in line with its flags.
+  void SyncLifecycle(Component& component);
+  void RefreshHierarchy(GameObject& object, bool parentActive);
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
+  void AddToDispatch(Component& component);
+  void RemoveFromDispatch(Component& component);
+  void CompactDispatch();
+  void DestroyNow(GameObject& object);
+  void ForgetComponent(Component& component);
+
+  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, int order);
+
+  Time time_;
+  DelayedCalls delayedCalls_;
+  RoutineScheduler routines_{time_};
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Component*> dispatch_;                  // started live components; null slots are removed
+  bool dispatchHasHoles_ = false;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> pendingDestroyObjects_;
+  std::vector<Ref<Component>> pendingDestroyComponents_;
+  std::multimap<double, Ref<GameObject>> timedDestroys_;  // by game time
+  int constructionDepth_ = 0;
+  std::vector<Ref<Component>> constructed_;  // components met while constructing, brought live at the end
+
+  std::unordered_map<std::string, SceneBuilder> scenes_;
+  std::string activeScene_;
+  std::string requestedScene_;
+  std::vector<AsyncOperation> sceneLoadOperations_;
+
+  bool applicationPaused_ = false;
+  bool applicationFocused_ = true;
+
+  struct SystemSlot {
+    int order;
+    std::unique_ptr<WorldSystem> system;
+  };
+  std::vector<SystemSlot> systems_;  // ascending order
+  std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+};
+
+}  // namespace lancer::engine

@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/world.h"
+#include "support/test_world.h"
+
+namespace lancer::engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Counts calls of its bound methods and the fixed steps it sees.
+class Ticker : public Component {
+ public:
+  Ticker() {
+    BindMethod("Fire", &Ticker::Fire);
+    BindMethod("Chain", &Ticker::Chain);
+  }
+  void Fire() { fired.push_back(GetWorld().GetTime().RealTime()); }
+  void Chain() {
+    order.push_back("chain");
+    Invoke("Fire", 0);  // queued during the run: waits for the next frame
+  }
+  void FixedUpdate() override { ++fixedSteps; }
+
+  std::vector<double> fired;
+  std::vector<std::string> order;
+  int fixedSteps = 0;
+};
+
+class TimeTest : public ::testing::Test {
+ protected:
+  testing::TestWorld world_;
+  Ticker& ticker_ = world_.World().CreateObject("ticker").AddComponent<Ticker>();
+};
+
+struct DelayCase {
+  float timeScale;
+  float delay;
+  double firesAfterRealSeconds;  // < 0: never within 60 s
+};
+
+class DelayedCallTiming : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayedCallTiming, FiresWhenGameTimeReachesTheDelay) {
+  testing::TestWorld world;
+  Ticker& ticker = world.World().CreateObject("ticker").AddComponent<Ticker>();
+  world.World().GetTime().SetTimeScale(GetParam().timeScale);
+  ticker.Invoke("Fire", GetParam().delay);
+  world.StepSeconds(60);
+  if (GetParam().firesAfterRealSeconds < 0) {
+    EXPECT_TRUE(ticker.fired.empty());
+    EXPECT_TRUE(ticker.IsInvoking("Fire"));
+    return;
+  }
+  ASSERT_EQ(ticker.fired.size(), 1u);
+  // Fires in the first frame at or after the due time.
+  EXPECT_GE(ticker.fired[0], GetParam().firesAfterRealSeconds - 1e-6);
+  EXPECT_LT(ticker.fired[0], GetParam().firesAfterRealSeconds + testing::TestWorld::kFrame);
+  EXPECT_FALSE(ticker.IsInvoking("Fire"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, DelayedCallTiming,
+                         ::testing::Values(DelayCase{1.0f, 0.5f, 0.5}, DelayCase{0.2f, 0.5f, 2.5},
+                                           DelayCase{2.0f, 1.0f, 0.5}, DelayCase{0.0f, 0.5f, -1},
+                                           DelayCase{1.0f, 0.0f, 1.0 / 60.0}));
+
+TEST_F(TimeTest, DelayedCallsCancelByNameAndVanishWithTheirComponent) {
+  ticker_.Invoke("Fire", 0.1f);
+  ticker_.Invoke("Chain", 0.1f);
+  ticker_.CancelInvoke("Fire");
+  EXPECT_FALSE(ticker_.IsInvoking("Fire"));
+  EXPECT_TRUE(ticker_.IsInvoking("Chain"));
+  world_.StepSeconds(0.2);
+  EXPECT_THAT(ticker_.order, ElementsAre("chain"));
+
+  ticker_.Invoke("Fire", 0.1f);
+  world_.World().Destroy(ticker_.GetGameObject());
+  world_.StepFrames(1);
+  EXPECT_EQ(world_.World().GetDelayedCalls().PendingCount(), 0u);
+}
+
+TEST_F(TimeTest, DelayedCallQueuedWhileCallsRunWaitsForTheNextFrame) {
+  ticker_.Invoke("Chain", 0);
+  world_.StepFrames(1);
+  EXPECT_THAT(ticker_.order, ElementsAre("chain"));
+  EXPECT_TRUE(ticker_.fired.empty());
+  world_.StepFrames(1);
+  EXPECT_EQ(ticker_.fired.size(), 1u);
+}
+
+TEST_F(TimeTest, DelayedCallsGoOnWhileTheObjectIsInactive) {
+  ticker_.Invoke("Fire", 0.1f);
+  ticker_.GetGameObject().SetActive(false);
+  world_.StepSeconds(0.2);
+  EXPECT_EQ(ticker_.fired.size(), 1u);
+}
+
+TEST_F(TimeTest, UnboundMethodLogsAnError) {
+  ticker_.Invoke("Missing", 0);
+  world_.StepFrames(1);
+  EXPECT_TRUE(world_.Log().Contains(log::Level::kError, "ticker.Missing couldn't be called"));
+}
+
+struct FixedCase {
+  const char* name;
+  double frameDelta;
+  float timeScale;
+  float fixedDelta;
+  int frames;
+  int expectedSteps;
+};
+
+class FixedSteps : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedSteps, FollowTheScaledAccumulator) {
+  const FixedCase& c = GetParam();
+  testing::TestWorld world;
+  Ticker& ticker = world.World().CreateObject("ticker").AddComponent<Ticker>();
+  world.StepFrames(1, 0);  // Start, so that FixedUpdate is dispatched from the next frame on
+  world.World().GetTime().SetTimeScale(c.timeScale);
+  world.World().GetTime().SetFixedDeltaTime(c.fixedDelta);
+  world.StepFrames(c.frames, c.frameDelta);
+  EXPECT_EQ(ticker.fixedSteps, c.expectedSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedSteps,
+    ::testing::Values(FixedCase{"SixtyFpsGivesFiftyStepsASecond", 1.0 / 60, 1, 0.02f, 60, 50},
+                      FixedCase{"LongFrameRunsSeveralSteps", 0.1, 1, 0.02f, 1, 5},
+                      FixedCase{"SlowMotionWithScaledStep", 1.0 / 60, 0.2f, 0.004f, 60, 50},
+                      FixedCase{"SlowMotionWithDefaultStep", 1.0 / 60, 0.2f, 0.02f, 60, 10},
+                      FixedCase{"TimeScaleZeroStopsSteps", 1.0 / 60, 0, 0.02f, 120, 0},
+                      FixedCase{"HugeFrameIsCappedAtMaximumDelta", 10.0, 1, 0.02f, 1, 16}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(TimeTest, ClocksSeparateGameFromRealTime) {
+  Time& time = world_.World().GetTime();
+  time.SetTimeScale(0.5f);
+  world_.StepFrames(60);
+  EXPECT_NEAR(time.RealTime(), 1.0, 1e-9);
+  EXPECT_NEAR(time.GameTime(), 0.5, 1e-5);
+  EXPECT_NEAR(time.DeltaTime(), 0.5 / 60, 1e-7);
+  EXPECT_NEAR(time.UnscaledDeltaTime(), 1.0 / 60, 1e-7);
+  EXPECT_EQ(time.FrameCount(), 60);
+
+  time.SetTimeScale(-1);
+  EXPECT_EQ(time.TimeScale(), 0.5f);
+  EXPECT_TRUE(world_.Log().Contains(log::Level::kWarning, "Time scale"));
+}
+
+}  // namespace
+}  // namespace lancer::engine
