@@ -22,8 +22,8 @@ class Lifecycle : public ::testing::Test {
   }
   Journal Take() { return std::exchange(journal_, {}); }
 
+  Journal journal_;  // outlives the world, whose teardown still reports hooks
   testing::TestWorld world_;
-  Journal journal_;
 };
 
 TEST_F(Lifecycle, FirstFrameRunsHooksInFrameOrder) {

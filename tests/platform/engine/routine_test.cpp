@@ -65,8 +65,8 @@ class Runner : public Component {
 
 class RoutineTest : public ::testing::Test {
  protected:
+  Journal journal_;  // outlives the world, whose teardown still reports hooks
   testing::TestWorld world_;
-  Journal journal_;
   Runner& runner_ = world_.World().CreateObject("runner").AddComponent<Runner>(journal_);
 };
 
@@ -123,8 +123,8 @@ struct StopCase {
 class RoutineStop : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(RoutineStop, EndsTheRoutine) {
-  testing::TestWorld world;
   Journal journal;
+  testing::TestWorld world;
   Runner& runner = world.World().CreateObject("runner").AddComponent<Runner>(journal);
   Ref<Runner> ref(runner);
   runner.StartRoutine("frames", runner.Frames(100));

@@ -42,8 +42,8 @@ class SceneTest : public ::testing::Test {
     });
   }
 
+  Journal journal_;  // outlives the world, whose teardown still reports hooks
   testing::TestWorld world_;
-  Journal journal_;
 };
 
 TEST_F(SceneTest, LoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
