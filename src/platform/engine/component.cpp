@@ -20,9 +20,9 @@ void Component::SetEnabled(bool enabled) {
 bool Component::CallMethod(std::string_view name) {
   auto found = std::find_if(methods_.begin(), methods_.end(), [&](const auto& entry) { return entry.first == name; });
   if (found == methods_.end()) return false;
-  // Copy: the method may bind further methods and move the table.
-  auto method = found->second;
-  method();
+  callingMethod_ = true;
+  found->second();
+  callingMethod_ = false;
   return true;
 }
 

@@ -2,6 +2,8 @@
 // Base class of every behaviour. A component belongs to one GameObject, which owns it; the world calls
 // its hooks in the frame order written down in World::StepFrame.
 
+#include <cassert>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,9 +78,11 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
 
-  /// Makes `method` callable by `name` through Invoke.
+  /// Makes `method` callable by `name` through Invoke. Bind in the constructor or Awake, never from inside
+  /// a bound method.
   template <class C>
   void BindMethod(std::string name, void (C::*method)()) {
+    assert(!callingMethod_ && "BindMethod called from inside a bound method");
     C* self = static_cast<C*>(this);
     methods_.emplace_back(std::move(name), [self, method] { (self->*method)(); });
   }
@@ -98,6 +102,8 @@ class Component : public Object {
   bool started_ = false;
   bool destroyRequested_ = false;
   int dispatchIndex_ = -1;  // slot in the world's per-frame list, -1 when not in it
+  bool callingMethod_ = false;
+  std::vector<std::uint32_t> pendingCalls_;  // slots of this component's delayed calls
   std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

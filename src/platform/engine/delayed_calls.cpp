@@ -9,81 +9,115 @@
 namespace lancer::engine {
 namespace {
 
-bool Later(const auto& a, const auto& b) {
-  return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+template <class T>
+bool Earlier(const T& a, const T& b) {
+  return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
+}
+
+// A four-way min-heap: half the depth of a binary heap, which is what the cost of popping is made of.
+constexpr std::size_t kArity = 4;
+
+template <class T>
+void SiftUp(std::vector<T>& heap, std::size_t index) {
+  T moving = heap[index];
+  while (index > 0) {
+    const std::size_t parent = (index - 1) / kArity;
+    if (!Earlier(moving, heap[parent])) break;
+    heap[index] = heap[parent];
+    index = parent;
+  }
+  heap[index] = moving;
+}
+
+template <class T>
+void PopFront(std::vector<T>& heap) {
+  T moving = heap.back();
+  heap.pop_back();
+  const std::size_t size = heap.size();
+  if (size == 0) return;
+  std::size_t index = 0;
+  while (true) {
+    const std::size_t first = index * kArity + 1;
+    if (first >= size) break;
+    std::size_t best = first;
+    const std::size_t last = std::min(first + kArity, size);
+    for (std::size_t child = first + 1; child < last; ++child) {
+      if (Earlier(heap[child], heap[best])) best = child;
+    }
+    if (!Earlier(heap[best], moving)) break;
+    heap[index] = heap[best];
+    index = best;
+  }
+  heap[index] = moving;
 }
 
 }  // namespace
 
-std::uint64_t DelayedCalls::KeyOf(const Component& owner) {
-  const Handle handle = owner.GetHandle();
-  return (std::uint64_t{handle.index} << 32) | handle.generation;
-}
-
 void DelayedCalls::Schedule(Component& owner, std::string_view method, double due) {
+  std::uint32_t slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<std::uint32_t>(calls_.size());
+    calls_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
   const std::uint64_t sequence = nextSequence_++;
-  heap_.push_back({due, sequence});
-  std::push_heap(heap_.begin(), heap_.end(), [](const Due& a, const Due& b) { return Later(a, b); });
-  calls_.emplace(sequence, Call{Ref<Component>(owner), std::string(method)});
-  byOwner_[KeyOf(owner)].push_back(sequence);
+  Call& call = calls_[slot];
+  call.sequence = sequence;
+  call.owner = Ref<Component>(owner);
+  call.method.assign(method);
+  owner.pendingCalls_.push_back(slot);
+  heap_.push_back({due, sequence, slot});
+  SiftUp(heap_, heap_.size() - 1);
 }
 
-void DelayedCalls::Cancel(const Component& owner, std::string_view method) {
-  auto found = byOwner_.find(KeyOf(owner));
-  if (found == byOwner_.end()) return;
-  auto& sequences = found->second;
-  std::erase_if(sequences, [&](std::uint64_t sequence) {
-    auto call = calls_.find(sequence);
-    if (call->second.method != method) return false;
-    calls_.erase(call);
-    return true;
-  });
-  if (sequences.empty()) byOwner_.erase(found);
+void DelayedCalls::Release(Component& owner, std::uint32_t slot) {
+  auto& slots = owner.pendingCalls_;
+  auto found = std::find(slots.begin(), slots.end(), slot);
+  *found = slots.back();
+  slots.pop_back();
+  calls_[slot].sequence = 0;
+  calls_[slot].owner.Reset();
+  freeSlots_.push_back(slot);
 }
 
-void DelayedCalls::CancelAll(const Component& owner) {
-  auto found = byOwner_.find(KeyOf(owner));
-  if (found == byOwner_.end()) return;
-  for (std::uint64_t sequence : found->second) calls_.erase(sequence);
-  byOwner_.erase(found);
+void DelayedCalls::Cancel(Component& owner, std::string_view method) {
+  // Copy: Release reorders the owner's list.
+  const std::vector<std::uint32_t> slots = owner.pendingCalls_;
+  for (std::uint32_t slot : slots) {
+    if (calls_[slot].method == method) Release(owner, slot);
+  }
+}
+
+void DelayedCalls::CancelAll(Component& owner) {
+  while (!owner.pendingCalls_.empty()) Release(owner, owner.pendingCalls_.back());
 }
 
 bool DelayedCalls::IsPending(const Component& owner, std::string_view method) const {
-  auto found = byOwner_.find(KeyOf(owner));
-  if (found == byOwner_.end()) return false;
-  return std::any_of(found->second.begin(), found->second.end(),
-                     [&](std::uint64_t sequence) { return calls_.at(sequence).method == method; });
+  return std::any_of(owner.pendingCalls_.begin(), owner.pendingCalls_.end(),
+                     [&](std::uint32_t slot) { return calls_[slot].method == method; });
 }
 
-bool DelayedCalls::HasAny(const Component& owner) const { return byOwner_.contains(KeyOf(owner)); }
-
-void DelayedCalls::Forget(std::uint64_t ownerKey, std::uint64_t sequence) {
-  auto found = byOwner_.find(ownerKey);
-  if (found == byOwner_.end()) return;
-  auto& sequences = found->second;
-  sequences.erase(std::find(sequences.begin(), sequences.end(), sequence));
-  if (sequences.empty()) byOwner_.erase(found);
-}
+bool DelayedCalls::HasAny(const Component& owner) const { return !owner.pendingCalls_.empty(); }
 
 void DelayedCalls::RunDue(double now) {
   const std::uint64_t limit = nextSequence_;
-  auto later = [](const Due& a, const Due& b) { return Later(a, b); };
   // Calls queued during this run are due no earlier than `now` and sort after every older call of the
   // same due time, so the first one at the top ends the run.
+  std::string method;
   while (!heap_.empty() && heap_.front().due <= now && heap_.front().sequence < limit) {
-    const std::uint64_t sequence = heap_.front().sequence;
-    std::pop_heap(heap_.begin(), heap_.end(), later);
-    heap_.pop_back();
+    const Due due = heap_.front();
+    PopFront(heap_);
 
-    auto found = calls_.find(sequence);
-    if (found == calls_.end()) continue;  // cancelled
-    Call call = std::move(found->second);
-    calls_.erase(found);
-    Component* owner = call.owner.Get();
-    if (!owner) continue;  // the owner's pending list went with it
-    Forget(KeyOf(*owner), sequence);
-    if (!owner->CallMethod(call.method)) {
-      log::Error("Trying to Invoke method: " + owner->GetGameObject().Name() + "." + call.method +
+    Call& call = calls_[due.slot];
+    if (call.sequence != due.sequence) continue;  // cancelled
+    // A component's destruction cancels its calls, so a pending call's owner is alive.
+    Component& owner = *call.owner;
+    method.swap(call.method);
+    Release(owner, due.slot);
+    if (!owner.CallMethod(method)) {
+      log::Error("Trying to Invoke method: " + owner.GetGameObject().Name() + "." + method +
                  " couldn't be called.");
     }
   }

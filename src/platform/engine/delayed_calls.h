@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -19,32 +18,35 @@ class DelayedCalls {
  public:
   /// Queues `method` of `owner` to run when game time reaches `due`.
   void Schedule(Component& owner, std::string_view method, double due);
-  void Cancel(const Component& owner, std::string_view method);
-  void CancelAll(const Component& owner);
+  void Cancel(Component& owner, std::string_view method);
+  void CancelAll(Component& owner);
   bool IsPending(const Component& owner, std::string_view method) const;
   bool HasAny(const Component& owner) const;
-  std::size_t PendingCount() const { return calls_.size(); }
+  std::size_t PendingCount() const { return calls_.size() - freeSlots_.size(); }
 
   /// Runs every call due at `now` that was queued before this run began; calls queued while it runs
-  /// wait for the next run. Calls of destroyed components are dropped.
+  /// wait for the next run.
   void RunDue(double now);
 
  private:
-  struct Due {
-    double due;
-    std::uint64_t sequence;
-  };
+  // A pending call lives in a slot; the component keeps the numbers of its slots, so cancelling and
+  // asking by name look only at that component's calls.
   struct Call {
+    std::uint64_t sequence = 0;  // 0: free slot
     Ref<Component> owner;
     std::string method;
   };
-  static std::uint64_t KeyOf(const Component& owner);
-  void Forget(std::uint64_t ownerKey, std::uint64_t sequence);
+  struct Due {
+    double due;
+    std::uint64_t sequence;
+    std::uint32_t slot;
+  };
+  void Release(Component& owner, std::uint32_t slot);
 
-  std::vector<Due> heap_;  // min-heap on (due, sequence); cancelled entries are skipped when popped
-  std::unordered_map<std::uint64_t, Call> calls_;  // by sequence: the calls still pending
-  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> byOwner_;  // sequences per owner
-  std::uint64_t nextSequence_ = 0;
+  std::vector<Call> calls_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<Due> heap_;  // 4-ary min-heap on (due, sequence); entries of released slots are skipped
+  std::uint64_t nextSequence_ = 1;
 };
 
 }  // namespace lancer::engine

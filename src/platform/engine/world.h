@@ -2,6 +2,7 @@
 // The engine: owns the scene objects, the clocks, the delayed calls, the routines and the systems, and
 // runs the frame loop. One World is one run of the app; a restart of the app is a new World.
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,10 @@
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world_system.h"
+
+namespace lancer::store {
+class PrefsStore;
+}
 
 namespace lancer::engine {
 
@@ -96,6 +101,16 @@ class World {
   void SetApplicationFocused(bool focused);
   bool ApplicationPaused() const { return applicationPaused_; }
 
+  // ---- Persistent key-value store ----
+  /// Hands the world the run's store; the caller keeps it alive for the world's lifetime. Set it before
+  /// the first scene is built.
+  void SetPrefs(store::PrefsStore& prefs) { prefs_ = &prefs; }
+  /// The run's store. Only for worlds that were given one.
+  store::PrefsStore& Prefs() const {
+    assert(prefs_ && "World::Prefs used before SetPrefs");
+    return *prefs_;
+  }
+
   // ---- Delayed calls and routines (used through Component) ----
   DelayedCalls& GetDelayedCalls() { return delayedCalls_; }
   RoutineScheduler& GetRoutines() { return routines_; }
@@ -162,6 +177,7 @@ class World {
   std::string requestedScene_;
   std::vector<AsyncOperation> sceneLoadOperations_;
 
+  store::PrefsStore* prefs_ = nullptr;
   bool applicationPaused_ = false;
   bool applicationFocused_ = true;
 
