@@ -1,6 +1,8 @@
 #include "platform/engine/delayed_calls.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -9,46 +11,30 @@
 namespace lancer::engine {
 namespace {
 
-template <class T>
-bool Earlier(const T& a, const T& b) {
-  return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
-}
+// Only the due time is compared: calls are appended in scheduling order and both the sort and the merge
+// are stable, so equal due times stay in scheduling order. A function object so that it inlines.
+constexpr auto Earlier = [](const DelayedCalls::Due& a, const DelayedCalls::Due& b) { return a.due < b.due; };
 
-// A four-way min-heap: half the depth of a binary heap, which is what the cost of popping is made of.
-constexpr std::size_t kArity = 4;
+// Bits of a due time that sort as the number does (due times are never negative).
+std::uint64_t SortKey(double due) { return std::bit_cast<std::uint64_t>(due + 0.0); }
 
-template <class T>
-void SiftUp(std::vector<T>& heap, std::size_t index) {
-  T moving = heap[index];
-  while (index > 0) {
-    const std::size_t parent = (index - 1) / kArity;
-    if (!Earlier(moving, heap[parent])) break;
-    heap[index] = heap[parent];
-    index = parent;
+// Stable least-significant-digit radix sort on the due time: a large batch of new calls (a level's
+// worth of timers at once) is what dominates the cost of a comparison sort here.
+void SortByDue(std::vector<DelayedCalls::Due>& items, std::vector<DelayedCalls::Due>& scratch) {
+  if (items.size() < 64) {
+    std::stable_sort(items.begin(), items.end(), Earlier);
+    return;
   }
-  heap[index] = moving;
-}
-
-template <class T>
-void PopFront(std::vector<T>& heap) {
-  T moving = heap.back();
-  heap.pop_back();
-  const std::size_t size = heap.size();
-  if (size == 0) return;
-  std::size_t index = 0;
-  while (true) {
-    const std::size_t first = index * kArity + 1;
-    if (first >= size) break;
-    std::size_t best = first;
-    const std::size_t last = std::min(first + kArity, size);
-    for (std::size_t child = first + 1; child < last; ++child) {
-      if (Earlier(heap[child], heap[best])) best = child;
-    }
-    if (!Earlier(heap[best], moving)) break;
-    heap[index] = heap[best];
-    index = best;
+  scratch.resize(items.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> offsets{};
+    for (const auto& item : items) ++offsets[((SortKey(item.due) >> shift) & 0xff) + 1];
+    // A digit all keys share moves nothing; the high digits of nearby times usually are.
+    if (std::find(offsets.begin() + 1, offsets.end(), items.size()) != offsets.end()) continue;
+    for (std::size_t digit = 1; digit < offsets.size(); ++digit) offsets[digit] += offsets[digit - 1];
+    for (const auto& item : items) scratch[offsets[(SortKey(item.due) >> shift) & 0xff]++] = item;
+    items.swap(scratch);
   }
-  heap[index] = moving;
 }
 
 }  // namespace
@@ -67,15 +53,16 @@ void DelayedCalls::Schedule(Component& owner, std::string_view method, double du
   call.sequence = sequence;
   call.owner = Ref<Component>(owner);
   call.method.assign(method);
+  call.ownerIndex = static_cast<std::uint32_t>(owner.pendingCalls_.size());
   owner.pendingCalls_.push_back(slot);
-  heap_.push_back({due, sequence, slot});
-  SiftUp(heap_, heap_.size() - 1);
+  incoming_.push_back({due, sequence, slot});
 }
 
 void DelayedCalls::Release(Component& owner, std::uint32_t slot) {
   auto& slots = owner.pendingCalls_;
-  auto found = std::find(slots.begin(), slots.end(), slot);
-  *found = slots.back();
+  const std::uint32_t index = calls_[slot].ownerIndex;
+  slots[index] = slots.back();
+  calls_[slots[index]].ownerIndex = index;
   slots.pop_back();
   calls_[slot].sequence = 0;
   calls_[slot].owner.Reset();
@@ -101,15 +88,28 @@ bool DelayedCalls::IsPending(const Component& owner, std::string_view method) co
 
 bool DelayedCalls::HasAny(const Component& owner) const { return !owner.pendingCalls_.empty(); }
 
-void DelayedCalls::RunDue(double now) {
-  const std::uint64_t limit = nextSequence_;
-  // Calls queued during this run are due no earlier than `now` and sort after every older call of the
-  // same due time, so the first one at the top ends the run.
-  std::string method;
-  while (!heap_.empty() && heap_.front().due <= now && heap_.front().sequence < limit) {
-    const Due due = heap_.front();
-    PopFront(heap_);
+void DelayedCalls::MergeIncoming() {
+  SortByDue(incoming_, scratch_);
+  if (queue_.empty()) {
+    queue_.swap(incoming_);
+    incoming_.clear();
+    return;
+  }
+  const auto oldEnd = static_cast<std::ptrdiff_t>(queue_.size());
+  queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
+  // New calls usually come after everything pending, so only the overlapping tail needs merging.
+  const auto first = std::upper_bound(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.begin() + oldEnd,
+                                      queue_[static_cast<std::size_t>(oldEnd)], Earlier);
+  std::inplace_merge(first, queue_.begin() + oldEnd, queue_.end(), Earlier);
+  incoming_.clear();
+}
 
+void DelayedCalls::RunDue(double now) {
+  // Calls queued while this runs land in `incoming_` and wait for the next run.
+  if (!incoming_.empty()) MergeIncoming();
+  std::string method;
+  while (head_ < queue_.size() && queue_[head_].due <= now) {
+    const Due due = queue_[head_++];
     Call& call = calls_[due.slot];
     if (call.sequence != due.sequence) continue;  // cancelled
     // A component's destruction cancels its calls, so a pending call's owner is alive.
@@ -120,6 +120,13 @@ void DelayedCalls::RunDue(double now) {
       log::Error("Trying to Invoke method: " + owner.GetGameObject().Name() + "." + method +
                  " couldn't be called.");
     }
+  }
+  if (head_ == queue_.size()) {
+    queue_.clear();
+    head_ = 0;
+  } else if (head_ > 64 && head_ * 2 > queue_.size()) {
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
   }
 }
 

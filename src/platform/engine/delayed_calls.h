@@ -34,18 +34,30 @@ class DelayedCalls {
   struct Call {
     std::uint64_t sequence = 0;  // 0: free slot
     Ref<Component> owner;
+    std::uint32_t ownerIndex = 0;  // position in the owner's list of slots
     std::string method;
   };
+
+ public:
+  /// A call's place in the queue. Internal.
   struct Due {
     double due;
     std::uint64_t sequence;
     std::uint32_t slot;
   };
+
+ private:
   void Release(Component& owner, std::uint32_t slot);
+  void MergeIncoming();
 
   std::vector<Call> calls_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<Due> heap_;  // 4-ary min-heap on (due, sequence); entries of released slots are skipped
+  // Pending calls sorted by (due, sequence) from `head_` on; entries of released slots are skipped.
+  // New calls wait unsorted in `incoming_` until the next run sorts them in.
+  std::vector<Due> queue_;
+  std::size_t head_ = 0;
+  std::vector<Due> incoming_;
+  std::vector<Due> scratch_;  // kept to spare the sort an allocation per run
   std::uint64_t nextSequence_ = 1;
 };
 

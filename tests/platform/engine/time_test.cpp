@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "platform/engine/world.h"
 #include "support/test_world.h"
 
@@ -147,6 +150,82 @@ TEST_F(TimeTest, ClocksSeparateGameFromRealTime) {
   time.SetTimeScale(-1);
   EXPECT_EQ(time.TimeScale(), 0.5f);
   EXPECT_TRUE(world_.Log().Contains(log::Level::kWarning, "Time scale"));
+}
+
+}  // namespace
+}  // namespace lancer::engine
+
+namespace lancer::engine {
+namespace {
+
+// Notes the order in which its calls fire.
+class Tagged : public Component {
+ public:
+  Tagged(std::vector<int>& fired, int id) : fired_(&fired), id_(id) {
+    BindMethod("A", &Tagged::Fire);
+    BindMethod("B", &Tagged::Fire);
+  }
+  void Fire() { fired_->push_back(id_); }
+
+ private:
+  std::vector<int>* fired_;
+  int id_;
+};
+
+TEST(DelayedCallOrder, MatchesDueTimeThenSchedulingOrderAcrossBatchesAndCancels) {
+  // Reference model: each call fires at the first run whose time reaches its due time, ordered by due
+  // time, then by scheduling order; cancelled calls never fire.
+  struct Planned {
+    double due;
+    int sequence;
+    int owner;
+    bool isA;
+    bool cancelled = false;
+  };
+  std::mt19937 random(11);
+  testing::TestWorld world;
+  std::vector<int> fired;
+  std::vector<Tagged*> owners;
+  for (int i = 0; i < 40; ++i) owners.push_back(&world.World().CreateObject("t").AddComponent<Tagged>(fired, i));
+  DelayedCalls& queue = world.World().GetDelayedCalls();
+
+  std::vector<Planned> planned;
+  std::vector<int> expected;
+  double now = 0;
+  for (int run = 0; run < 200; ++run) {
+    // A batch of new calls, some of them with due times equal to older ones.
+    const int batch = static_cast<int>(random() % (run % 10 == 0 ? 300 : 6));
+    for (int i = 0; i < batch; ++i) {
+      const int owner = static_cast<int>(random() % owners.size());
+      const bool isA = random() % 2 == 0;
+      const double due = now + static_cast<double>(random() % 40) / 20.0;
+      queue.Schedule(*owners[static_cast<std::size_t>(owner)], isA ? "A" : "B", due);
+      planned.push_back({due, static_cast<int>(planned.size()), owner, isA});
+    }
+    if (random() % 4 == 0) {
+      const int owner = static_cast<int>(random() % owners.size());
+      queue.Cancel(*owners[static_cast<std::size_t>(owner)], "A");
+      for (Planned& p : planned) {
+        if (p.owner == owner && p.isA && !p.cancelled) p.cancelled = true;
+      }
+    }
+    now += 0.05;
+    std::vector<Planned*> due;
+    for (Planned& p : planned) {
+      if (!p.cancelled && p.due <= now) due.push_back(&p);
+    }
+    std::sort(due.begin(), due.end(), [](const Planned* a, const Planned* b) {
+      return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
+    });
+    for (Planned* p : due) {
+      expected.push_back(p->owner);
+      p->cancelled = true;  // fired: out of the model
+    }
+    queue.RunDue(now);
+    ASSERT_EQ(fired, expected) << "after run " << run;
+  }
+  EXPECT_EQ(queue.PendingCount(),
+            static_cast<std::size_t>(std::count_if(planned.begin(), planned.end(), [](const Planned& p) { return !p.cancelled; })));
 }
 
 }  // namespace

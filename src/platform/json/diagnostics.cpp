@@ -1,0 +1,106 @@
+#include "platform/json/diagnostics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace lancer::json {
+
+std::string_view IssueKindName(IssueKind kind) {
+  switch (kind) {
+    case IssueKind::kUnknownKey:
+      return "unknown key";
+    case IssueKind::kWrongType:
+      return "wrong type";
+    case IssueKind::kOutOfRange:
+      return "out of range";
+    case IssueKind::kRefused:
+      return "refused";
+  }
+  return "issue";
+}
+
+std::string Issue::ToString() const {
+  std::string line = path.empty() ? std::string("(root)") : path;
+  line += ": ";
+  line += message;
+  if (!suggestion.empty()) {
+    line += " (did you mean \"";
+    line += suggestion;
+    line += "\"?)";
+  }
+  return line;
+}
+
+std::size_t Diagnostics::Count(IssueKind kind) const {
+  return static_cast<std::size_t>(std::count_if(issues_.begin(), issues_.end(),
+                                                [kind](const Issue& issue) { return issue.kind == kind; }));
+}
+
+const Issue* Diagnostics::Find(std::string_view path) const {
+  for (const Issue& issue : issues_) {
+    if (issue.path == path) return &issue;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Diagnostics::Lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(issues_.size());
+  for (const Issue& issue : issues_) lines.push_back(issue.ToString());
+  return lines;
+}
+
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Optimal string alignment distance: Levenshtein plus swaps of neighbours, since "Sqaure" for "Square"
+// is the typo people actually make. Keys are short, so the full table is cheap.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  const std::size_t rows = a.size() + 1;
+  const std::size_t cols = b.size() + 1;
+  std::vector<std::size_t> d(rows * cols);
+  auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * cols + j]; };
+  for (std::size_t i = 0; i < rows; ++i) at(i, 0) = i;
+  for (std::size_t j = 0; j < cols; ++j) at(0, j) = j;
+  for (std::size_t i = 1; i < rows; ++i) {
+    for (std::size_t j = 1; j < cols; ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+      }
+    }
+  }
+  return at(rows - 1, cols - 1);
+}
+
+}  // namespace
+
+std::string NearestKey(std::string_view key, const std::vector<std::string_view>& candidates) {
+  for (std::string_view candidate : candidates) {
+    if (EqualIgnoringCase(key, candidate)) return std::string(candidate);
+  }
+  const std::size_t allowed = std::min<std::size_t>(3, std::max<std::size_t>(1, key.size() / 3));
+  std::size_t best = std::numeric_limits<std::size_t>::max();
+  std::string_view bestCandidate;
+  for (std::string_view candidate : candidates) {
+    // The length difference alone bounds the distance from below; skip hopeless candidates early.
+    const std::size_t gap =
+        key.size() > candidate.size() ? key.size() - candidate.size() : candidate.size() - key.size();
+    if (gap > allowed) continue;
+    const std::size_t distance = EditDistance(key, candidate);
+    if (distance <= allowed && distance < best) {
+      best = distance;
+      bestCandidate = candidate;
+    }
+  }
+  return std::string(bestCandidate);
+}
+
+}  // namespace lancer::json
