@@ -1,8 +1,13 @@
 // The `lancer` command line: headless runs and tools for level designers and live-ops.
 
+#include <filesystem>
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
+
+#include "platform/store/data_dir.h"
+#include "prefs_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{
@@ -10,13 +15,21 @@ int main(int argc, char** argv) {
       "Headless runs and tools; each command has its own --help."};
   app.set_version_flag("--version", std::string("lancer ") + LANCER_VERSION);
   app.require_subcommand(0, 1);
-  app.footer("Data folder: $XDG_DATA_HOME/lancer, else ~/.local/share/lancer.");
+  std::string dataDir;
+  app.add_option("--data-dir", dataDir,
+                 "Folder of the player's stored settings (default: $XDG_DATA_HOME/lancer, else "
+                 "~/.local/share/lancer)");
+
+  lancer::cli::PrefsRequest prefs;
+  CLI::App& prefsCommand = lancer::cli::AddPrefsCommand(app, prefs);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  if (argc == 1) std::cout << app.help();
+  const std::filesystem::path data = dataDir.empty() ? lancer::store::DefaultDataDir() : std::filesystem::path(dataDir);
+  if (prefsCommand.parsed()) return lancer::cli::RunPrefs(prefs, data, std::cout, std::cerr);
+  std::cout << app.help();
   return 0;
 }

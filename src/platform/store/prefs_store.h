@@ -87,6 +87,10 @@ class PrefsStore {
 
   /// True when `key` holds a value of any type.
   bool HasKey(std::string_view key) const;
+  /// Every key with its value, in key order (for tools and dumps).
+  const std::map<std::string, std::variant<std::int32_t, float, std::string>, std::less<>>& Values() const {
+    return values_;
+  }
   /// Removes `key` (nothing when missing). Pending until Flush.
   void DeleteKey(std::string_view key);
   /// Removes every key. Pending until Flush.

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/data_dir.h"
+#include "platform/store/prefs_store.h"
+#include "prefs_command.h"
+#include "support/temp_dir.h"
+
+namespace lancer::cli {
+namespace {
+
+class PrefsCommand : public ::testing::Test {
+ protected:
+  // Parses a command line as `lancer` would and runs it on the temp folder.
+  int Run(std::vector<std::string> args) {
+    CLI::App app;
+    PrefsRequest request;
+    AddPrefsCommand(app, request);
+    std::reverse(args.begin(), args.end());
+    app.parse(args);
+    out_.str("");
+    err_.str("");
+    return RunPrefs(request, dir_.Path(), out_, err_);
+  }
+  std::unique_ptr<store::PrefsStore> Stored() { return store::PrefsStore::Open(dir_.Path() / store::kPrefsFileName); }
+
+  testing::TempDir dir_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(PrefsCommand, SetsTypedValuesThatListAndGetShow) {
+  EXPECT_EQ(Run({"prefs", "set", "CurrentLevelNo", "5", "--type", "int"}), 0);
+  EXPECT_EQ(Run({"prefs", "set", "Sound", "-20.5", "--type", "float"}), 0);
+  EXPECT_EQ(Run({"prefs", "set", "Name", "it's \"quoted\""}), 0);
+  EXPECT_EQ(Stored()->GetInt("CurrentLevelNo"), 5);
+  EXPECT_EQ(Stored()->GetFloat("Sound"), -20.5f);
+
+  EXPECT_EQ(Run({"prefs", "list"}), 0);
+  EXPECT_EQ(out_.str(), "CurrentLevelNo\tint\t5\nName\tstring\tit's \"quoted\"\nSound\tfloat\t-20.5\n");
+  EXPECT_EQ(Run({"prefs", "list", "--json"}), 0);
+  EXPECT_EQ(nlohmann::json::parse(out_.str())["Name"], "it's \"quoted\"");
+  EXPECT_EQ(Run({"prefs", "get", "Sound"}), 0);
+  EXPECT_EQ(out_.str(), "-20.5\n");
+}
+
+struct BadSet {
+  const char* type;
+  const char* value;
+};
+
+class PrefsCommandBadValue : public PrefsCommand, public ::testing::WithParamInterface<BadSet> {};
+
+TEST_P(PrefsCommandBadValue, IsRefusedAndChangesNothing) {
+  ASSERT_EQ(Run({"prefs", "set", "Key", "1", "--type", "int"}), 0);
+  EXPECT_EQ(Run({"prefs", "set", "Key", GetParam().value, "--type", GetParam().type}), 2);
+  EXPECT_NE(err_.str().find(GetParam().value), std::string::npos);
+  EXPECT_EQ(Stored()->GetInt("Key"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PrefsCommandBadValue,
+                         ::testing::Values(BadSet{"int", "1.5"}, BadSet{"int", "2147483648"}, BadSet{"int", "five"},
+                                           BadSet{"int", ""}, BadSet{"float", "inf"}, BadSet{"float", "1e99"},
+                                           BadSet{"float", "1,5"}));
+
+TEST_F(PrefsCommand, MissingKeysAndUnconfirmedClearExitWithOne) {
+  EXPECT_EQ(Run({"prefs", "get", "Nope"}), 1);
+  EXPECT_NE(err_.str().find("no key 'Nope'"), std::string::npos);
+  EXPECT_EQ(Run({"prefs", "delete", "Nope"}), 1);
+
+  ASSERT_EQ(Run({"prefs", "set", "Sound", "-3", "--type", "float"}), 0);
+  EXPECT_EQ(Run({"prefs", "clear"}), 1);
+  EXPECT_TRUE(Stored()->HasKey("Sound"));
+  EXPECT_EQ(Run({"prefs", "clear", "--yes"}), 0);
+  EXPECT_FALSE(Stored()->HasKey("Sound"));
+}
+
+TEST_F(PrefsCommand, DeleteRemovesOneKey) {
+  ASSERT_EQ(Run({"prefs", "set", "A", "x"}), 0);
+  ASSERT_EQ(Run({"prefs", "set", "B", "y"}), 0);
+  EXPECT_EQ(Run({"prefs", "delete", "A"}), 0);
+  EXPECT_FALSE(Stored()->HasKey("A"));
+  EXPECT_TRUE(Stored()->HasKey("B"));
+}
+
+}  // namespace
+}  // namespace lancer::cli
