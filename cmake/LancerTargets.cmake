@@ -41,3 +41,23 @@ function(lancer_bench name)
   target_link_libraries(${name} PRIVATE lancer_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY LANCER_BENCHMARKS ${name})
 endfunction()
+
+# lancer_embed_text(TARGET FILE path SYMBOL name NAMESPACE ns HEADER header.h): compiles the file's
+# bytes into TARGET as `inline constexpr std::string_view <ns>::<name>`, declared in the generated
+# HEADER (included as "<header>"). The build reconfigures when the file changes.
+function(lancer_embed_text target)
+  cmake_parse_arguments(ARG "" "FILE;SYMBOL;NAMESPACE;HEADER" "" ${ARGN})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_FILE})
+  file(READ ${ARG_FILE} hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${ARG_HEADER})
+  file(WRITE ${out}.tmp
+       "#pragma once\n// Generated from ${ARG_FILE}; do not edit.\n#include <string_view>\n"
+       "namespace ${ARG_NAMESPACE} {\n"
+       "inline constexpr char ${ARG_SYMBOL}Bytes[] = {${bytes}'\\0'};\n"
+       "inline constexpr std::string_view ${ARG_SYMBOL}{${ARG_SYMBOL}Bytes, ${size}};\n}\n")
+  file(COPY_FILE ${out}.tmp ${out} ONLY_IF_DIFFERENT)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+endfunction()

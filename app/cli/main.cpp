@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/store/data_dir.h"
+#include "config_command.h"
 #include "prefs_command.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
 
   lancer::cli::PrefsRequest prefs;
   CLI::App& prefsCommand = lancer::cli::AddPrefsCommand(app, prefs);
+  lancer::cli::ConfigRequest config;
+  CLI::App& configCommand = lancer::cli::AddConfigCommand(app, config);
 
   try {
     app.parse(argc, argv);
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path data = dataDir.empty() ? lancer::store::DefaultDataDir() : std::filesystem::path(dataDir);
   if (prefsCommand.parsed()) return lancer::cli::RunPrefs(prefs, data, std::cout, std::cerr);
+  if (configCommand.parsed()) return lancer::cli::RunConfigCheck(config, std::cout);
   std::cout << app.help();
   return 0;
 }

@@ -16,6 +16,8 @@ std::string_view IssueKindName(IssueKind kind) {
       return "out of range";
     case IssueKind::kRefused:
       return "refused";
+    case IssueKind::kUnknownValue:
+      return "unknown value";
   }
   return "issue";
 }

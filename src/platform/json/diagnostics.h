@@ -16,6 +16,7 @@ enum class IssueKind {
   kWrongType,   ///< the JSON type does not fit the field; the field kept its value
   kOutOfRange,  ///< a number of the right type that the field cannot hold; the field kept its value
   kRefused,     ///< a custom field's reader did not accept the value; the field kept its value
+  kUnknownValue,  ///< a text outside the vocabulary of its field (found by checkers, not by reads)
 };
 
 /// Short lower-case name of a kind ("unknown key", "wrong type", ...), for reports.
