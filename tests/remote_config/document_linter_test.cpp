@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "remote_config/document_linter.h"
 #include "remote_config/remote_values_reader.h"
 
@@ -20,6 +22,7 @@ struct Finding {
   const char* path;
   const char* says;        // part of the message
   const char* suggestion;  // "" when none
+  friend void PrintTo(const Finding& c, std::ostream* os) { *os << c.name; }
 };
 
 class DocumentLinterFinds : public ::testing::TestWithParam<Finding> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "platform/log/log.h"
@@ -71,6 +73,7 @@ struct Refusal {
   const char* name;
   std::string text;
   const char* logged;
+  friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteValuesRefusal : public RemoteValuesReader, public ::testing::WithParamInterface<Refusal> {};
@@ -107,6 +110,7 @@ struct WrongValue {
   const char* document;
   const char* path;
   bool (*unchanged)(const RemoteValuesLoad&);
+  friend void PrintTo(const WrongValue& c, std::ostream* os) { *os << c.name; }
 };
 
 class RemoteValuesWrongValue : public RemoteValuesReader, public ::testing::WithParamInterface<WrongValue> {};

@@ -2,10 +2,7 @@
 
 namespace lancer::engine::detail {
 
-HandleRegistry& HandleRegistry::Instance() {
-  static HandleRegistry registry;
-  return registry;
-}
+constinit HandleRegistry HandleRegistry::instance_;
 
 Handle HandleRegistry::Register(Object* target) {
   std::uint32_t index;

@@ -26,7 +26,7 @@ namespace detail {
 /// Main thread only, like everything it points to.
 class HandleRegistry {
  public:
-  static HandleRegistry& Instance();
+  static HandleRegistry& Instance() { return instance_; }
 
   Handle Register(Object* target);
   void Release(Handle handle);
@@ -43,6 +43,8 @@ class HandleRegistry {
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  // Constant-initialised, so it exists before and outlives every object with a handle.
+  static constinit HandleRegistry instance_;
 };
 
 }  // namespace detail

@@ -18,9 +18,7 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
-glm::vec3 Transform::Position() const {
-  return parent_ ? glm::vec3(parent_->LocalToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
-}
+glm::vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(glm::vec3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
@@ -37,12 +35,19 @@ void Transform::SetRotation(glm::quat rotation) {
 
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
+// Point conversions walk the parent chain with scale, rotation and translation instead of building and
+// inverting matrices: moving parented objects does this every frame.
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
-  return glm::vec3(LocalToWorldMatrix() * glm::vec4(localPoint, 1));
+  const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * localPoint);
+  return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
-  return glm::vec3(WorldToLocalMatrix() * glm::vec4(worldPoint, 1));
+  const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
+  const glm::vec3 unrotated = glm::conjugate(localRotation_) * (inParent - localPosition_);
+  auto divide = [](float value, float scale) { return scale != 0 ? value / scale : 0.0f; };
+  return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y),
+          divide(unrotated.z, localScale_.z)};
 }
 
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 worldDirection) const {

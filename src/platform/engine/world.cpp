@@ -50,7 +50,7 @@ void World::StepFrame(double realDeltaSeconds) {
   DispatchUpdate();
   delayedCalls_.RunDue(time_.GameTime());
   routines_.ResumeFrameWaits();
-  for (SystemSlot& slot : systems_) slot.system->FrameUpdate();
+  RunSystems(&WorldSystem::FrameUpdate);
 
   // 5. LateUpdate; routines waiting for the end of the frame.
   DispatchLateUpdate();
@@ -81,7 +81,7 @@ void World::RunFixedSteps() {
     for (std::size_t i = 0; i < count; ++i) {
       if (Component* component = dispatch_[i]) component->FixedUpdate();
     }
-    for (SystemSlot& slot : systems_) slot.system->FixedStep();
+    RunSystems(&WorldSystem::FixedStep);
     time_.inFixedStep_ = false;
   }
 }
@@ -408,6 +408,15 @@ void World::CompactDispatch() {
 }
 
 // ---- Systems ----
+
+void World::RunSystems(void (WorldSystem::*phase)()) {
+  // A system created during the pass (by a first GetSystem call) joins from the next pass; the list may
+  // grow under the loop, so it runs over a copy. Systems are never removed.
+  std::vector<WorldSystem*> running;
+  running.reserve(systems_.size());
+  for (const SystemSlot& slot : systems_) running.push_back(slot.system.get());
+  for (WorldSystem* system : running) (system->*phase)();
+}
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, int order) {
   systemsByType_[type] = system.get();

@@ -157,6 +157,7 @@ class World {
   void ForgetComponent(Component& component);
 
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, int order);
+  void RunSystems(void (WorldSystem::*phase)());
 
   Time time_;
   DelayedCalls delayedCalls_;

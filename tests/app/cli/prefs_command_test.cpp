@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <sstream>
 
@@ -51,6 +53,7 @@ TEST_F(PrefsCommand, SetsTypedValuesThatListAndGetShow) {
 struct BadSet {
   const char* type;
   const char* value;
+  friend void PrintTo(const BadSet& c, std::ostream* os) { *os << c.type << " " << c.value; }
 };
 
 class PrefsCommandBadValue : public PrefsCommand, public ::testing::WithParamInterface<BadSet> {};

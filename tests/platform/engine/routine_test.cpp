@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/engine/world.h"
 #include "support/test_world.h"
 
@@ -118,6 +120,7 @@ struct StopCase {
   const char* name;
   void (*stop)(Runner&, World&);
   std::size_t ticks;  // a destroy takes effect at the end of the frame, after that frame's resume
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RoutineStop : public ::testing::TestWithParam<StopCase> {};

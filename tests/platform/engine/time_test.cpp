@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <random>
 
@@ -41,6 +43,7 @@ struct DelayCase {
   float timeScale;
   float delay;
   double firesAfterRealSeconds;  // < 0: never within 60 s
+  friend void PrintTo(const DelayCase& c, std::ostream* os) { *os << "scale " << c.timeScale << " delay " << c.delay; }
 };
 
 class DelayedCallTiming : public ::testing::TestWithParam<DelayCase> {};
@@ -112,6 +115,7 @@ struct FixedCase {
   float fixedDelta;
   int frames;
   int expectedSteps;
+  friend void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FixedSteps : public ::testing::TestWithParam<FixedCase> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/engine/world.h"
@@ -17,6 +19,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 struct EulerCase {
   glm::vec3 given;
   glm::vec3 read;  // as EulerAngles() reports it, in [0, 360)
+  friend void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.given.x << "," << c.given.y << "," << c.given.z; }
 };
 
 class EulerAnglesRead : public ::testing::TestWithParam<EulerCase> {};
