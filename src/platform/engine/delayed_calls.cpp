@@ -48,14 +48,14 @@ void DelayedCalls::Schedule(Component& owner, std::string_view method, double du
     slot = freeSlots_.back();
     freeSlots_.pop_back();
   }
-  const std::uint64_t sequence = nextSequence_++;
   Call& call = calls_[slot];
-  call.sequence = sequence;
+  ++call.generation;
+  call.pending = true;
   call.owner = Ref<Component>(owner);
   call.method.assign(method);
   call.ownerIndex = static_cast<std::uint32_t>(owner.pendingCalls_.size());
   owner.pendingCalls_.push_back(slot);
-  incoming_.push_back({due, sequence, slot});
+  incoming_.push_back({due, slot, call.generation});
 }
 
 void DelayedCalls::Release(Component& owner, std::uint32_t slot) {
@@ -64,7 +64,7 @@ void DelayedCalls::Release(Component& owner, std::uint32_t slot) {
   slots[index] = slots.back();
   calls_[slots[index]].ownerIndex = index;
   slots.pop_back();
-  calls_[slot].sequence = 0;
+  calls_[slot].pending = false;
   calls_[slot].owner.Reset();
   freeSlots_.push_back(slot);
 }
@@ -111,7 +111,7 @@ void DelayedCalls::RunDue(double now) {
   while (head_ < queue_.size() && queue_[head_].due <= now) {
     const Due due = queue_[head_++];
     Call& call = calls_[due.slot];
-    if (call.sequence != due.sequence) continue;  // cancelled
+    if (!call.pending || call.generation != due.generation) continue;  // cancelled
     // A component's destruction cancels its calls, so a pending call's owner is alive.
     Component& owner = *call.owner;
     method.swap(call.method);

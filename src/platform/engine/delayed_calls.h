@@ -32,7 +32,8 @@ class DelayedCalls {
   // A pending call lives in a slot; the component keeps the numbers of its slots, so cancelling and
   // asking by name look only at that component's calls.
   struct Call {
-    std::uint64_t sequence = 0;  // 0: free slot
+    std::uint32_t generation = 0;  // bumped on every reuse, so queue entries of an earlier use are stale
+    bool pending = false;
     Ref<Component> owner;
     std::uint32_t ownerIndex = 0;  // position in the owner's list of slots
     std::string method;
@@ -42,8 +43,8 @@ class DelayedCalls {
   /// A call's place in the queue. Internal.
   struct Due {
     double due;
-    std::uint64_t sequence;
     std::uint32_t slot;
+    std::uint32_t generation;
   };
 
  private:
@@ -52,13 +53,13 @@ class DelayedCalls {
 
   std::vector<Call> calls_;
   std::vector<std::uint32_t> freeSlots_;
-  // Pending calls sorted by (due, sequence) from `head_` on; entries of released slots are skipped.
+  // Pending calls sorted by due time, equal times in scheduling order, from `head_` on; entries whose
+  // slot was released or reused since are skipped.
   // New calls wait unsorted in `incoming_` until the next run sorts them in.
   std::vector<Due> queue_;
   std::size_t head_ = 0;
   std::vector<Due> incoming_;
   std::vector<Due> scratch_;  // kept to spare the sort an allocation per run
-  std::uint64_t nextSequence_ = 1;
 };
 
 }  // namespace lancer::engine
