@@ -5,7 +5,9 @@
 #include <string>
 
 #include "remote_config/document_linter.h"
+#include "platform/json/parse.h"
 #include "remote_config/remote_values_reader.h"
+#include "remote_config/remote_values_tables.h"
 
 namespace lancer::remote_config {
 namespace {
@@ -42,6 +44,29 @@ void BM_LintOneMiBDocument(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
 }
 BENCHMARK(BM_LintOneMiBDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lancer::remote_config
+
+namespace lancer::remote_config {
+namespace {
+
+// The two halves of a read, to see where its time goes.
+void BM_ParseShippedDocument(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(json::Parse(DefaultRemoteValuesDocument()));
+}
+BENCHMARK(BM_ParseShippedDocument)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadParsedShippedDocumentOverTheTree(benchmark::State& state) {
+  const nlohmann::json parsed = nlohmann::json::parse(DefaultRemoteValuesDocument());
+  RemoteValuesLoad tree;
+  for (auto _ : state) {
+    json::Diagnostics issues;
+    RemoteValuesLoadTable().ReadOver(tree, parsed, issues);
+    benchmark::DoNotOptimize(issues);
+  }
+}
+BENCHMARK(BM_ReadParsedShippedDocumentOverTheTree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lancer::remote_config

@@ -1,0 +1,27 @@
+#include "ads/networks/google_admob_controller.h"
+
+#include "ads/placements/remote_values.h"
+#include "platform/engine/world.h"
+#include "platform/services/admob_sdk.h"
+#include "platform/services/service_hub.h"
+
+namespace lancer::ads {
+
+void GoogleAdMobController::Awake() {
+  // A second controller removes itself; the registered one stays.
+  if (!Instance.Claim(*this)) GetWorld().Destroy(*this);
+}
+
+void GoogleAdMobController::InitializeAdmob() {
+  RemoteValues* hub = RemoteValues::Instance.Get();
+  if (SdkInitialized) {
+    if (hub) hub->DebugLog("Admob SDK Already Initialized");
+    return;
+  }
+  services::AdMobSdk& sdk = GetWorld().GetSystem<services::ServiceHub>().AdMob();
+  sdk.Initialize({});
+  SdkInitialized = true;
+  if (hub) hub->DebugLog("Platform SDK Version: " + sdk.PlatformVersion());
+}
+
+}  // namespace lancer::ads

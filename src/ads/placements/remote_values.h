@@ -1,0 +1,144 @@
+#pragma once
+// The monetization hub: holds the remote values document, applies it, and keeps the values that steer
+// every ad placement. One per run, reached through RemoteValues::Instance.
+
+#include <optional>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/instance.h"
+#include "platform/engine/ref.h"
+#include "remote_config/remote_values_load.h"
+
+namespace lancer::services {
+class AndroidObject;
+class RuntimeConfig;
+}  // namespace lancer::services
+
+namespace lancer::remote_config {
+class RemoteConfig;
+}
+
+namespace lancer::ads {
+
+class GoogleAdMobController;
+class MaxMediationController;
+
+/// Main thread only. Survives scene loads.
+class RemoteValues : public engine::Component {
+ public:
+  RemoteValues();
+
+  static inline engine::InstanceSlot<RemoteValues> Instance;
+  static constexpr const char* Ad_Package_Version = "V-26.0";
+
+  // ---- Configured: set on the component before it is created (authored with the start-up scene) ----
+  engine::Ref<MaxMediationController> MAXManager;
+  engine::Ref<GoogleAdMobController> AdmobManager;
+  engine::Ref<remote_config::RemoteConfig> m_RemoteConfig;
+  /// Test mode: test ad units, AdMob ids of the document ignored, debug logs on.
+  bool TestAds = false;
+  bool ShowDebugLogs = false;
+  /// The document tree; configured with the shipped document's values.
+  remote_config::RemoteValuesLoad LoadRemoteValues;
+  /// The theme name; the game compares it with "Blue".
+  std::string ThemeChangeValue = "Blue";
+
+  // ---- Switches copied from the document ----
+  bool All_AppOpen_Status = true;
+  bool All_Banners_Status = true;
+  bool All_SquareBanners_Status = true;
+  bool All_Intersitial_Status = true;
+  bool All_Rewarded_Status = true;
+  bool Show_Banner_FailOver_Ads = true;
+  bool Show_Intersitial_FailOver_Ads = true;
+  bool Show_Rewarded_FailOver_Ads = true;
+  bool IsCoreGameplayLoop = false;
+  bool Menu_To_Gameplay_Loop = false;
+  bool CheckInternet = false;
+  bool Direct_Interstitial_Call = false;
+  bool ShowIntersititalPanel = true;
+  /// Wait between the loading panel and the interstitial, seconds.
+  float TimeAfterShowAd = 0;
+  bool Is_FreeMode = false;
+
+  // ---- Configuration loading ----
+  std::string Remote_Values_Json;
+  bool LoadFireBaseJson = true;
+  std::string GARemoteKeyThemeChange = "gametheme";
+  std::string GA_Ad_Timer;
+  int GA_Ad_Timer_number = 0;
+  bool GA_Ad_Timer_Status = false;
+  bool FireBase_Pelto_Ad_Timer = false;
+
+  // ---- Placement names reported with ads ----
+  std::string AppOpen_PlacementName;
+  std::string Banner_PlacementName;
+  std::string SquareBanner_PlacementName;
+  std::string Intersitital_PlacementName;
+  std::string Rewarded_PlacementName;
+  std::string Intersitital_Adtype;
+  bool Collapsible_Banner = false;
+
+  // ---- Ad timers (advanced each frame by the full-screen placements) ----
+  float timeToCompleteDelayAdTimer = 0;
+  bool ShowAdNow = true;
+  float currentTimeDelayAdTimer = 0;
+  bool timerStartedDelayAdTimer = false;
+  float timeToComplete_InitialAdTimer = 0;
+  bool Initial_GearUp_Complete = false;
+  float currentTimeInitialAdTimer = 0;
+  bool timerStartedInitialAdTimer = false;
+
+  /// The player's current level, 1-based. Setting a higher value than before re-checks the level tiers of
+  /// the delay time.
+  int User_Current_Level() const { return userCurrentLevel; }
+  void User_Current_Level(int level);
+
+  // ---- Operations ----
+  /// Refetches from the configuration service.
+  void GetConfig();
+  /// Reads the configuration service's document over the tree and applies it (or hands over to Firebase).
+  void GetRemoteConfig(const services::RuntimeConfig& config);
+  /// Forwards to FirebaseHandler::LoadRemoteNow (a delayed call by name).
+  void GetFireBaseRemote();
+  /// Reads Firebase's copy of the document over the tree and applies it.
+  void LoadValuesFromFireBaseJson();
+  /// The apply step: ids, switches, timers, loading panel, memory gate, debug logs.
+  void GetServerPlacementInfoResponse();
+  /// Hands the document's ad unit ids to the controllers.
+  void AssignAdIds();
+  void StartDelayAdTimer();
+  void StartInitialAdAdTimer();
+  /// GameAnalytics announced new remote configs.
+  void OnRemoteConfigsUpdated();
+  /// Level tiers of the delay time.
+  void CheckForTimerChange();
+  /// Current level + 1, with the tier check.
+  void updateLevel();
+  /// The device's advertising identifier, or none when anything on the way fails.
+  static std::optional<std::string> GetAdvertisingID(engine::World& world);
+  /// The current Android activity, or none.
+  static std::optional<services::AndroidObject> GetAndroidContext(engine::World& world);
+
+  /// The framework's diagnostic log: written to the engine's log only while ShowDebugLogs is set.
+  void DebugLog(const std::string& message) const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine WaitForFireBaseFatch();
+  /// What both apply paths do after reading: apply, then Firebase delay mode, then start the SDKs.
+  void ApplyAndStartSdks();
+
+  int userCurrentLevel = 0;
+  int remoteConfigSubscription_ = 0;
+  int gameAnalyticsSubscription_ = 0;
+};
+
+}  // namespace lancer::ads

@@ -1,0 +1,81 @@
+#pragma once
+// Simulation of the cloud remote-configuration service: platform initialisation, anonymous sign-in, and
+// fetches of the application configuration, announced by a fetch-completed notification.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace lancer::services {
+
+class ServiceHub;
+
+enum class ServicesState { kUninitialized, kInitializing, kInitialized };
+
+/// What a fetch-completed notification carries.
+struct ConfigResponse {
+  std::string origin = "remote";  // "remote", "cached" or "default"
+  std::string status = "success";
+};
+
+/// The application configuration: settings by key. A setting whose value is JSON is read as JSON text.
+class RuntimeConfig {
+ public:
+  RuntimeConfig() = default;
+  explicit RuntimeConfig(nlohmann::json settings) : settings_(std::move(settings)) {}
+
+  bool HasKey(std::string_view key) const;
+  /// The setting as JSON text: an object or array setting is serialised, a string setting is given as
+  /// it is (it holds JSON text). `fallback` when the key is missing.
+  std::string GetJson(std::string_view key, std::string_view fallback = "{}") const;
+  std::string GetString(std::string_view key, std::string_view fallback = "") const;
+  const nlohmann::json& Settings() const { return settings_; }
+
+ private:
+  nlohmann::json settings_ = nlohmann::json::object();
+};
+
+enum class SignInFailure { kNone, kAuthentication, kRequest };
+
+/// Main thread only; every callback runs on the main thread, after the profile's latency.
+class ConfigurationService {
+ public:
+  explicit ConfigurationService(ServiceHub& hub) : hub_(hub) {}
+
+  ServicesState State() const { return state_; }
+  /// Initialises the service platform; `done` gets an empty text on success, else the failure message
+  /// (the state then goes back to uninitialised).
+  void InitializeAsync(std::function<void(const std::string& error)> done);
+
+  bool IsSignedIn() const { return signedIn_; }
+  void SignInAnonymouslyAsync(std::function<void(SignInFailure failure, const std::string& message)> done);
+
+  /// Returns a subscription id for Unsubscribe.
+  int SubscribeFetchCompleted(std::function<void(const ConfigResponse&)> handler);
+  void UnsubscribeFetchCompleted(int id);
+
+  /// Fetches the configuration from the profile's source ("embedded", "file", "inline" or "url").
+  /// On success the application configuration is replaced, every fetch-completed subscriber is told, and
+  /// then `done(true, "")` runs. On failure (the profile's error, an unreadable file, an HTTP error or
+  /// time-out, a body over 1 MiB or not a JSON object) nothing is delivered and `done(false, reason)`
+  /// runs. HTTP runs on a worker thread.
+  void FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes,
+                         std::function<void(bool ok, const std::string& error)> done = {});
+
+  const RuntimeConfig& AppConfig() const { return appConfig_; }
+
+ private:
+  void Deliver(nlohmann::json settings);
+
+  ServiceHub& hub_;
+  ServicesState state_ = ServicesState::kUninitialized;
+  bool signedIn_ = false;
+  RuntimeConfig appConfig_;
+  std::map<int, std::function<void(const ConfigResponse&)>> subscribers_;
+  int nextSubscription_ = 1;
+};
+
+}  // namespace lancer::services

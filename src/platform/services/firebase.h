@@ -1,0 +1,93 @@
+#pragma once
+// Simulation of Firebase's dependency check and Remote Config. Activated values are kept in the hub's
+// data folder between runs, as Firebase keeps them on the device.
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace lancer::services {
+
+class ServiceHub;
+
+enum class DependencyStatus {
+  kAvailable,
+  kUnavailableDisabled,
+  kUnavailableInvalid,
+  kUnavailableMissing,
+  kUnavailablePermission,
+  kUnavailableUpdating,
+  kUnavailableUpdaterequired,
+  kUnavailableOther,
+};
+
+enum class LastFetchStatus { kSuccess, kFailure, kPending };
+enum class FetchFailureReason { kInvalid, kThrottled, kError };
+
+struct RemoteConfigInfo {
+  /// Of the last successful fetch, ISO 8601 in UTC with milliseconds. The simulated clock is
+  /// 2026-01-01T00:00:00Z plus the world's real time, so runs repeat exactly. Empty before any.
+  std::string fetchTime;
+  LastFetchStatus lastFetchStatus = LastFetchStatus::kPending;
+  FetchFailureReason lastFetchFailureReason = FetchFailureReason::kInvalid;
+  std::string throttledEndTime;
+};
+
+/// A remote-config value as Firebase gives it: text with typed readings.
+struct ConfigValue {
+  std::string text;
+  std::string StringValue() const { return text; }
+  /// "true"/"1"/"yes"/"on" (any case) are true; anything else false.
+  bool BooleanValue() const;
+  /// The number the text starts with; 0 when it is not a number.
+  double DoubleValue() const;
+};
+
+/// Thread-safe: the dependency check's continuation runs on a worker thread and may start remote config
+/// from there.
+class FirebaseRemoteConfig {
+ public:
+  /// Loads the values kept by an earlier run from the hub's data folder, if any.
+  explicit FirebaseRemoteConfig(ServiceHub& hub);
+
+  /// `done` runs on the main thread.
+  void SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done);
+  /// Fetches from the server (cache lifetime 0: always). `done` runs on the main thread; read Info().
+  void FetchAsync(double cacheExpirationSeconds, std::function<void()> done);
+  RemoteConfigInfo Info() const;
+  /// Makes the fetched values current and keeps them for later runs; `done(changed)` on the main thread.
+  void ActivateAsync(std::function<void(bool changed)> done);
+  /// The activated value of `key` (from this run or kept from an earlier one), else the default, else "".
+  ConfigValue GetValue(std::string_view key) const;
+
+ private:
+  ServiceHub& hub_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::string> defaults_;
+  std::map<std::string, std::string> fetched_;
+  std::map<std::string, std::string> active_;
+  bool unactivated_ = false;  // a successful fetch has not been activated yet
+  RemoteConfigInfo info_;
+};
+
+class FirebaseApp {
+ public:
+  explicit FirebaseApp(ServiceHub& hub);
+
+  /// `done` runs on a worker thread, as the real SDK's continuation does.
+  void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
+  /// Any thread.
+  void SetAnalyticsCollectionEnabled(bool enabled);
+  bool AnalyticsCollectionEnabled() const { return analyticsEnabled_; }
+  FirebaseRemoteConfig& RemoteConfig() { return remoteConfig_; }
+
+ private:
+  ServiceHub& hub_;
+  std::atomic<bool> analyticsEnabled_{false};
+  FirebaseRemoteConfig remoteConfig_;
+};
+
+}  // namespace lancer::services

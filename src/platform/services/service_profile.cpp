@@ -1,0 +1,234 @@
+#include "platform/services/service_profile.h"
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "platform/json/parse.h"
+#include "platform/json/value_reader.h"
+#include "platform/services/default_profile_json.h"
+
+namespace lancer::services {
+namespace {
+
+json::Codec<double> SecondsCodec() {
+  return {"number",
+          [](const nlohmann::json& value, double& out) -> std::optional<json::ValueError> {
+            if (!value.is_number()) return json::WrongType("a number", value);
+            const double number = value.get<double>();
+            if (!std::isfinite(number)) return json::ValueError{json::IssueKind::kOutOfRange, "not finite"};
+            out = number;
+            return std::nullopt;
+          },
+          [](const double& value) { return nlohmann::json(value); }};
+}
+
+json::Codec<std::uint64_t> SeedCodec() {
+  return {"unsigned integer",
+          [](const nlohmann::json& value, std::uint64_t& out) -> std::optional<json::ValueError> {
+            if (value.is_number_unsigned()) {
+              out = value.get<std::uint64_t>();
+              return std::nullopt;
+            }
+            if (value.is_number_integer()) {
+              return json::ValueError{json::IssueKind::kOutOfRange,
+                                      "expected an unsigned integer, got " + json::DescribeValue(value)};
+            }
+            return json::WrongType("an unsigned integer", value);
+          },
+          [](const std::uint64_t& value) { return nlohmann::json(value); }};
+}
+
+json::Codec<std::optional<std::string>> OptionalStringCodec() {
+  return {
+      "string or null",
+      [](const nlohmann::json& value, std::optional<std::string>& out) -> std::optional<json::ValueError> {
+        if (value.is_null()) {
+          out.reset();
+          return std::nullopt;
+        }
+        if (!value.is_string()) return json::WrongType("a string or null", value);
+        out = value.get<std::string>();
+        return std::nullopt;
+      },
+      [](const std::optional<std::string>& value) {
+        return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+      }};
+}
+
+json::Codec<std::optional<std::int64_t>> OptionalBytesCodec() {
+  return {
+      "integer or null",
+      [](const nlohmann::json& value, std::optional<std::int64_t>& out) -> std::optional<json::ValueError> {
+        if (value.is_null()) {
+          out.reset();
+          return std::nullopt;
+        }
+        if (value.is_number_unsigned()) {
+          if (value.get<std::uint64_t>() >
+              static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return json::ValueError{json::IssueKind::kOutOfRange,
+                                    "expected a 64-bit integer, got " + json::DescribeValue(value)};
+          }
+          out = static_cast<std::int64_t>(value.get<std::uint64_t>());
+          return std::nullopt;
+        }
+        if (value.is_number_integer()) {
+          out = value.get<std::int64_t>();
+          return std::nullopt;
+        }
+        return json::WrongType("an integer or null", value);
+      },
+      [](const std::optional<std::int64_t>& value) {
+        return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+      }};
+}
+
+using TextMap = std::map<std::string, std::string>;
+
+// Numbers and flags are taken as their JSON text, as a remote-config console stores them.
+json::Codec<TextMap> TextMapCodec() {
+  return {"{key: string, number or bool}",
+          [](const nlohmann::json& value, TextMap& out) -> std::optional<json::ValueError> {
+            if (!value.is_object()) return json::WrongType("an object", value);
+            TextMap read;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+              const nlohmann::json& item = it.value();
+              if (item.is_string()) {
+                read[it.key()] = item.get<std::string>();
+              } else if (item.is_number() || item.is_boolean()) {
+                read[it.key()] = item.dump();
+              } else {
+                json::ValueError error = json::WrongType("a string, number or bool", item);
+                error.message = "\"" + it.key() + "\": " + error.message;
+                return error;
+              }
+            }
+            out = std::move(read);
+            return std::nullopt;
+          },
+          [](const TextMap& value) {
+            nlohmann::json out = nlohmann::json::object();
+            for (const auto& [key, text] : value) out[key] = text;
+            return out;
+          }};
+}
+
+const json::FieldTable<ConfigServiceProfile>& ConfigServiceTable() {
+  using P = ConfigServiceProfile;
+  static const json::FieldTable<P> table{
+      json::Field("payloadSource", &P::payloadSource),
+      json::Field("payloadFile", &P::payloadFile),
+      json::Field("payloadUrl", &P::payloadUrl),
+      json::Field("payload", &P::payload),
+      json::Field("httpTimeoutSeconds", &P::httpTimeoutSeconds, SecondsCodec()),
+      json::Field("initializationError", &P::initializationError),
+      json::Field("authenticationError", &P::authenticationError),
+      json::Field("signInRequestError", &P::signInRequestError),
+      json::Field("fetchError", &P::fetchError),
+      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, SecondsCodec()),
+      json::Field("signInLatencySeconds", &P::signInLatencySeconds, SecondsCodec()),
+      json::Field("fetchLatencySeconds", &P::fetchLatencySeconds, SecondsCodec()),
+  };
+  return table;
+}
+
+const json::FieldTable<FirebaseProfile>& FirebaseTable() {
+  using P = FirebaseProfile;
+  static const json::FieldTable<P> table{
+      json::Field("dependenciesAvailable", &P::dependenciesAvailable),
+      json::Field("dependencyCheckLatencySeconds", &P::dependencyCheckLatencySeconds, SecondsCodec()),
+      json::Field("fetchOutcome", &P::fetchOutcome),
+      json::Field("throttledUntil", &P::throttledUntil),
+      json::Field("fetchLatencySeconds", &P::fetchLatencySeconds, SecondsCodec()),
+      json::Field("activateLatencySeconds", &P::activateLatencySeconds, SecondsCodec()),
+      json::Field("values", &P::values, TextMapCodec()),
+  };
+  return table;
+}
+
+const json::FieldTable<GameAnalyticsUpdate>& GameAnalyticsUpdateTable() {
+  using P = GameAnalyticsUpdate;
+  static const json::FieldTable<P> table{
+      json::Field("atSeconds", &P::atSeconds, SecondsCodec()),
+      json::Field("values", &P::values, TextMapCodec()),
+  };
+  return table;
+}
+
+const json::FieldTable<GameAnalyticsProfile>& GameAnalyticsTable() {
+  using P = GameAnalyticsProfile;
+  static const json::FieldTable<P> table{
+      json::Field("readyAfterSeconds", &P::readyAfterSeconds, SecondsCodec()),
+      json::Field("values", &P::values, TextMapCodec()),
+      json::Field("updates", &P::updates, GameAnalyticsUpdateTable()),
+  };
+  return table;
+}
+
+const json::FieldTable<AndroidProfile>& AndroidTable() {
+  using P = AndroidProfile;
+  static const json::FieldTable<P> table{
+      json::Field("advertisingId", &P::advertisingId, OptionalStringCodec()),
+      json::Field("hasCurrentActivity", &P::hasCurrentActivity),
+      json::Field("totalMemoryBytes", &P::totalMemoryBytes, OptionalBytesCodec()),
+      json::Field("availableMemoryBytes", &P::availableMemoryBytes, OptionalBytesCodec()),
+  };
+  return table;
+}
+
+const json::FieldTable<AdMobProfile>& AdMobTable() {
+  static const json::FieldTable<AdMobProfile> table{
+      json::Field("initializeLatencySeconds", &AdMobProfile::initializeLatencySeconds, SecondsCodec()),
+  };
+  return table;
+}
+
+const json::FieldTable<MaxProfile>& MaxTable() {
+  static const json::FieldTable<MaxProfile> table{
+      json::Field("initializeLatencySeconds", &MaxProfile::initializeLatencySeconds, SecondsCodec()),
+  };
+  return table;
+}
+
+}  // namespace
+
+const json::FieldTable<ServiceProfile>& ServiceProfileTable() {
+  using P = ServiceProfile;
+  static const json::FieldTable<P> table{
+      json::Field("seed", &P::seed, SeedCodec()),
+      json::Field("platform", &P::platform),
+      json::Field("configService", &P::configService, ConfigServiceTable()),
+      json::Field("firebase", &P::firebase, FirebaseTable()),
+      json::Field("gameAnalytics", &P::gameAnalytics, GameAnalyticsTable()),
+      json::Field("android", &P::android, AndroidTable()),
+      json::Field("admob", &P::admob, AdMobTable()),
+      json::Field("max", &P::max, MaxTable()),
+  };
+  return table;
+}
+
+Result<ServiceProfile> ReadServiceProfile(std::string_view text, json::Diagnostics& issues) {
+  Result<nlohmann::json> parsed = json::Parse(text);
+  if (!parsed) return Error{parsed.GetError().message};
+  if (!parsed.Value().is_object()) {
+    const json::TextPosition at = json::LineColumn(text, text.find_first_not_of(" \t\r\n"));
+    return Error{"line " + std::to_string(at.line) + ", column " + std::to_string(at.column) +
+                 ": the root is " + json::DescribeValue(parsed.Value()) + ", not an object"};
+  }
+  ServiceProfile profile;
+  ServiceProfileTable().ReadOver(profile, parsed.Value(), issues);
+  return profile;
+}
+
+ServiceProfile DefaultServiceProfile() {
+  static const ServiceProfile shipped = [] {
+    json::Diagnostics issues;
+    Result<ServiceProfile> read = ReadServiceProfile(kDefaultServiceProfileJson, issues);
+    assert(read.Ok() && issues.Empty() && "the shipped service profile must read cleanly");
+    return read.Ok() ? std::move(read).Value() : ServiceProfile{};
+  }();
+  return shipped;
+}
+
+}  // namespace lancer::services

@@ -1,0 +1,30 @@
+#include "platform/services/service_recorder.h"
+
+namespace lancer::services {
+
+void ServiceRecorder::Add(ServiceRecord record) {
+  std::lock_guard lock(mutex_);
+  records_.push_back(std::move(record));
+  if (observer_) observer_(records_.back());
+}
+
+std::vector<ServiceRecord> ServiceRecorder::Records() const {
+  std::lock_guard lock(mutex_);
+  return records_;
+}
+
+std::vector<ServiceRecord> ServiceRecorder::Find(const std::string& service, const std::string& kind) const {
+  std::lock_guard lock(mutex_);
+  std::vector<ServiceRecord> found;
+  for (const ServiceRecord& record : records_) {
+    if (record.service == service && record.kind == kind) found.push_back(record);
+  }
+  return found;
+}
+
+void ServiceRecorder::SetObserver(std::function<void(const ServiceRecord&)> observer) {
+  std::lock_guard lock(mutex_);
+  observer_ = std::move(observer);
+}
+
+}  // namespace lancer::services

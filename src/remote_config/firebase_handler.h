@@ -1,0 +1,61 @@
+#pragma once
+// The Firebase client: starts Firebase, fetches and activates its remote config, and holds the values
+// read from it. (Its analytics and consent operations come with the analytics and consent work.)
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/instance.h"
+#include "platform/services/firebase.h"
+
+namespace lancer::remote_config {
+
+/// Main thread only, except where a member says otherwise. The shared values belong to the run: they
+/// start at their defaults when the first handler of a run registers.
+class FirebaseHandler : public engine::Component {
+ public:
+  static inline engine::InstanceSlot<FirebaseHandler> Instance;
+
+  /// Firebase has fetched and activated its values in this run.
+  static inline bool RemoteFatched = false;
+  /// The Firebase copy of the remote values document, as last read.
+  static inline std::string Firebase_Remote_Values_Json;
+  /// Firebase value "adTimer", seconds.
+  static inline float adTimer = 0;
+  /// Firebase value "variationB"; stored, read by nothing.
+  static inline bool variationB = false;
+  /// Firebase value "CharacterColorChange", truncated; read by nothing.
+  static inline int CharacterColorChangeIndex = 0;
+
+  /// The dependency check's verdict; starts as unavailable (other reason). Any thread.
+  services::DependencyStatus dependencyStatus() const { return startup_->status.load(); }
+  /// Firebase is ready; its log operations send nothing until then. Any thread.
+  bool firebaseInitialized() const { return startup_->initialized.load(); }
+
+  /// Reads Firebase's current copy of the document and has the hub apply it.
+  void LoadRemoteNow();
+  /// Firebase delay mode: starts the hub's delay timer when the document asks for Firebase's "adTimer".
+  void ShowFirebaseResponse();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  // Written by the dependency check's continuation on a worker thread.
+  struct Startup {
+    std::atomic<services::DependencyStatus> status{services::DependencyStatus::kUnavailableOther};
+    std::atomic<bool> initialized{false};
+  };
+
+  void ConfigFireBase();
+  void FetchDataAsync();
+  void FetchComplete();
+  void GetRemoteData();
+
+  std::shared_ptr<Startup> startup_ = std::make_shared<Startup>();
+};
+
+}  // namespace lancer::remote_config

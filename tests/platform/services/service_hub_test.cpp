@@ -1,0 +1,105 @@
+#include "platform/services/service_hub.h"
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/services/hub_run.h"
+
+namespace lancer::services {
+namespace {
+
+using testing::HubRun;
+
+TEST(ServiceHub, DeliversTimedActionsByDueTimeThenBySchedulingOrder) {
+  HubRun run;
+  ServiceHub& hub = run.Hub();
+  std::vector<std::string> order;
+  hub.After(0.2, [&] { order.push_back("a@0.2"); });
+  hub.After(0.1, [&] { order.push_back("b@0.1"); });
+  hub.After(0.1, [&] { order.push_back("c@0.1"); });
+  hub.After(0, [&] { order.push_back("d@0"); });
+  hub.After(1.0, [&] { order.push_back("e@1.0"); });
+
+  run.World().World().StepFrame(0.05);
+  EXPECT_EQ(order, (std::vector<std::string>{"d@0"}));
+  run.World().World().StepFrame(0.5);  // one long frame: everything due comes in due order
+  EXPECT_EQ(order, (std::vector<std::string>{"d@0", "b@0.1", "c@0.1", "a@0.2"}));
+  run.World().World().StepFrame(0.5);
+  EXPECT_EQ(order.back(), "e@1.0");
+}
+
+TEST(ServiceHub, ActionsScheduledWhileDeliveringWaitForTheNextFrame) {
+  HubRun run;
+  ServiceHub& hub = run.Hub();
+  int nested = 0;
+  int posted = 0;
+  hub.After(0, [&] {
+    hub.After(0, [&] { ++nested; });
+    hub.PostToMainThread([&] { ++posted; });
+  });
+  run.World().StepFrames(1);
+  EXPECT_EQ(nested + posted, 0);
+  run.World().StepFrames(1);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(posted, 1);
+}
+
+TEST(ServiceHub, WorkersPostBackToTheMainThreadAndSeeTheFrameClock) {
+  HubRun run;
+  ServiceHub& hub = run.Hub();
+  run.StepSeconds(0.5);
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::atomic<bool> workerOffMain{false};
+  std::atomic<double> workerNow{-1};
+  std::thread::id deliveredOn;
+  bool delivered = false;
+  hub.RunOnWorker([&] {
+    workerOffMain = std::this_thread::get_id() != mainThread;
+    workerNow = hub.Now();
+    hub.Record("test", "from-worker");
+    hub.PostToMainThread([&] {
+      deliveredOn = std::this_thread::get_id();
+      delivered = true;
+    });
+  });
+  ASSERT_TRUE(run.StepUntil([&] { return delivered; }));
+  EXPECT_TRUE(workerOffMain);
+  EXPECT_EQ(deliveredOn, mainThread);
+  EXPECT_GE(workerNow.load(), 0.5 - 1e-9);
+  ASSERT_EQ(hub.Recorder().Find("test", "from-worker").size(), 1u);
+  EXPECT_GE(hub.Recorder().Find("test", "from-worker")[0].realTime, 0.5 - 1e-9);
+}
+
+TEST(ServiceHub, TeardownJoinsWorkersAndDropsPendingActions) {
+  std::atomic<bool> workerFinished{false};
+  bool timedRan = false;
+  {
+    HubRun run;
+    run.Hub().RunOnWorker([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      workerFinished = true;
+    });
+    run.Hub().After(10, [&] { timedRan = true; });
+  }
+  EXPECT_TRUE(workerFinished);
+  EXPECT_FALSE(timedRan);
+}
+
+TEST(ServiceHub, AThrowingActionIsLoggedAndTheOthersStillRun) {
+  HubRun run;
+  bool after = false;
+  run.Hub().After(0, [] { throw std::runtime_error("handler broke"); });
+  run.Hub().After(0, [&] { after = true; });
+  run.World().StepFrames(1);
+  EXPECT_TRUE(after);
+  EXPECT_TRUE(run.Log().Sink().Contains(log::Level::kError, "handler broke"));
+}
+
+}  // namespace
+}  // namespace lancer::services
