@@ -7,7 +7,6 @@
 #include "remote_config/document_linter.h"
 #include "platform/json/parse.h"
 #include "remote_config/remote_values_reader.h"
-#include "remote_config/remote_values_tables.h"
 
 namespace lancer::remote_config {
 namespace {
@@ -16,11 +15,21 @@ namespace {
 void BM_ReadShippedDocumentOverTheTree(benchmark::State& state) {
   RemoteValuesLoad tree;
   for (auto _ : state) {
+    ReadShippedRemoteValues(tree);
+    benchmark::DoNotOptimize(tree);
+  }
+}
+BENCHMARK(BM_ReadShippedDocumentOverTheTree)->Unit(benchmark::kMicrosecond);
+
+// The same text arriving from a service: parsed on every read.
+void BM_ReadDocumentTextOverTheTree(benchmark::State& state) {
+  RemoteValuesLoad tree;
+  for (auto _ : state) {
     ReadOutcome outcome = ReadRemoteValues(DefaultRemoteValuesDocument(), tree);
     benchmark::DoNotOptimize(outcome);
   }
 }
-BENCHMARK(BM_ReadShippedDocumentOverTheTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadDocumentTextOverTheTree)->Unit(benchmark::kMicrosecond);
 
 // A document just under 1 MiB: the shipped one, padded with many unknown records to lint.
 std::string NearlyOneMiB() {
@@ -51,22 +60,12 @@ BENCHMARK(BM_LintOneMiBDocument)->Unit(benchmark::kMillisecond);
 namespace lancer::remote_config {
 namespace {
 
-// The two halves of a read, to see where its time goes.
+// Where the time of a read of text goes: almost all of it is parsing.
 void BM_ParseShippedDocument(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(json::Parse(DefaultRemoteValuesDocument()));
 }
 BENCHMARK(BM_ParseShippedDocument)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadParsedShippedDocumentOverTheTree(benchmark::State& state) {
-  const nlohmann::json parsed = nlohmann::json::parse(DefaultRemoteValuesDocument());
-  RemoteValuesLoad tree;
-  for (auto _ : state) {
-    json::Diagnostics issues;
-    RemoteValuesLoadTable().ReadOver(tree, parsed, issues);
-    benchmark::DoNotOptimize(issues);
-  }
-}
-BENCHMARK(BM_ReadParsedShippedDocumentOverTheTree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lancer::remote_config

@@ -37,11 +37,32 @@ ReadOutcome ReadRemoteValues(std::string_view text, RemoteValuesLoad& tree) {
 
 std::string_view DefaultRemoteValuesDocument() { return kDefaultRemoteValuesJson; }
 
+namespace {
+
+const nlohmann::json& ShippedDocument() {
+  static const nlohmann::json parsed = [] {
+    Result<nlohmann::json> result = json::Parse(DefaultRemoteValuesDocument());
+    assert(result.Ok() && result.Value().is_object() && "the shipped document must parse");
+    return result.Ok() ? std::move(result).Value() : nlohmann::json::object();
+  }();
+  return parsed;
+}
+
+}  // namespace
+
+void ReadShippedRemoteValues(RemoteValuesLoad& tree) {
+  json::Diagnostics issues;
+  RemoteValuesLoadTable().ReadOver(tree, ShippedDocument(), issues);
+  assert(issues.Empty() && "the shipped document must read cleanly");
+}
+
 RemoteValuesLoad DefaultRemoteValuesLoad() {
-  RemoteValuesLoad tree;
-  [[maybe_unused]] const ReadOutcome outcome = ReadRemoteValues(DefaultRemoteValuesDocument(), tree);
-  assert(outcome.applied && outcome.issues.Empty() && "the shipped document must read cleanly");
-  return tree;
+  static const RemoteValuesLoad shipped = [] {
+    RemoteValuesLoad tree;
+    ReadShippedRemoteValues(tree);
+    return tree;
+  }();
+  return shipped;
 }
 
 }  // namespace lancer::remote_config

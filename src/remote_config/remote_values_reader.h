@@ -27,7 +27,11 @@ ReadOutcome ReadRemoteValues(std::string_view text, RemoteValuesLoad& tree);
 /// The document shipped in the binary: the values the hub holds before any remote document arrives.
 std::string_view DefaultRemoteValuesDocument();
 
-/// A tree holding the shipped document.
+/// Reads the shipped document over `tree`. The document never changes, so it is parsed once per
+/// process and this costs only the walk over the tree.
+void ReadShippedRemoteValues(RemoteValuesLoad& tree);
+
+/// A tree holding the shipped document (a copy of one built once).
 RemoteValuesLoad DefaultRemoteValuesLoad();
 
 }  // namespace lancer::remote_config
