@@ -271,3 +271,47 @@ TEST(ConfigurationLoading, FirebaseValuesOfAnEarlierRunAreUsedBeforeThisRunFetch
 
 }  // namespace
 }  // namespace lancer::ads
+
+namespace lancer::ads {
+namespace {
+
+struct FetchOutcome {
+  const char* outcome;
+  const char* logged;
+  bool fetched;
+  friend void PrintTo(const FetchOutcome& c, std::ostream* os) { *os << c.outcome; }
+};
+
+class FirebaseFetchOutcome : public ::testing::TestWithParam<FetchOutcome> {};
+
+TEST_P(FirebaseFetchOutcome, IsLoggedAndDecidesWhetherValuesWereFetched) {
+  FrameworkWorld run(Profile(kQuietDocument, nullptr, {{"firebase", {{"fetchOutcome", GetParam().outcome}}}}), {},
+                     [](RemoteValues& hub) { hub.ShowDebugLogs = true; });
+  run.Run(3);
+  EXPECT_TRUE(run.Log().Contains(log::Level::kInfo, GetParam().logged)) << run.Describe("firebase");
+  EXPECT_EQ(FirebaseHandler::RemoteFatched, GetParam().fetched);
+  EXPECT_EQ(FirebaseHandler::adTimer, GetParam().fetched ? 12.0f : 0.0f);
+  EXPECT_TRUE(FirebaseHandler::Instance->firebaseInitialized());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FirebaseFetchOutcome,
+    ::testing::Values(FetchOutcome{"success", "Firebase Remote data loaded and ready (last fetch time 2026-01-01T", true},
+                      FetchOutcome{"throttled", "Firebase Fetch throttled until 2026-12-24T00:00:00Z", false},
+                      FetchOutcome{"failure", "Firebase Fetch failed for unknown reason", false},
+                      FetchOutcome{"pending", "Latest Fetch call still pending.", false}),
+    [](const auto& test) { return std::string(test.param.outcome); });
+
+TEST(ConfigurationLoading, FirebaseStaysOffWithoutItsDependencies) {
+  FrameworkWorld run(Profile(kQuietDocument, nullptr, {{"firebase", {{"dependenciesAvailable", false}}}}));
+  run.Run(3);
+  EXPECT_FALSE(FirebaseHandler::Instance->firebaseInitialized());
+  EXPECT_EQ(FirebaseHandler::Instance->dependencyStatus(), services::DependencyStatus::kUnavailableOther);
+  EXPECT_FALSE(FirebaseHandler::RemoteFatched);
+  EXPECT_TRUE(run.Services().Recorder().Find("firebase", "fetch").empty());
+  // The document is applied all the same.
+  EXPECT_TRUE(run.Admob().SdkInitialized);
+}
+
+}  // namespace
+}  // namespace lancer::ads
