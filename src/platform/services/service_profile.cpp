@@ -191,6 +191,17 @@ const json::FieldTable<MaxProfile>& MaxTable() {
   return table;
 }
 
+const json::FieldTable<ReviewProfile>& ReviewTable() {
+  using P = ReviewProfile;
+  static const json::FieldTable<P> table{
+      json::Field("requestError", &P::requestError),
+      json::Field("launchError", &P::launchError),
+      json::Field("requestLatencySeconds", &P::requestLatencySeconds, SecondsCodec()),
+      json::Field("launchLatencySeconds", &P::launchLatencySeconds, SecondsCodec()),
+  };
+  return table;
+}
+
 }  // namespace
 
 const json::FieldTable<ServiceProfile>& ServiceProfileTable() {
@@ -204,6 +215,7 @@ const json::FieldTable<ServiceProfile>& ServiceProfileTable() {
       json::Field("android", &P::android, AndroidTable()),
       json::Field("admob", &P::admob, AdMobTable()),
       json::Field("max", &P::max, MaxTable()),
+      json::Field("review", &P::review, ReviewTable()),
   };
   return table;
 }

@@ -89,6 +89,16 @@ struct MaxProfile {
   double initializeLatencySeconds = 0.5;
 };
 
+/// The platform's in-app review flow.
+struct ReviewProfile {
+  /// The review-flow request fails with this error when not empty.
+  std::string requestError;
+  /// The launch of the review flow fails with this error when not empty.
+  std::string launchError;
+  double requestLatencySeconds = 0.3;
+  double launchLatencySeconds = 1.0;
+};
+
 struct ServiceProfile {
   /// Seeds every random choice of the simulations, so a run repeats exactly.
   std::uint64_t seed = 1;
@@ -100,6 +110,7 @@ struct ServiceProfile {
   AndroidProfile android;
   AdMobProfile admob;
   MaxProfile max;
+  ReviewProfile review;
 };
 
 /// Reads `text` over the defaults of ServiceProfile. Unknown keys and wrong types are reported in
