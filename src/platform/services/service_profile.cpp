@@ -1,5 +1,6 @@
 #include "platform/services/service_profile.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -202,6 +203,56 @@ const json::FieldTable<ReviewProfile>& ReviewTable() {
   return table;
 }
 
+// A text limited to `words`; anything else is reported and leaves the field as it was.
+json::Codec<std::string> OneOf(std::vector<std::string> words) {
+  std::string form;
+  for (const std::string& word : words) form += (form.empty() ? "" : " | ") + ("\"" + word + "\"");
+  return {form,
+          [words](const nlohmann::json& value, std::string& out) -> std::optional<json::ValueError> {
+            if (!value.is_string()) return json::WrongType("a string", value);
+            const std::string& text = value.get_ref<const std::string&>();
+            if (std::find(words.begin(), words.end(), text) == words.end()) {
+              std::string list;
+              for (const std::string& word : words) list += (list.empty() ? "" : ", ") + word;
+              return json::ValueError{json::IssueKind::kUnknownValue, "\"" + text + "\" is not one of " + list};
+            }
+            out = text;
+            return std::nullopt;
+          },
+          [](const std::string& value) { return nlohmann::json(value); }};
+}
+
+const json::Codec<std::string>& ConnectivityStatusCodec() {
+  static const json::Codec<std::string> codec = OneOf({"connected", "pending", "no-dns", "walled-garden"});
+  return codec;
+}
+
+const json::Codec<std::string>& ReachabilityCodec() {
+  static const json::Codec<std::string> codec = OneOf({"wifi", "carrier", "none"});
+  return codec;
+}
+
+const json::FieldTable<ConnectivityChange>& ConnectivityChangeTable() {
+  using P = ConnectivityChange;
+  static const json::FieldTable<P> table{
+      json::Field("atSeconds", &P::atSeconds, SecondsCodec()),
+      json::Field("status", &P::status, ConnectivityStatusCodec()),
+      json::Field("reachability", &P::reachability, ReachabilityCodec()),
+  };
+  return table;
+}
+
+const json::FieldTable<ConnectivityProfile>& ConnectivityTable() {
+  using P = ConnectivityProfile;
+  static const json::FieldTable<P> table{
+      json::Field("status", &P::status, ConnectivityStatusCodec()),
+      json::Field("reachability", &P::reachability, ReachabilityCodec()),
+      json::Field("checkLatencySeconds", &P::checkLatencySeconds, SecondsCodec()),
+      json::Field("changes", &P::changes, ConnectivityChangeTable()),
+  };
+  return table;
+}
+
 }  // namespace
 
 const json::FieldTable<ServiceProfile>& ServiceProfileTable() {
@@ -216,6 +267,7 @@ const json::FieldTable<ServiceProfile>& ServiceProfileTable() {
       json::Field("admob", &P::admob, AdMobTable()),
       json::Field("max", &P::max, MaxTable()),
       json::Field("review", &P::review, ReviewTable()),
+      json::Field("connectivity", &P::connectivity, ConnectivityTable()),
   };
   return table;
 }

@@ -89,6 +89,24 @@ struct MaxProfile {
   double initializeLatencySeconds = 0.5;
 };
 
+/// One change of the device's connectivity.
+struct ConnectivityChange {
+  double atSeconds = 0;  // real seconds since the run started
+  std::string status = "connected";
+  std::string reachability = "wifi";
+};
+
+/// What the connectivity checker finds.
+struct ConnectivityProfile {
+  /// "connected", "pending", "no-dns" or "walled-garden" (a login page answers instead of the internet).
+  std::string status = "connected";
+  /// "wifi" (local-area network), "carrier" (mobile data) or "none" (the device reports itself unreachable).
+  std::string reachability = "wifi";
+  /// Real seconds a started check takes before its first verdict.
+  double checkLatencySeconds = 0.5;
+  std::vector<ConnectivityChange> changes;
+};
+
 /// The platform's in-app review flow.
 struct ReviewProfile {
   /// The review-flow request fails with this error when not empty.
@@ -111,6 +129,7 @@ struct ServiceProfile {
   AdMobProfile admob;
   MaxProfile max;
   ReviewProfile review;
+  ConnectivityProfile connectivity;
 };
 
 /// Reads `text` over the defaults of ServiceProfile. Unknown keys and wrong types are reported in
