@@ -77,8 +77,15 @@ TEST(Parse, AcceptsValidDocumentsAndKeepsTheLastOfDuplicateKeys) {
 
 TEST(Parse, SizeLimitAllowsExactlyTheLimit) {
   constexpr std::size_t kLimit = 1 << 20;
-  const std::string atLimit = "[" + std::string(kLimit - 2, ' ') + "]";
-  const std::string overLimit = "[" + std::string(kLimit - 1, ' ') + "]";
+  // Built in place: GCC 12 at -O2 warns falsely about "literal" + std::string.
+  auto array = [](std::size_t size) {
+    std::string text(size, ' ');
+    text.front() = '[';
+    text.back() = ']';
+    return text;
+  };
+  const std::string atLimit = array(kLimit);
+  const std::string overLimit = array(kLimit + 1);
   EXPECT_TRUE(Parse(atLimit).Ok());
   ParseError error;
   const Result<nlohmann::json> refused = Parse(overLimit, {}, &error);
