@@ -23,7 +23,7 @@ run: build
 bench: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
-	@for b in $$(cat build/release/bench/benchmarks.txt); do echo "== $$b"; build/release/bench/$$b || exit 1; done
+	@for b in $$(cat build/release/bench/benchmarks.txt); do echo "== $$(basename $$b)"; $$b || exit 1; done
 
 asan:
 	$(MAKE) test PRESET=asan
