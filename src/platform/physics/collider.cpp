@@ -1,0 +1,200 @@
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <LinearMath/btConvexHullComputer.h>
+#include <btBulletCollisionCommon.h>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/physics/physics_world.h"
+
+namespace lancer::physics {
+namespace {
+
+// Bullet keeps a margin around convex shapes for robust contacts; boxes and hulls are built so that
+// shape plus margin has the exact extent, with the margin never above a fifth of the thinnest side.
+constexpr float kMaxMargin = 0.04f;
+
+float MarginFor(float thinnestHalf) {
+  return std::max(0.0f, std::min(kMaxMargin, 0.2f * thinnestHalf));
+}
+
+float MaxAbs(glm::vec3 v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+}  // namespace
+
+Collider::Collider(ShapeKind kind, ColliderDef def) : kind_(kind), def_(def) {}
+
+Collider::~Collider() = default;
+
+void Collider::OnEnable() {
+  PhysicsWorld::Of(GetWorld()).AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (physics_) physics_->RemoveCollider(*this);
+}
+
+RigidBody* Collider::AttachedRigidBody() const {
+  return body_;
+}
+
+void Collider::SetTrigger(bool isTrigger) {
+  if (def_.isTrigger == isTrigger) return;
+  def_.isTrigger = isTrigger;
+  ShapeChanged();
+}
+
+void Collider::SetCenter(glm::vec3 center) {
+  def_.center = center;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  placed_ = false;
+  dynamicsDirty_ = true;
+  if (physics_) physics_->ColliderShapeChanged(*this);
+}
+
+// ---- Box ----
+
+void BoxCollider::SetSize(glm::vec3 size) {
+  size_ = size;
+  ShapeChanged();
+}
+
+void BoxCollider::PlaceShape(glm::vec3 position, glm::quat rotation, glm::vec3 scale, WorldShape& out) {
+  out.kind = ShapeKind::kBox;
+  out.center = WorldCenter(position, rotation, scale);
+  out.axes = glm::mat3_cast(rotation);
+  out.axisAligned = rotation == glm::quat(1, 0, 0, 0);
+  out.half = glm::abs(size_ * scale) * 0.5f;
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::MakeDynamicsShape(glm::vec3 scale) const {
+  const glm::vec3 half = glm::abs(size_ * scale) * 0.5f;
+  auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+  shape->setMargin(MarginFor(std::min({half.x, half.y, half.z})));
+  return shape;
+}
+
+// ---- Sphere ----
+
+void SphereCollider::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void SphereCollider::PlaceShape(glm::vec3 position, glm::quat rotation, glm::vec3 scale, WorldShape& out) {
+  out.kind = ShapeKind::kSphere;
+  out.center = WorldCenter(position, rotation, scale);
+  out.radius = std::abs(radius_) * MaxAbs(scale);
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::MakeDynamicsShape(glm::vec3 scale) const {
+  return std::make_unique<btSphereShape>(std::abs(radius_) * MaxAbs(scale));
+}
+
+// ---- Capsule ----
+
+void CapsuleCollider::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  height_ = height;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+  direction_ = std::clamp(direction, 0, 2);
+  ShapeChanged();
+}
+
+void CapsuleCollider::Extent(glm::vec3 scale, float& radius, float& halfSegment) const {
+  const int axis = std::clamp(direction_, 0, 2);
+  float across = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (i != axis) across = std::max(across, std::abs(scale[i]));
+  }
+  radius = std::abs(radius_) * across;
+  halfSegment = std::max(0.0f, std::abs(height_ * scale[axis]) * 0.5f - radius);
+}
+
+void CapsuleCollider::PlaceShape(glm::vec3 position, glm::quat rotation, glm::vec3 scale, WorldShape& out) {
+  float halfSegment;
+  out.kind = ShapeKind::kCapsule;
+  Extent(scale, out.radius, halfSegment);
+  glm::vec3 localAxis(0);
+  localAxis[std::clamp(direction_, 0, 2)] = 1;
+  const glm::vec3 axis = rotation * localAxis;
+  out.center = WorldCenter(position, rotation, scale);
+  out.a = out.center - axis * halfSegment;
+  out.b = out.center + axis * halfSegment;
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::MakeDynamicsShape(glm::vec3 scale) const {
+  float radius, halfSegment;
+  Extent(scale, radius, halfSegment);
+  switch (std::clamp(direction_, 0, 2)) {
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(radius, 2 * halfSegment);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(radius, 2 * halfSegment);
+    default:
+      return std::make_unique<btCapsuleShape>(radius, 2 * halfSegment);
+  }
+}
+
+// ---- Convex mesh ----
+
+ConvexMeshCollider::ConvexMeshCollider(std::vector<glm::vec3> points, ColliderDef def)
+    : Collider(ShapeKind::kConvex, def), points_(std::move(points)), localHull_(BuildHull(points_)) {}
+
+void ConvexMeshCollider::SetPoints(std::vector<glm::vec3> points) {
+  points_ = std::move(points);
+  localHull_ = BuildHull(points_);
+  ShapeChanged();
+}
+
+void ConvexMeshCollider::PlaceShape(glm::vec3 position, glm::quat rotation, glm::vec3 scale,
+                                    WorldShape& out) {
+  out.kind = ShapeKind::kConvex;
+  out.center = WorldCenter(position, rotation, scale);
+  const glm::mat3 linear = glm::mat3_cast(rotation) * glm::mat3(scale.x, 0, 0, 0, scale.y, 0, 0, 0, scale.z);
+  PlaceHull(localHull_, linear, out.center, worldHull_);
+  out.hull = &worldHull_;
+}
+
+std::unique_ptr<btCollisionShape> ConvexMeshCollider::MakeDynamicsShape(glm::vec3 scale) const {
+  auto shape = std::make_unique<btConvexHullShape>();
+  if (localHull_.vertices.empty()) return shape;
+  std::vector<glm::vec3> scaled;
+  Aabb box = Aabb::Empty();
+  for (glm::vec3 v : localHull_.vertices) {
+    scaled.push_back(v * scale);
+    box.Grow(scaled.back());
+  }
+  const glm::vec3 extent = box.max - box.min;
+  // Shrink the hull by the margin Bullet adds back, so both see the same extent.
+  btConvexHullComputer computer;
+  const float margin = MarginFor(0.5f * std::min({extent.x, extent.y, extent.z}));
+  const float shrunk = computer.compute(&scaled[0].x, static_cast<int>(sizeof(glm::vec3)),
+                                        static_cast<int>(scaled.size()), margin, 0.25f);
+  if (shrunk < 0 || computer.vertices.size() < 4) {
+    for (glm::vec3 v : scaled) shape->addPoint(btVector3(v.x, v.y, v.z), false);
+    shape->setMargin(0);
+  } else {
+    for (int i = 0; i < computer.vertices.size(); ++i) shape->addPoint(computer.vertices[i], false);
+    shape->setMargin(shrunk);
+  }
+  shape->recalcLocalAabb();
+  return shape;
+}
+
+}  // namespace lancer::physics

@@ -1,0 +1,120 @@
+#include "platform/physics/joint.h"
+
+#include <algorithm>
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace lancer::physics {
+namespace {
+
+btVector3 ToBullet(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+
+void Limits(const std::array<JointMotion, 3>& motion, glm::vec3 low, glm::vec3 high, float unit,
+            btVector3& lower, btVector3& upper) {
+  for (int i = 0; i < 3; ++i) {
+    switch (motion[static_cast<std::size_t>(i)]) {
+      case JointMotion::kLocked:
+        lower[i] = upper[i] = 0;
+        break;
+      case JointMotion::kLimited:
+        lower[i] = std::min(low[i], high[i]) * unit;
+        upper[i] = std::max(low[i], high[i]) * unit;
+        break;
+      case JointMotion::kFree:  // Bullet reads a lower limit above the upper one as free
+        lower[i] = 1;
+        upper[i] = -1;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+Joint::Joint(JointDef def) : def_(std::move(def)) {}
+
+Joint::~Joint() = default;
+
+void Joint::SetDef(JointDef def) {
+  def_ = std::move(def);
+  DestroyConstraint();
+}
+
+void Joint::OnEnable() {
+  physics_ = &PhysicsWorld::Of(GetWorld());
+  physics_->joints_.push_back(this);
+}
+
+void Joint::OnDisable() {
+  DestroyConstraint();
+  if (physics_) std::erase(physics_->joints_, this);
+  physics_ = nullptr;
+}
+
+bool Joint::UsesBody(const RigidBody& body) const {
+  return own_ == &body || connected_ == &body;
+}
+
+void Joint::DestroyConstraint() {
+  if (constraint_ && physics_) physics_->Dynamics().removeConstraint(constraint_.get());
+  constraint_.reset();
+  own_ = nullptr;
+  connected_ = nullptr;
+}
+
+void Joint::Sync() {
+  RigidBody* own = GetComponent<RigidBody>();
+  RigidBody* connected = def_.connectedBody.Get();
+  const bool ownLive = own && own->IsActiveAndEnabled() && own->DynamicsBody();
+  const bool connectedLive = !def_.connectedBody.GetHandle().generation ||
+                             (connected && connected->IsActiveAndEnabled() && connected->DynamicsBody());
+  if (constraint_ && (!ownLive || !connectedLive || own != own_ || connected != connected_))
+    DestroyConstraint();
+  if (constraint_ || !ownLive || !connectedLive || !physics_) return;
+
+  const engine::Transform& self = own->GetTransform();
+  const glm::vec3 worldAnchor = self.TransformPoint(def_.anchor);
+  btRigidBody& bodyA = *own->DynamicsBody();
+  btRigidBody& bodyB = connected ? *connected->DynamicsBody() : btTypedConstraint::getFixedBody();
+  // The connected frame starts aligned with this body's frame, so the joint begins at rest.
+  glm::quat rotationInB = self.Rotation();
+  if (connected) {
+    const engine::Transform& other = connected->GetTransform();
+    rotationInB = glm::inverse(other.Rotation()) * self.Rotation();
+    if (def_.autoConfigureConnectedAnchor) def_.connectedAnchor = other.InverseTransformPoint(worldAnchor);
+  } else if (def_.autoConfigureConnectedAnchor) {
+    def_.connectedAnchor = worldAnchor;
+  }
+  // Bullet's body frames are unscaled; anchors are given in scaled local space.
+  const glm::vec3 anchorInA = glm::inverse(self.Rotation()) * (worldAnchor - self.Position());
+  glm::vec3 anchorInB = def_.connectedAnchor;
+  if (connected) {
+    const engine::Transform& other = connected->GetTransform();
+    anchorInB =
+        glm::inverse(other.Rotation()) * (other.TransformPoint(def_.connectedAnchor) - other.Position());
+  }
+  const btTransform frameA(btQuaternion::getIdentity(), ToBullet(anchorInA));
+  const btTransform frameB(btQuaternion(rotationInB.x, rotationInB.y, rotationInB.z, rotationInB.w),
+                           ToBullet(anchorInB));
+  constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB);
+  btVector3 lower, upper;
+  Limits(def_.linearMotion, def_.linearLow, def_.linearHigh, 1.0f, lower, upper);
+  constraint_->setLinearLowerLimit(lower);
+  constraint_->setLinearUpperLimit(upper);
+  Limits(def_.angularMotion, def_.angularLow, def_.angularHigh, glm::radians(1.0f), lower, upper);
+  constraint_->setAngularLowerLimit(lower);
+  constraint_->setAngularUpperLimit(upper);
+  physics_->Dynamics().addConstraint(constraint_.get(), !def_.enableCollision);
+  own_ = own;
+  connected_ = connected;
+}
+
+}  // namespace lancer::physics

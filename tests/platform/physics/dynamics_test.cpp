@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <functional>
+
+#include "platform/engine/rotation.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "support/test_world.h"
+
+namespace lancer::physics {
+namespace {
+
+using engine::GameObject;
+
+class Dynamics : public ::testing::Test {
+ protected:
+  GameObject& Floor() {
+    GameObject& floor = world_.World().CreateObject("floor");
+    floor.AddComponent<BoxCollider>(glm::vec3(20, 1, 20));
+    return floor;
+  }
+  GameObject& Crate(glm::vec3 position, RigidBodyDef def = {}) {
+    GameObject& crate = world_.World().CreateObject("crate");
+    crate.GetTransform().SetPosition(position);
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<RigidBody>(def);
+    return crate;
+  }
+  testing::TestWorld world_;
+};
+
+TEST_F(Dynamics, BodyFallsAndRestsOnTheFloorWithTheSameExtentQueriesSee) {
+  Floor();
+  GameObject& crate = Crate({0, 4, 0});
+  world_.StepSeconds(3, 0.02);
+  // Floor top at 0.5, crate half height 0.5: Bullet's solver leaves a sliver of penetration at most.
+  EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.02f);
+  RaycastHit hit;
+  ASSERT_TRUE(PhysicsWorld::Of(world_.World()).Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(&hit.collider->GetGameObject(), &crate);
+  EXPECT_NEAR(hit.point.y, 1.5f, 0.02f);
+}
+
+TEST_F(Dynamics, ShapesRestAtTheExtentQueriesSee) {
+  Floor();
+  struct Shape {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    float top;  // height of the resting shape's highest point above the floor
+  };
+  const std::vector<Shape> shapes = {
+      {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>(0.5f); }, 1.0f},
+      {"capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>(0.5f, 2.0f, 0); }, 1.0f},
+      {"hull",
+       [](GameObject& o) {
+         o.AddComponent<ConvexMeshCollider>(std::vector<glm::vec3>{{-1, -0.5f, -1},
+                                                                   {1, -0.5f, -1},
+                                                                   {1, -0.5f, 1},
+                                                                   {-1, -0.5f, 1},
+                                                                   {-1, 0.5f, -1},
+                                                                   {1, 0.5f, -1},
+                                                                   {1, 0.5f, 1},
+                                                                   {-1, 0.5f, 1}});
+       },
+       1.0f},
+  };
+  float x = -6;
+  for (const Shape& shape : shapes) {
+    GameObject& object = world_.World().CreateObject(shape.name);
+    object.GetTransform().SetPosition({x, 3, 0});
+    shape.add(object);
+    object.AddComponent<RigidBody>(RigidBodyDef{.freezeRotation = true});
+    x += 5;
+  }
+  world_.StepSeconds(3, 0.02);
+  x = -6;
+  for (const Shape& shape : shapes) {
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::Of(world_.World()).Raycast({x, 5, 0}, {0, -1, 0}, hit)) << shape.name;
+    EXPECT_EQ(hit.collider->GetGameObject().Name(), shape.name);
+    EXPECT_NEAR(hit.point.y, 0.5f + shape.top, 0.02f) << shape.name;
+    x += 5;
+  }
+}
+
+TEST_F(Dynamics, ChildCollidersShapeTheirBodyAndFollowMovesRelativeToIt) {
+  Floor();
+  GameObject& body = world_.World().CreateObject("body");
+  body.GetTransform().SetPosition({0, 3, 0});
+  body.AddComponent<RigidBody>(RigidBodyDef{.freezeRotation = true});
+  GameObject& foot = world_.World().CreateObject("foot", &body.GetTransform());
+  foot.GetTransform().SetLocalPosition({0, -1, 0});
+  BoxCollider& box = foot.AddComponent<BoxCollider>();
+  world_.StepSeconds(2, 0.02);
+  // Resting on the child's box: floor top 0.5, box half 0.5, one unit below the body.
+  EXPECT_NEAR(body.GetTransform().Position().y, 2.0f, 0.02f);
+  EXPECT_EQ(box.AttachedRigidBody(), body.GetComponent<RigidBody>());
+  // The foot pulled up under the body: the body settles lower.
+  foot.GetTransform().SetLocalPosition({0, -0.5f, 0});
+  world_.StepSeconds(2, 0.02);
+  EXPECT_NEAR(body.GetTransform().Position().y, 1.5f, 0.02f);
+}
+
+TEST_F(Dynamics, BodiesAddedAndRemovedAtRunTime) {
+  GameObject& crate = world_.World().CreateObject("crate");
+  crate.GetTransform().SetPosition({0, 10, 0});
+  crate.AddComponent<BoxCollider>();
+  world_.StepFrames(10, 0.02);
+  EXPECT_EQ(crate.GetTransform().Position().y, 10.0f);  // static without a body
+  RigidBody& body = crate.AddComponent<RigidBody>();
+  world_.StepFrames(10, 0.02);
+  EXPECT_LT(crate.GetTransform().Position().y, 9.9f);
+  world_.World().Destroy(body);
+  world_.StepFrames(1, 0.02);  // the body works to the end of the frame
+  const float fallen = crate.GetTransform().Position().y;
+  world_.StepFrames(10, 0.02);
+  EXPECT_EQ(crate.GetTransform().Position().y, fallen);  // static again where the body left it
+  EXPECT_EQ(crate.GetComponent<BoxCollider>()->AttachedRigidBody(), nullptr);
+}
+
+TEST_F(Dynamics, ImpulsesForcesAndFrozenRotation) {
+  GameObject& crate = Crate({0, 0, 0}, {.mass = 2, .useGravity = false, .angularDamping = 0});
+  RigidBody& body = *crate.GetComponent<RigidBody>();
+  world_.StepFrames(1, 0.02);
+  body.AddForce({4, 0, 0}, ForceMode::kImpulse);
+  EXPECT_FLOAT_EQ(body.Velocity().x, 2.0f);
+  world_.StepSeconds(1, 0.02);
+  EXPECT_NEAR(crate.GetTransform().Position().x, 2.0f, 0.05f);
+  body.AddForce({0, 3, 0}, ForceMode::kVelocityChange);
+  EXPECT_FLOAT_EQ(body.Velocity().y, 3.0f);
+  body.AddTorque({0, 0, 1}, ForceMode::kImpulse);
+  EXPECT_GT(body.AngularVelocity().z, 0.1f);
+  body.SetFreezeRotation(true);
+  const glm::quat held = crate.GetTransform().Rotation();
+  body.AddTorque({0, 0, 5}, ForceMode::kImpulse);
+  world_.StepFrames(10, 0.02);
+  EXPECT_EQ(body.AngularVelocity(), glm::vec3(0));
+  EXPECT_NEAR(glm::dot(held, crate.GetTransform().Rotation()), 1.0f, 1e-5f);
+}
+
+TEST_F(Dynamics, MovingADynamicBodysTransformTeleportsItAndKinematicBodiesFollowTheirs) {
+  GameObject& crate = Crate({0, 10, 0}, {.useGravity = false});
+  crate.GetComponent<RigidBody>()->SetVelocity({1, 0, 0});
+  world_.StepFrames(5, 0.02);
+  crate.GetTransform().SetPosition({50, 10, 0});
+  world_.StepFrames(1, 0.02);
+  EXPECT_NEAR(crate.GetTransform().Position().x, 50.02f, 1e-4f);  // teleported, velocity kept
+
+  GameObject& pusher = Crate({-3, 10, 0}, {.isKinematic = true});
+  GameObject& pushed = Crate({0, 10, 0}, {.useGravity = false});
+  pushed.GetTransform().SetPosition({-1.5f, 10, 0});
+  for (int i = 0; i < 50; ++i) {
+    pusher.GetTransform().Translate({0.05f, 0, 0});
+    world_.StepFrames(1, 0.02);
+  }
+  EXPECT_NEAR(pusher.GetTransform().Position().x, -0.5f, 1e-4f);  // kinematic: exactly where code put it
+  EXPECT_GT(pushed.GetTransform().Position().x, 0.4f);            // pushed ahead of it
+  EXPECT_NEAR(pusher.GetComponent<RigidBody>()->Velocity().x, 2.5f, 0.01f);
+
+  // Switching to kinematic stops the body where it is.
+  RigidBody& body = *pushed.GetComponent<RigidBody>();
+  body.SetKinematic(true);
+  const glm::vec3 stopped = pushed.GetTransform().Position();
+  world_.StepFrames(5, 0.02);
+  EXPECT_EQ(pushed.GetTransform().Position(), stopped);
+}
+
+TEST_F(Dynamics, JointHoldsABodyToAMovingKinematicAnchor) {
+  GameObject& anchor = Crate({0, 10, 0}, {.isKinematic = true});
+  GameObject& hanging = Crate({0, 8, 0});
+  JointDef def;
+  def.connectedBody = anchor.GetComponent<RigidBody>();
+  def.anchor = {0, 2, 0};  // at the anchor's centre
+  Joint& joint = hanging.AddComponent<Joint>(def);
+  GameObject& loose = Crate({5, 8, 0});
+  for (int i = 0; i < 150; ++i) {
+    anchor.GetTransform().Translate({0.02f, 0, 0});
+    world_.StepFrames(1, 0.02);
+  }
+  EXPECT_TRUE(joint.Connected());
+  const glm::vec3 held = hanging.GetTransform().TransformPoint({0, 2, 0});
+  EXPECT_NEAR(glm::length(held - anchor.GetTransform().Position()), 0, 0.05f);
+  EXPECT_LT(loose.GetTransform().Position().y, -10.0f);  // without the joint it falls freely
+
+  // Without a connected body the joint pins to the world; limited axes allow their range only.
+  GameObject& slider = Crate({20, 0, 0}, {.useGravity = false});
+  JointDef rail;
+  rail.linearMotion = {JointMotion::kLimited, JointMotion::kLocked, JointMotion::kLocked};
+  rail.linearLow = {-1, 0, 0};
+  rail.linearHigh = {1, 0, 0};
+  slider.AddComponent<Joint>(rail);
+  world_.StepFrames(1, 0.02);
+  slider.GetComponent<RigidBody>()->SetVelocity({5, 5, 0});
+  world_.StepFrames(60, 0.02);
+  EXPECT_NEAR(slider.GetTransform().Position().x, 21.0f, 0.05f);
+  EXPECT_NEAR(slider.GetTransform().Position().y, 0.0f, 0.05f);
+}
+
+// Hash of every body's placement and velocity, bit for bit.
+std::uint64_t StateHash(engine::World& world) {
+  std::uint64_t hash = 1469598103934665603ull;
+  auto mix = [&](float value) { hash = (hash ^ std::bit_cast<std::uint32_t>(value)) * 1099511628211ull; };
+  for (GameObject* object : world.Objects()) {
+    const RigidBody* body = object->GetComponent<RigidBody>();
+    if (!body) continue;
+    const glm::vec3 p = object->GetTransform().Position();
+    const glm::quat q = object->GetTransform().Rotation();
+    for (float v :
+         {p.x, p.y, p.z, q.w, q.x, q.y, q.z, body->Velocity().x, body->Velocity().y, body->Velocity().z}) {
+      mix(v);
+    }
+  }
+  return hash;
+}
+
+std::uint64_t RunPile(float nudge) {
+  testing::TestWorld test;
+  engine::World& world = test.World();
+  world.CreateObject("floor").AddComponent<BoxCollider>(glm::vec3(20, 1, 20));
+  for (int i = 0; i < 12; ++i) {
+    GameObject& piece = world.CreateObject("piece");
+    piece.GetTransform().SetPosition(
+        {0.3f * static_cast<float>(i % 3) + nudge, 2.0f + 1.1f * i, 0.2f * (i % 2)});
+    piece.GetTransform().SetRotation(engine::Euler(10.0f * i, 5.0f * i, 0));
+    if (i % 2) {
+      piece.AddComponent<SphereCollider>(0.4f);
+    } else {
+      piece.AddComponent<BoxCollider>(glm::vec3(0.8f));
+    }
+    piece.AddComponent<RigidBody>().AddTorque({0, 1, 0}, ForceMode::kImpulse);
+  }
+  test.StepSeconds(4, 0.02);
+  return StateHash(world);
+}
+
+TEST(Determinism, SameInputsGiveBitIdenticalStates) {
+  const std::uint64_t first = RunPile(0);
+  EXPECT_EQ(RunPile(0), first);
+  EXPECT_NE(RunPile(1e-4f), first);  // and the hash does see a tiny change of input
+}
+
+}  // namespace
+}  // namespace lancer::physics
