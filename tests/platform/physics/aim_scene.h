@@ -51,7 +51,7 @@ inline Layers NameLayers() {
           physics::Layers::IndexOf("Special")};
 }
 
-/// The fixture's file, from the shared benchmark folder given at build time.
+/// The fixture's file, from the folder given at build time (the tests' copy, or the shared benchmark folder).
 inline std::string FixturePath() {
   return std::string(LANCER_SHARED_BENCH_DIR) + "/aim_scene.json";
 }
