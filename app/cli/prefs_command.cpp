@@ -9,6 +9,7 @@
 
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
+#include "platform/util/text.h"
 
 namespace lancer::cli {
 namespace {
@@ -30,13 +31,9 @@ std::string Text(const Value& value) {
   return std::visit(
       [](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>) {
-          return v;
-        } else {
-          char buffer[32];
-          auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v);
-          return std::string(buffer, end);
-        }
+        if constexpr (std::is_same_v<T, std::string>) return v;
+        if constexpr (std::is_same_v<T, float>) return ShortestText(v);
+        if constexpr (std::is_same_v<T, std::int32_t>) return std::to_string(v);
       },
       value);
 }
@@ -45,8 +42,7 @@ nlohmann::json Json(const Value& value) {
   return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
 }
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
+bool ParseFloat(const std::string& text, float& out) {
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && stop == end;
@@ -85,18 +81,18 @@ int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, 
   }
   if (request.action == "set") {
     // Check the value before touching the store, so a typo changes nothing.
-    std::int32_t asInt = 0;
+    const std::optional<std::int32_t> asInt = ParseInt32(request.value);
     float asFloat = 0;
-    if (request.type == "int" && !ParseNumber(request.value, asInt)) {
+    if (request.type == "int" && !asInt) {
       err << "'" << request.value << "' is not a 32-bit integer\n";
       return 2;
     }
-    if (request.type == "float" && (!ParseNumber(request.value, asFloat) || !std::isfinite(asFloat))) {
+    if (request.type == "float" && (!ParseFloat(request.value, asFloat) || !std::isfinite(asFloat))) {
       err << "'" << request.value << "' is not a finite decimal number\n";
       return 2;
     }
     auto prefs = store::PrefsStore::Open(file);
-    if (request.type == "int") prefs->SetInt(request.key, asInt);
+    if (request.type == "int") prefs->SetInt(request.key, *asInt);
     if (request.type == "float") prefs->SetFloat(request.key, asFloat);
     if (request.type == "string") prefs->SetString(request.key, request.value);
     return prefs->Flush() ? 0 : 1;

@@ -1,6 +1,5 @@
 #include "ads/placements/remote_values.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "ads/networks/device_ram_check.h"
@@ -12,6 +11,7 @@
 #include "platform/services/configuration_service.h"
 #include "platform/services/game_analytics.h"
 #include "platform/services/service_hub.h"
+#include "platform/util/text.h"
 #include "remote_config/firebase_handler.h"
 #include "remote_config/remote_config.h"
 #include "remote_config/remote_values_reader.h"
@@ -23,21 +23,6 @@ using remote_config::FirebaseHandler;
 
 services::GameAnalyticsService& GameAnalytics(engine::World& world) {
   return world.GetSystem<services::ServiceHub>().GameAnalytics();
-}
-
-/// A whole 32-bit number and nothing else, as the delay-time sources must be.
-std::optional<std::int32_t> ParseInt32(const std::string& text) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
-std::string FormatSeconds(float seconds) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-  return std::string(buffer, end);
 }
 
 }  // namespace
@@ -240,7 +225,7 @@ void RemoteValues::OnRemoteConfigsUpdated() {
       GA_Ad_Timer_number = *value;
       DebugLog("GA Ad timer is active and GA Ad Timer is = " + std::to_string(GA_Ad_Timer_number));
       timeToCompleteDelayAdTimer = static_cast<float>(GA_Ad_Timer_number);
-      DebugLog("GA Now Assign Ad Timer is = " + FormatSeconds(timeToCompleteDelayAdTimer));
+      DebugLog("GA Now Assign Ad Timer is = " + ShortestText(timeToCompleteDelayAdTimer));
     } else {
       timeToCompleteDelayAdTimer = LoadRemoteValues.DelayAds_Work.AdsDelay_Timer;
     }
@@ -264,7 +249,7 @@ void RemoteValues::CheckForTimerChange() {
   for (const auto& tier : table) {
     if (tier.on && tier.startAfterLevel <= static_cast<float>(userCurrentLevel)) timeToCompleteDelayAdTimer = tier.delay;
   }
-  log::Info("<color=lime>timeToCompleteDelayAdTimer: " + FormatSeconds(timeToCompleteDelayAdTimer) + "</color>");
+  log::Info("<color=lime>timeToCompleteDelayAdTimer: " + ShortestText(timeToCompleteDelayAdTimer) + "</color>");
 }
 
 void RemoteValues::User_Current_Level(int level) {
