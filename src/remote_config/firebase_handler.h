@@ -1,10 +1,12 @@
 #pragma once
 // The Firebase client: starts Firebase, fetches and activates its remote config, and holds the values
-// read from it. (Its analytics and consent operations come with the analytics and consent work.)
+// read from it; sends the program's Firebase Analytics events. (Its consent operation comes with the
+// consent work.)
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/component.h"
 #include "platform/engine/instance.h"
@@ -38,6 +40,20 @@ class FirebaseHandler : public engine::Component {
   void LoadRemoteNow();
   /// Firebase delay mode: starts the hub's delay timer when the document asks for Firebase's "adTimer".
   void ShowFirebaseResponse();
+
+  // ---- Analytics events (defined with the analytics sinks, analytics/firebase_handler_logging.cpp) ----
+  /// The event `EventName` without parameters, once Firebase is initialised; before that nothing.
+  void Log_MyFireBase_Event(std::string_view EventName);
+  /// Firebase's predefined login event, whether or not Firebase is initialised.
+  void LogFirebaseEvent();
+  /// The event "progress" with the number "percent" = 0.4, once Firebase is initialised; `num` is unused.
+  void LogFirebaseEvent(float num);
+  /// These build a parameter list ("level" = title, "character" = the value) once Firebase is initialised
+  /// but name no event, so nothing is sent.
+  void LogFirebaseEvent(std::string_view title);
+  void LogFirebaseEvent(std::string_view title, int value);
+  void LogFirebaseEvent(std::string_view title, float value);
+  void LogFirebaseEvent(std::string_view title, std::string_view strValue);
 
  protected:
   void Awake() override;

@@ -175,3 +175,51 @@ TEST(InterstitialAdHandler, TheFirstOneIsTheInstance) {
 
 }  // namespace
 }  // namespace lancer::ads
+
+#include "services/rate_us_controller.h"
+#include "platform/store/prefs_store.h"
+#include "support/temp_dir.h"
+
+namespace lancer::ads {
+namespace {
+
+struct RateGate {
+  int level;
+  int showAfterLevel;
+  bool once;
+  bool offered;
+  friend void PrintTo(const RateGate& c, std::ostream* os) {
+    *os << "level " << c.level << " every " << c.showAfterLevel << (c.once ? " once" : "");
+  }
+};
+
+class RateUsGate : public ::testing::TestWithParam<RateGate> {};
+
+TEST_P(RateUsGate, OffersThePromptAtTheLevelAndItsMultiples) {
+  const RateGate& c = GetParam();
+  testing::TempDir data;
+  auto prefs = store::PrefsStore::Open(data.Path() / "prefs.sqlite");
+  FrameworkWorld run(ProfileWith(json::object()));
+  run.World().SetPrefs(*prefs);
+  engine::GameObject& root = run.World().CreateObject("RateUs");
+  engine::GameObject& panel = run.World().CreateObject("Panel", &root.GetTransform());
+  panel.SetActive(false);
+  root.AddComponent<player_services::RateUsController>();
+  auto& record = run.Hub().LoadRemoteValues.RateUs_Panel;
+  record = {true, c.showAfterLevel, c.once};
+  run.Hub().RateUs(c.level);
+  EXPECT_EQ(panel.ActiveSelf(), c.offered);
+  record.ShowPanel = false;
+  panel.SetActive(false);
+  run.Hub().RateUs(c.showAfterLevel);
+  EXPECT_FALSE(panel.ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RateUsGate,
+                         ::testing::Values(RateGate{6, 3, false, true}, RateGate{6, 3, true, false},
+                                           RateGate{3, 3, false, true}, RateGate{3, 3, true, true},
+                                           RateGate{7, 3, false, false}, RateGate{0, 0, false, true},
+                                           RateGate{5, 0, false, false}));
+
+}  // namespace
+}  // namespace lancer::ads

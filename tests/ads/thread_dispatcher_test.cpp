@@ -54,6 +54,31 @@ TEST_F(ThreadDispatcherTest, AFailingActionIsReportedAndTheRestStillRun) {
   EXPECT_TRUE(capture.Contains(log::Level::kInfo, "Dispatcher : Message = bad ad info"));
 }
 
+TEST_F(ThreadDispatcherTest, WithDebugLogsOffAFailureGoesToAppMetricaAndGameAnalytics) {
+  engine::World world;
+  services::ServiceHub& services = world.GetSystem<services::ServiceHub>();
+  world.CreateObject("hub").AddComponent<RemoteValues>();
+  ThreadDispatcher::Enqueue([] { throw std::runtime_error("bad ad info"); });
+  dispatcher_.ExecuteEvents();
+  const auto appmetrica = services.Recorder().Find("appmetrica", "report-error");
+  ASSERT_EQ(appmetrica.size(), 1u);
+  EXPECT_EQ(appmetrica[0].fields.dump().find("Dispatcher") != std::string::npos, true) << appmetrica[0].fields.dump();
+  const auto gameAnalytics = services.Recorder().Find("gameanalytics", "error-event");
+  ASSERT_EQ(gameAnalytics.size(), 1u);
+  EXPECT_NE(gameAnalytics[0].fields.dump().find("Dispatcher : Message = bad ad info"), std::string::npos);
+}
+
+TEST_F(ThreadDispatcherTest, ActionsQueuedBeforeTheHubExistsRunInItsFirstAfterUpdatePass) {
+  bool ran = false;
+  ThreadDispatcher::Enqueue([&] { ran = true; });
+  engine::World world;
+  world.GetSystem<services::ServiceHub>();
+  world.CreateObject("hub").AddComponent<RemoteValues>();
+  EXPECT_FALSE(ran);
+  world.StepFrame(1.0 / 60);  // the hub's first frame: Start, then its LateUpdate drains
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(ThreadDispatcherTest, EveryActionOfEveryProducerRunsOnceAndInItsProducersOrder) {
   constexpr int kProducers = 4;
   constexpr int kPerProducer = 5000;

@@ -3,6 +3,10 @@
 #include <exception>
 
 #include "ads/placements/remote_values.h"
+#include "platform/engine/world.h"
+#include "platform/services/appmetrica.h"
+#include "platform/services/game_analytics.h"
+#include "platform/services/service_hub.h"
 
 namespace lancer::ads {
 
@@ -38,7 +42,19 @@ void ThreadDispatcher::Clear() {
 
 void ThreadDispatcher::Report(const std::string& message) {
   // C++ exceptions carry no stack trace, so the message is all there is to report.
-  if (const RemoteValues* hub = RemoteValues::Instance.Get(); hub && hub->ShowDebugLogs) hub->DebugLog(message);
+  RemoteValues* hub = RemoteValues::Instance.Get();
+  if (hub && hub->ShowDebugLogs) {
+    hub->DebugLog(message);
+    return;
+  }
+  if (!hub) return;  // the analytics services belong to the hub's run
+  services::ServiceHub& services = hub->GetWorld().GetSystem<services::ServiceHub>();
+  try {
+    services.AppMetrica().ReportError("Dispatcher", message);
+    services.GameAnalytics().NewErrorEvent(services::GAErrorSeverity::Critical, message);
+  } catch (const std::exception& e) {
+    hub->DebugLog(std::string("GameAnalytics GA_Debug failed: ") + e.what());
+  }
 }
 
 }  // namespace lancer::ads

@@ -15,6 +15,7 @@
 #include "remote_config/firebase_handler.h"
 #include "remote_config/remote_config.h"
 #include "remote_config/remote_values_reader.h"
+#include "services/rate_us_controller.h"
 
 namespace lancer::ads {
 namespace {
@@ -66,6 +67,18 @@ void RemoteValues::Start() {
   IsCoreGameplayLoop = false;
   Menu_To_Gameplay_Loop = false;
   ShowIntersititalPanel = true;
+}
+
+void RemoteValues::LateUpdate() { Dispatcher.ExecuteEvents(); }
+
+void RemoteValues::RateUs(int Current_Level_Num) {
+  const remote_config::RateUsPanel& panel = LoadRemoteValues.RateUs_Panel;
+  if (!panel.ShowPanel) return;
+  const bool atLevel = Current_Level_Num == panel.ShowAfterLevel;
+  // With "ShowAfterLevel" 0 only level 0 matches: no division by zero.
+  const bool atMultiple = panel.ShowAfterLevel != 0 && Current_Level_Num % panel.ShowAfterLevel == 0 && !panel.ShowPanelOnce;
+  if (!atLevel && !atMultiple) return;
+  if (player_services::RateUsController* prompt = player_services::RateUsController::Instance.Get()) prompt->RateUs();
 }
 
 void RemoteValues::DebugLog(const std::string& message) const {

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "ads/networks/thread_dispatcher.h"
 #include "platform/engine/component.h"
 #include "platform/engine/instance.h"
 #include "platform/engine/ref.h"
@@ -124,10 +126,87 @@ class RemoteValues : public engine::Component {
   /// The framework's diagnostic log: written to the engine's log only while ShowDebugLogs is set.
   void DebugLog(const std::string& message) const;
 
+  /// The rating-prompt gate, called after a won level with its one-based number: offers the prompt at
+  /// "ShowAfterLevel", and at its multiples unless "ShowPanelOnce".
+  void RateUs(int Current_Level_Num);
+
+  /// The main-thread action queue, drained after every frame's updates.
+  ThreadDispatcher Dispatcher;
+
+  // ---- Game event catalogue (defined in remote_values_logging.cpp) ----
+  // Each operation sends one game moment to GameAnalytics, then AppMetrica (through AppMatricaEvents),
+  // then Firebase (through FirebaseHandler::Instance, which sends only once Firebase is initialised).
+  // Levels and times are written as decimal text, scores truncated toward zero.
+
+  // Custom events.
+  void Log_CustomAppMatrica_Event(std::string_view EventName);
+  void Log_CustomFireBase_Event(std::string_view EventName);
+  void LogCustomEvent(std::string_view eventName);
+  void LogCustomFTUXEvent(std::string_view eventString);
+  void LogUserAgeEvent(std::string_view ageGroup);
+  // Fixed design events.
+  void LogOpenFirst();
+  void LogOpenFirst_FTUX();
+  void LogGameStart();
+  void LogPlayerProfile();
+  void LogPlayButton();
+  void LogCharacterSelected();
+  void LogVehicle_Selected();
+  void LogWeapon_Selected();
+  void LogGameCompleteHome();
+  void LogGameCompleteRestart();
+  void LogGameCompleteNext();
+  void LogGameFailedHome();
+  void LogGameFailedRestart();
+  void LogGamePauseHome();
+  void LogGamePauseRestart();
+  void LogGamePauseResume();
+  // Selection events.
+  void LogSelectedLevel(int selectedLevelNumber);
+  void LogSelectedMode(std::string_view selectedModeName);
+  void LogModeNSelectedLevel(std::string_view selectedModeName, int selectedLevelNumber);
+  void LogSelectedEnviornment(std::string_view selectedEnvName);
+  void LogSelectedEnviornmentMode(std::string_view selectedEnvName, std::string_view selectedModeName);
+  void LogSelectedEnviornmentModeLevel(std::string_view selectedModeName, std::string_view selectedEnvName,
+                                       int selectedLevelNumber);
+  // Level progression.
+  void LogLevelStart(int levelNumber);
+  void LogLevelStart(std::string_view modeName, int levelNumber);
+  void LogLevelStart(std::string_view modeName, std::string_view envName, int levelNumber);
+  void LogLevelCompleteSuccessful(int levelNumber);
+  void LogLevelCompleteSuccessful(int levelNumber, float levelScore);
+  void LogLevelCompleteSuccessful(std::string_view modeName, int levelNumber, float levelScore);
+  void LogLevelCompleteSuccessful(std::string_view modeName, std::string_view envName, int levelNumber,
+                                  float levelScore);
+  void LogLevelCompleteFailed(int levelNumber);
+  void LogLevelCompleteFailed(int levelNumber, float levelScore);
+  void LogLevelCompleteFailed(std::string_view modeName, int levelNumber, float levelScore);
+  void LogLevelCompleteFailed(std::string_view modeName, std::string_view envName, int levelNumber,
+                              float levelScore);
+  // Tasks and first-time levels.
+  void LogTaskStart(std::string_view taskName);
+  void LogTaskFailed(std::string_view taskName, float taskScore);
+  void LogTaskSuccessful(std::string_view taskName, float taskScore);
+  void LogLevelStart_FTUX(std::string_view levelName, int levelNumber);
+  void LogLevelCompleteFailed_FTUX(std::string_view levelName, int levelNumber, float levelScore);
+  void LogLevelCompleteSuccessful_FTUX(std::string_view levelName, int levelNumber, float levelScore);
+  // Economy.
+  void LogResourceEvent(bool isAdd, float Ammount, std::string_view ItemType);
+  void LogShopPurchaseEvent(int price, std::string_view itemID, std::string_view itemName);
+  void LogIAPPurchaseEvent(int price, std::string_view itemID, std::string_view itemName);
+  void LogRewardEvent(float rewardAmount, std::string_view rewardType);
+  // Average time on a level, in whole seconds (no Firebase event).
+  void LogAverageTimeEvent(int levelNumber, int levelAvgTime);
+  void LogAverageTimeEvent(std::string_view modeName, int levelNumber, int levelAvgTime);
+  void LogAverageTimeEvent(std::string_view modeName, std::string_view envName, int levelNumber,
+                           int levelAvgTime);
+  // ---- End of the game event catalogue ----
+
  protected:
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -196,6 +196,17 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
   });
 }
 
+void FirebaseApp::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
+  nlohmann::json params = nlohmann::json::array();
+  for (const AnalyticsParameter& parameter : parameters) {
+    static constexpr const char* kTypes[] = {"long", "double", "string"};
+    nlohmann::json value = std::visit([](const auto& held) { return nlohmann::json(held); }, parameter.value);
+    params.push_back(
+        {{"key", parameter.name}, {"type", kTypes[parameter.value.index()]}, {"value", std::move(value)}});
+  }
+  hub_.Record("firebase", "log-event", {{"name", name}, {"params", std::move(params)}});
+}
+
 void FirebaseApp::SetAnalyticsCollectionEnabled(bool enabled) {
   analyticsEnabled_ = enabled;
   hub_.Record("firebase", "analytics-collection", {{"enabled", enabled}});

@@ -1,13 +1,16 @@
 #pragma once
-// Simulation of Firebase's dependency check and Remote Config. Activated values are kept in the hub's
-// data folder between runs, as Firebase keeps them on the device.
+// Simulation of Firebase's dependency check, Remote Config and Analytics events. Activated values are
+// kept in the hub's data folder between runs, as Firebase keeps them on the device.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace lancer::services {
 
@@ -73,6 +76,19 @@ class FirebaseRemoteConfig {
   RemoteConfigInfo info_;
 };
 
+/// One typed parameter of an Analytics event: an integer, a floating-point number or a text.
+struct AnalyticsParameter {
+  std::string name;
+  std::variant<std::int64_t, double, std::string> value;
+};
+
+/// Firebase Analytics' predefined event and parameter names.
+namespace firebase_analytics {
+inline constexpr std::string_view kEventLogin = "login";
+inline constexpr std::string_view kParameterLevel = "level";
+inline constexpr std::string_view kParameterCharacter = "character";
+}  // namespace firebase_analytics
+
 class FirebaseApp {
  public:
   explicit FirebaseApp(ServiceHub& hub);
@@ -82,6 +98,9 @@ class FirebaseApp {
   /// Any thread.
   void SetAnalyticsCollectionEnabled(bool enabled);
   bool AnalyticsCollectionEnabled() const { return analyticsEnabled_; }
+  /// Logs an Analytics event with its parameters in order. Recorded as "log-event" {name, params:
+  /// [{key, type ("long", "double" or "string"), value}]}. Any thread.
+  void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters = {});
   FirebaseRemoteConfig& RemoteConfig() { return remoteConfig_; }
 
  private:

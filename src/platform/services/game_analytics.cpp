@@ -8,6 +8,32 @@
 
 namespace lancer::services {
 
+const char* GAName(GAProgressionStatus status) {
+  static constexpr const char* kNames[] = {"Start", "Complete", "Fail"};
+  return kNames[static_cast<int>(status)];
+}
+
+const char* GAName(GAResourceFlowType flow) {
+  return flow == GAResourceFlowType::Source ? "Source" : "Sink";
+}
+
+const char* GAName(GAAdAction action) {
+  static constexpr const char* kNames[] = {"Clicked",        "Show",    "FailedShow",
+                                           "RewardReceived", "Request", "Loaded"};
+  return kNames[static_cast<int>(action)];
+}
+
+const char* GAName(GAAdType type) {
+  static constexpr const char* kNames[] = {"Video",        "RewardedVideo", "Playable",
+                                           "Interstitial", "OfferWall",     "Banner"};
+  return kNames[static_cast<int>(type)];
+}
+
+const char* GAName(GAErrorSeverity severity) {
+  static constexpr const char* kNames[] = {"Debug", "Info", "Warning", "Error", "Critical"};
+  return kNames[static_cast<int>(severity)];
+}
+
 void GameAnalyticsService::Initialize() {
   if (initialized_) return;
   initialized_ = true;
@@ -52,6 +78,64 @@ void GameAnalyticsService::Apply(const std::map<std::string, std::string>& value
     auto handler = found->second;
     if (handler) handler();
   }
+}
+
+void GameAnalyticsService::NewDesignEvent(std::string_view eventId, std::optional<float> value) {
+  nlohmann::json fields = {{"eventId", eventId}};
+  if (value) fields["value"] = *value;
+  hub_.Record("gameanalytics", "design-event", std::move(fields));
+}
+
+void GameAnalyticsService::NewProgressionEvent(GAProgressionStatus status, std::string_view progression01) {
+  hub_.Record("gameanalytics", "progression-event",
+              {{"status", GAName(status)}, {"progression01", progression01}});
+}
+
+void GameAnalyticsService::NewProgressionEvent(GAProgressionStatus status, std::string_view progression01,
+                                               int score) {
+  hub_.Record("gameanalytics", "progression-event",
+              {{"status", GAName(status)}, {"progression01", progression01}, {"score", score}});
+}
+
+void GameAnalyticsService::NewProgressionEvent(GAProgressionStatus status, std::string_view progression01,
+                                               std::string_view progression02) {
+  hub_.Record(
+      "gameanalytics", "progression-event",
+      {{"status", GAName(status)}, {"progression01", progression01}, {"progression02", progression02}});
+}
+
+void GameAnalyticsService::NewResourceEvent(GAResourceFlowType flowType, std::string_view currency,
+                                            float amount, std::string_view itemType,
+                                            std::string_view itemId) {
+  hub_.Record("gameanalytics", "resource-event",
+              {{"flowType", GAName(flowType)},
+               {"currency", currency},
+               {"amount", amount},
+               {"itemType", itemType},
+               {"itemId", itemId}});
+}
+
+void GameAnalyticsService::NewBusinessEvent(std::string_view currency, int amount, std::string_view itemType,
+                                            std::string_view itemId, std::string_view cartType) {
+  hub_.Record("gameanalytics", "business-event",
+              {{"currency", currency},
+               {"amount", amount},
+               {"itemType", itemType},
+               {"itemId", itemId},
+               {"cartType", cartType}});
+}
+
+void GameAnalyticsService::NewAdEvent(GAAdAction adAction, GAAdType adType, std::string_view adSdkName,
+                                      std::string_view adPlacement) {
+  hub_.Record("gameanalytics", "ad-event",
+              {{"adAction", GAName(adAction)},
+               {"adType", GAName(adType)},
+               {"adSdkName", adSdkName},
+               {"adPlacement", adPlacement}});
+}
+
+void GameAnalyticsService::NewErrorEvent(GAErrorSeverity severity, std::string_view message) {
+  hub_.Record("gameanalytics", "error-event", {{"severity", GAName(severity)}, {"message", message}});
 }
 
 }  // namespace lancer::services

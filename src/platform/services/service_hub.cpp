@@ -6,8 +6,10 @@
 
 #include "platform/engine/world.h"
 #include "platform/log/log.h"
+#include "platform/services/adjust.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/android_bridge.h"
+#include "platform/services/appmetrica.h"
 #include "platform/services/configuration_service.h"
 #include "platform/services/firebase.h"
 #include "platform/services/game_analytics.h"
@@ -52,7 +54,8 @@ ServiceHub::~ServiceHub() {
 }
 
 bool ServiceHub::AnyServiceCreated() const {
-  return configService_ || firebase_ || gameAnalytics_ || android_ || admob_ || max_;
+  return configService_ || firebase_ || gameAnalytics_ || android_ || admob_ || max_ || appMetrica_ ||
+         adjust_;
 }
 
 void ServiceHub::Configure(ServiceProfile profile, std::filesystem::path dataDir) {
@@ -90,6 +93,16 @@ AdMobSdk& ServiceHub::AdMob() {
 MaxSdk& ServiceHub::Max() {
   if (!max_) max_ = std::make_unique<MaxSdk>(*this);
   return *max_;
+}
+
+AppMetricaService& ServiceHub::AppMetrica() {
+  if (!appMetrica_) appMetrica_ = std::make_unique<AppMetricaService>(*this);
+  return *appMetrica_;
+}
+
+AdjustService& ServiceHub::Adjust() {
+  if (!adjust_) adjust_ = std::make_unique<AdjustService>(*this);
+  return *adjust_;
 }
 
 double ServiceHub::Now() const {

@@ -23,8 +23,10 @@ class World;
 
 namespace lancer::services {
 
+class AdjustService;
 class AdMobSdk;
 class AndroidBridge;
+class AppMetricaService;
 class ConfigurationService;
 class FirebaseApp;
 class GameAnalyticsService;
@@ -67,6 +69,8 @@ class ServiceHub final : public engine::WorldSystem {
   AndroidBridge& Android();
   AdMobSdk& AdMob();
   MaxSdk& Max();
+  AppMetricaService& AppMetrica();
+  AdjustService& Adjust();
 
   /// Real seconds since the world started (the time stamp of records). Any thread.
   double Now() const;
@@ -115,6 +119,8 @@ class ServiceHub final : public engine::WorldSystem {
   std::unique_ptr<AndroidBridge> android_;
   std::unique_ptr<AdMobSdk> admob_;
   std::unique_ptr<MaxSdk> max_;
+  std::unique_ptr<AppMetricaService> appMetrica_;
+  std::unique_ptr<AdjustService> adjust_;
 };
 
 }  // namespace lancer::services

@@ -178,20 +178,6 @@ const json::FieldTable<AndroidProfile>& AndroidTable() {
   return table;
 }
 
-const json::FieldTable<AdMobProfile>& AdMobTable() {
-  static const json::FieldTable<AdMobProfile> table{
-      json::Field("initializeLatencySeconds", &AdMobProfile::initializeLatencySeconds, SecondsCodec()),
-  };
-  return table;
-}
-
-const json::FieldTable<MaxProfile>& MaxTable() {
-  static const json::FieldTable<MaxProfile> table{
-      json::Field("initializeLatencySeconds", &MaxProfile::initializeLatencySeconds, SecondsCodec()),
-  };
-  return table;
-}
-
 const json::FieldTable<ReviewProfile>& ReviewTable() {
   using P = ReviewProfile;
   static const json::FieldTable<P> table{
@@ -220,6 +206,89 @@ json::Codec<std::string> OneOf(std::vector<std::string> words) {
             return std::nullopt;
           },
           [](const std::string& value) { return nlohmann::json(value); }};
+}
+
+json::Codec<double> ProbabilityCodec() {
+  return {"number in [0, 1]",
+          [](const nlohmann::json& value, double& out) -> std::optional<json::ValueError> {
+            if (!value.is_number()) return json::WrongType("a number", value);
+            const double number = value.get<double>();
+            if (!(number >= 0 && number <= 1)) {
+              return json::ValueError{json::IssueKind::kOutOfRange, "not in [0, 1]"};
+            }
+            out = number;
+            return std::nullopt;
+          },
+          [](const double& value) { return nlohmann::json(value); }};
+}
+
+const json::FieldTable<AdFormatProfile>& AdFormatTable() {
+  using P = AdFormatProfile;
+  static const json::FieldTable<P> table{
+      json::Field("fillRate", &P::fillRate, ProbabilityCodec()),
+      json::Field("loadLatencySeconds", &P::loadLatencySeconds, SecondsCodec()),
+      json::Field("noFillErrorCode", &P::noFillErrorCode),
+      json::Field("noFillErrorMessage", &P::noFillErrorMessage),
+      json::Field("showError", &P::showError),
+      json::Field("revenueUsd", &P::revenueUsd, SecondsCodec()),
+      json::Field("displaySeconds", &P::displaySeconds, SecondsCodec()),
+      json::Field("collapsible", &P::collapsible),
+      json::Field("refreshSeconds", &P::refreshSeconds, SecondsCodec()),
+      json::Field("networkName", &P::networkName),
+  };
+  return table;
+}
+
+const json::FieldTable<AdMobProfile>& AdMobTable() {
+  using P = AdMobProfile;
+  static const json::FieldTable<P> table{
+      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, SecondsCodec()),
+      json::Field("banner", &P::banner, AdFormatTable()),
+      json::Field("squareBanner", &P::squareBanner, AdFormatTable()),
+      json::Field("interstitial", &P::interstitial, AdFormatTable()),
+      json::Field("rewarded", &P::rewarded, AdFormatTable()),
+      json::Field("appOpen", &P::appOpen, AdFormatTable()),
+      json::Field("currencyCode", &P::currencyCode),
+      json::Field("precision", &P::precision,
+                  OneOf({"unknown", "estimated", "publisher-provided", "precise"})),
+      json::Field("rewardType", &P::rewardType),
+      json::Field("rewardAmount", &P::rewardAmount),
+      json::Field("inspectorError", &P::inspectorError),
+  };
+  return table;
+}
+
+const json::FieldTable<MaxProfile>& MaxTable() {
+  using P = MaxProfile;
+  static const json::FieldTable<P> table{
+      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, SecondsCodec()),
+      json::Field("banner", &P::banner, AdFormatTable()),
+      json::Field("mrec", &P::mrec, AdFormatTable()),
+      json::Field("interstitial", &P::interstitial, AdFormatTable()),
+      json::Field("rewarded", &P::rewarded, AdFormatTable()),
+      json::Field("appOpen", &P::appOpen, AdFormatTable()),
+      json::Field("rewardLabel", &P::rewardLabel),
+      json::Field("rewardAmount", &P::rewardAmount),
+  };
+  return table;
+}
+
+const json::FieldTable<ConsentProfile>& ConsentTable() {
+  using P = ConsentProfile;
+  static const json::FieldTable<P> table{
+      json::Field("gdprRegion", &P::gdprRegion),
+      json::Field("answeredBefore", &P::answeredBefore),
+      json::Field("answer", &P::answer, OneOf({"accept-all", "reject-all", "custom"})),
+      json::Field("consentedPurposes", &P::consentedPurposes),
+      json::Field("formAvailable", &P::formAvailable),
+      json::Field("updateError", &P::updateError),
+      json::Field("loadFormError", &P::loadFormError),
+      json::Field("showFormError", &P::showFormError),
+      json::Field("updateLatencySeconds", &P::updateLatencySeconds, SecondsCodec()),
+      json::Field("loadFormLatencySeconds", &P::loadFormLatencySeconds, SecondsCodec()),
+      json::Field("answerSeconds", &P::answerSeconds, SecondsCodec()),
+  };
+  return table;
 }
 
 const json::Codec<std::string>& ConnectivityStatusCodec() {
@@ -266,6 +335,7 @@ const json::FieldTable<ServiceProfile>& ServiceProfileTable() {
       json::Field("android", &P::android, AndroidTable()),
       json::Field("admob", &P::admob, AdMobTable()),
       json::Field("max", &P::max, MaxTable()),
+      json::Field("consent", &P::consent, ConsentTable()),
       json::Field("review", &P::review, ReviewTable()),
       json::Field("connectivity", &P::connectivity, ConnectivityTable()),
   };

@@ -77,16 +77,104 @@ struct AndroidProfile {
   std::optional<std::int64_t> availableMemoryBytes;
 };
 
-/// Google AdMob: SDK initialisation.
+/// How one ad format of an ad network serves. The defaults are AdMob's; MAX's sections override the
+/// no-fill error.
+struct AdFormatProfile {
+  /// Chance in [0, 1] that a load fills; drawn from the hub's seeded random source.
+  double fillRate = 1.0;
+  /// Real seconds from a load request to its result.
+  double loadLatencySeconds = 0.5;
+  /// The error a load that does not fill reports.
+  std::int32_t noFillErrorCode = 3;
+  std::string noFillErrorMessage = "No fill.";
+  /// Full-screen formats: a show fails with this message when not empty.
+  std::string showError{};
+  /// Revenue of one impression in US dollars.
+  double revenueUsd = 0.001;
+  /// Full-screen formats: real seconds on screen before the user closes the ad; < 0: until dismissed.
+  double displaySeconds = 5;
+  /// Banners: a banner asked for as collapsible comes back collapsible.
+  bool collapsible = false;
+  /// MAX banners and MRECs: real seconds between automatic reloads; 0: none.
+  double refreshSeconds = 0;
+  /// The network that serves the fill, as the ad info and the debug screens name it.
+  std::string networkName = "Google AdMob";
+};
+
+/// Google AdMob: SDK initialisation, the formats, the paid events and the ad inspector.
 struct AdMobProfile {
   /// Real seconds from Initialize to its completion.
   double initializeLatencySeconds = 0.3;
+  AdFormatProfile banner{.revenueUsd = 0.0002};
+  AdFormatProfile squareBanner{.revenueUsd = 0.0004};
+  AdFormatProfile interstitial{.loadLatencySeconds = 1.0, .revenueUsd = 0.004};
+  AdFormatProfile rewarded{.loadLatencySeconds = 1.5, .revenueUsd = 0.012, .displaySeconds = 15};
+  AdFormatProfile appOpen{.loadLatencySeconds = 0.8, .revenueUsd = 0.003};
+  /// The currency and precision ("unknown", "estimated", "publisher-provided", "precise") of paid events.
+  std::string currencyCode = "USD";
+  std::string precision = "precise";
+  /// What a rewarded ad grants when watched to the end.
+  std::string rewardType = "Reward";
+  std::int32_t rewardAmount = 1;
+  /// Opening the ad inspector fails with this message when not empty.
+  std::string inspectorError;
 };
 
-/// AppLovin MAX: SDK initialisation.
+/// AppLovin MAX: SDK initialisation, the formats and the mediation debugger.
 struct MaxProfile {
   /// Real seconds from InitializeSdk to the initialised event.
   double initializeLatencySeconds = 0.5;
+  AdFormatProfile banner{.noFillErrorCode = 204,
+                         .noFillErrorMessage = "No Fill",
+                         .revenueUsd = 0.0003,
+                         .refreshSeconds = 30,
+                         .networkName = "AppLovin"};
+  AdFormatProfile mrec{.noFillErrorCode = 204,
+                       .noFillErrorMessage = "No Fill",
+                       .revenueUsd = 0.0005,
+                       .refreshSeconds = 30,
+                       .networkName = "AppLovin"};
+  AdFormatProfile interstitial{.loadLatencySeconds = 1.0,
+                               .noFillErrorCode = 204,
+                               .noFillErrorMessage = "No Fill",
+                               .revenueUsd = 0.005,
+                               .networkName = "AppLovin"};
+  AdFormatProfile rewarded{.loadLatencySeconds = 1.5,
+                           .noFillErrorCode = 204,
+                           .noFillErrorMessage = "No Fill",
+                           .revenueUsd = 0.015,
+                           .displaySeconds = 15,
+                           .networkName = "AppLovin"};
+  AdFormatProfile appOpen{.loadLatencySeconds = 0.8,
+                          .noFillErrorCode = 204,
+                          .noFillErrorMessage = "No Fill",
+                          .revenueUsd = 0.003,
+                          .networkName = "AppLovin"};
+  /// What a rewarded ad grants when watched to the end.
+  std::string rewardLabel = "Reward";
+  std::int32_t rewardAmount = 1;
+};
+
+/// Google's consent SDK and the consent data it leaves on the device for other SDKs (the TCF purposes).
+struct ConsentProfile {
+  /// The user is in the GDPR region (as the consent SDK and MAX both find it).
+  bool gdprRegion = true;
+  /// The user answered the form in an earlier run, so the answer is on the device from the start.
+  bool answeredBefore = false;
+  /// The user's answer in the form: "accept-all", "reject-all" or "custom" (`consentedPurposes`).
+  std::string answer = "accept-all";
+  /// For "custom": the TCF purpose numbers the user consents to; the other purposes 1-10 are refused.
+  std::vector<std::int32_t> consentedPurposes;
+  /// A consent form is available for this app.
+  bool formAvailable = true;
+  /// Each step fails with this message when not empty.
+  std::string updateError;
+  std::string loadFormError;
+  std::string showFormError;
+  double updateLatencySeconds = 0.3;
+  double loadFormLatencySeconds = 0.3;
+  /// Real seconds the user takes to answer a shown form.
+  double answerSeconds = 2;
 };
 
 /// One change of the device's connectivity.
@@ -128,6 +216,7 @@ struct ServiceProfile {
   AndroidProfile android;
   AdMobProfile admob;
   MaxProfile max;
+  ConsentProfile consent;
   ReviewProfile review;
   ConnectivityProfile connectivity;
 };

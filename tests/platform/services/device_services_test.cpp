@@ -197,7 +197,9 @@ TEST(MaxSdk, RaisesTheInitialisedEventOnceOnAWorkerThread) {
   EXPECT_TRUE(max.IsInitialized());
   const auto started = run.Hub().Recorder().Find("max", "initialize");
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0].fields["sdkKey"], "sdk-key");
+  // The key itself is a secret and never reaches the trace.
+  EXPECT_EQ(started[0].fields["sdkKeySet"], true);
+  EXPECT_EQ(started[0].fields.dump().find("sdk-key"), std::string::npos);
 }
 
 }  // namespace

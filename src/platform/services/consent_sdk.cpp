@@ -1,0 +1,196 @@
+#include "platform/services/consent_sdk.h"
+
+#include <algorithm>
+
+#include "platform/services/service_hub.h"
+
+namespace lancer::services {
+namespace {
+
+std::array<std::optional<bool>, kTcfPurposeCount> AnswerPurposes(const ConsentProfile& profile) {
+  std::array<std::optional<bool>, kTcfPurposeCount> purposes{};
+  for (int purpose = 1; purpose <= kTcfPurposeCount; ++purpose) {
+    bool consented = profile.answer == "accept-all";
+    if (profile.answer == "custom") {
+      consented = std::find(profile.consentedPurposes.begin(), profile.consentedPurposes.end(), purpose) !=
+                  profile.consentedPurposes.end();
+    }
+    purposes[static_cast<std::size_t>(purpose - 1)] = consented;
+  }
+  return purposes;
+}
+
+std::string PurposeText(const std::array<std::optional<bool>, kTcfPurposeCount>& purposes) {
+  std::string text;
+  for (const auto& purpose : purposes) text += !purpose ? '-' : (*purpose ? '1' : '0');
+  return text;
+}
+
+}  // namespace
+
+std::string_view ConsentStatusName(ConsentStatus status) {
+  switch (status) {
+    case ConsentStatus::kUnknown:
+      return "unknown";
+    case ConsentStatus::kRequired:
+      return "required";
+    case ConsentStatus::kNotRequired:
+      return "not required";
+    case ConsentStatus::kObtained:
+      return "obtained";
+  }
+  return "unknown";
+}
+
+ConsentInformation::ConsentInformation(ServiceHub& hub)
+    : hub_(hub),
+      gdprRegion_(hub.Profile().consent.gdprRegion),
+      answered_(hub.Profile().consent.answeredBefore) {
+  // An answer from an earlier run is on the device before this run asks anything.
+  if (answered_ && gdprRegion_) purposes_ = AnswerPurposes(hub.Profile().consent);
+}
+
+void ConsentInformation::Update(const ConsentRequestParameters& request,
+                                std::function<void(std::optional<FormError>)> onUpdated) {
+  const ConsentProfile& profile = hub_.Profile().consent;
+  const DebugGeography geography = request.consentDebugSettings.debugGeography;
+  hub_.Record("consent", "update",
+              {{"tagForUnderAgeOfConsent", request.tagForUnderAgeOfConsent},
+               {"debugGeography", geography == DebugGeography::kEea      ? "eea"
+                                  : geography == DebugGeography::kNotEea ? "not-eea"
+                                                                         : "disabled"},
+               {"testDeviceHashedIds", request.consentDebugSettings.testDeviceHashedIds}});
+  hub_.After(profile.updateLatencySeconds, [this, geography, onUpdated = std::move(onUpdated)] {
+    const ConsentProfile& answers = hub_.Profile().consent;
+    if (!answers.updateError.empty()) {
+      hub_.Record("consent", "update-failed", {{"error", answers.updateError}});
+      if (onUpdated) onUpdated(FormError{FormError::kInternal, answers.updateError});
+      return;
+    }
+    ConsentStatus status;
+    {
+      std::lock_guard lock(mutex_);
+      if (geography != DebugGeography::kDisabled) gdprRegion_ = geography == DebugGeography::kEea;
+      updated_ = true;
+      formAvailable_ = answers.formAvailable;
+      status_ = !gdprRegion_ ? ConsentStatus::kNotRequired
+                             : (answered_ ? ConsentStatus::kObtained : ConsentStatus::kRequired);
+      status = status_;
+    }
+    hub_.Record("consent", "updated",
+                {{"status", ConsentStatusName(status)}, {"formAvailable", answers.formAvailable}});
+    if (onUpdated) onUpdated(std::nullopt);
+  });
+}
+
+ConsentStatus ConsentInformation::GetConsentStatus() const {
+  std::lock_guard lock(mutex_);
+  return status_;
+}
+
+bool ConsentInformation::IsConsentFormAvailable() const {
+  std::lock_guard lock(mutex_);
+  return formAvailable_;
+}
+
+bool ConsentInformation::CanRequestAds() const {
+  std::lock_guard lock(mutex_);
+  return status_ == ConsentStatus::kObtained || status_ == ConsentStatus::kNotRequired;
+}
+
+bool ConsentInformation::InGdprRegion() const {
+  std::lock_guard lock(mutex_);
+  return gdprRegion_;
+}
+
+std::optional<bool> ConsentInformation::PurposeConsent(int purpose) const {
+  if (purpose < 1 || purpose > kTcfPurposeCount) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  return purposes_[static_cast<std::size_t>(purpose - 1)];
+}
+
+void ConsentInformation::LoadForm(
+    std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) {
+  hub_.Record("consent", "load-form");
+  hub_.After(hub_.Profile().consent.loadFormLatencySeconds, [this, onLoaded = std::move(onLoaded)] {
+    std::optional<FormError> error;
+    {
+      std::lock_guard lock(mutex_);
+      if (!updated_) {
+        error = FormError{FormError::kInvalidOperation, "Consent information has not been updated."};
+      } else if (!formAvailable_) {
+        error = FormError{FormError::kInvalidOperation, "No available form can be built."};
+      }
+    }
+    if (!error && !hub_.Profile().consent.loadFormError.empty()) {
+      error = FormError{FormError::kInternal, hub_.Profile().consent.loadFormError};
+    }
+    if (error) {
+      hub_.Record("consent", "load-form-failed",
+                  {{"errorCode", error->errorCode}, {"error", error->message}});
+      if (onLoaded) onLoaded(nullptr, std::move(error));
+      return;
+    }
+    hub_.Record("consent", "form-loaded");
+    if (onLoaded) onLoaded(std::make_shared<ConsentForm>(*this), std::nullopt);
+  });
+}
+
+void ConsentInformation::Reset() {
+  {
+    std::lock_guard lock(mutex_);
+    status_ = ConsentStatus::kUnknown;
+    updated_ = false;
+    formAvailable_ = false;
+    answered_ = false;
+    purposes_ = {};
+  }
+  hub_.Record("consent", "reset");
+}
+
+void ConsentInformation::ApplyAnswer() {
+  const ConsentProfile& profile = hub_.Profile().consent;
+  std::string purposes;
+  ConsentStatus status;
+  {
+    std::lock_guard lock(mutex_);
+    answered_ = true;
+    // Outside the GDPR region the form writes no TCF string.
+    if (gdprRegion_) {
+      purposes_ = AnswerPurposes(profile);
+      status_ = ConsentStatus::kObtained;
+    }
+    purposes = PurposeText(purposes_);
+    status = status_;
+  }
+  hub_.Record("consent", "form-dismissed",
+              {{"answer", profile.answer}, {"status", ConsentStatusName(status)}, {"purposes", purposes}});
+}
+
+void ConsentForm::Show(std::function<void(std::optional<FormError>)> onDismissed) {
+  ServiceHub& hub = information_.hub_;
+  if (shown_) {
+    hub.Record("consent", "show-form-failed", {{"error", "already shown"}});
+    hub.After(0, [onDismissed = std::move(onDismissed)] {
+      if (onDismissed)
+        onDismissed(FormError{FormError::kInvalidOperation, "The form has already been shown."});
+    });
+    return;
+  }
+  shown_ = true;
+  hub.Record("consent", "show-form");
+  hub.After(hub.Profile().consent.answerSeconds,
+            [self = shared_from_this(), onDismissed = std::move(onDismissed)] {
+              ConsentInformation& information = self->information_;
+              const std::string& error = information.hub_.Profile().consent.showFormError;
+              if (!error.empty()) {
+                information.hub_.Record("consent", "show-form-failed", {{"error", error}});
+                if (onDismissed) onDismissed(FormError{FormError::kInternal, error});
+                return;
+              }
+              information.ApplyAnswer();
+              if (onDismissed) onDismissed(std::nullopt);
+            });
+}
+
+}  // namespace lancer::services
