@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(rc::RemoteValuesLoadTable().Write(tree) == afterFirst, "reading the same text twice changed more");
 
   const rc::LintReport report = rc::LintRemoteValues(text);
-  if (report.status == rc::LintReport::Status::kClean) Check(first.applied && first.issues.Empty(), "clean but the reader complained");
-  if (first.applied) Check(report.status != rc::LintReport::Status::kUnreadable, "applied but called unreadable");
+  if (report.status == rc::LintReport::Status::kClean)
+    Check(first.applied && first.issues.Empty(), "clean but the reader complained");
+  if (first.applied)
+    Check(report.status != rc::LintReport::Status::kUnreadable, "applied but called unreadable");
   return 0;
 }

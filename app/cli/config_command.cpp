@@ -9,7 +9,8 @@
 namespace lancer::cli {
 
 CLI::App& AddConfigCommand(CLI::App& app, ConfigRequest& request) {
-  CLI::App& config = *app.add_subcommand("config", "Tools for remote values documents")->require_subcommand(1);
+  CLI::App& config =
+      *app.add_subcommand("config", "Tools for remote values documents")->require_subcommand(1);
   CLI::App& check = *config.add_subcommand(
       "check",
       "Report every problem of a remote values document with its key path: refusals, unknown keys, wrong "
@@ -42,9 +43,12 @@ int RunConfigCheck(const ConfigRequest& request, std::ostream& out) {
     for (const std::string& line : report.issues.Lines()) out << "  " << line << "\n";
   }
   switch (report.status) {
-    case Status::kClean: return 0;
-    case Status::kProblems: return 1;
-    case Status::kUnreadable: return 2;
+    case Status::kClean:
+      return 0;
+    case Status::kProblems:
+      return 1;
+    case Status::kUnreadable:
+      return 2;
   }
   return 2;
 }

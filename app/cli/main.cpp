@@ -6,8 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/store/data_dir.h"
 #include "config_command.h"
+#include "platform/store/data_dir.h"
 #include "prefs_command.h"
 
 int main(int argc, char** argv) {
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  const std::filesystem::path data = dataDir.empty() ? lancer::store::DefaultDataDir() : std::filesystem::path(dataDir);
+  const std::filesystem::path data =
+      dataDir.empty() ? lancer::store::DefaultDataDir() : std::filesystem::path(dataDir);
   if (prefsCommand.parsed()) return lancer::cli::RunPrefs(prefs, data, std::cout, std::cerr);
   if (configCommand.parsed()) return lancer::cli::RunConfigCheck(config, std::cout);
   std::cout << app.help();

@@ -51,14 +51,16 @@ bool ParseFloat(const std::string& text, float& out) {
 }  // namespace
 
 CLI::App& AddPrefsCommand(CLI::App& app, PrefsRequest& request) {
-  CLI::App& prefs = *app.add_subcommand("prefs", "Show or change the player's stored settings")->require_subcommand(1);
+  CLI::App& prefs =
+      *app.add_subcommand("prefs", "Show or change the player's stored settings")->require_subcommand(1);
   auto action = [&request](CLI::App& sub) {
     sub.callback([&request, &sub] { request.action = sub.get_name(); });
     return &sub;
   };
   CLI::App* list = action(*prefs.add_subcommand("list", "Every key with its type and value"));
   list->add_flag("--json", request.json, "Print one JSON object instead of lines");
-  CLI::App* get = action(*prefs.add_subcommand("get", "Print one value; exit status 1 when the key is missing"));
+  CLI::App* get =
+      action(*prefs.add_subcommand("get", "Print one value; exit status 1 when the key is missing"));
   get->add_option("key", request.key, "Key, e.g. CurrentLevelNo")->required();
   CLI::App* set = action(*prefs.add_subcommand("set", "Store one value and flush it"));
   set->add_option("key", request.key, "Key, e.g. CurrentLevelNo")->required();
@@ -73,7 +75,8 @@ CLI::App& AddPrefsCommand(CLI::App& app, PrefsRequest& request) {
   return prefs;
 }
 
-int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, std::ostream& out,
+             std::ostream& err) {
   const std::filesystem::path file = dataDir / store::kPrefsFileName;
   if (request.action == "clear" && !request.yes) {
     err << "clear removes every stored setting in " << file.string() << "; add --yes to do it\n";
@@ -105,7 +108,8 @@ int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, 
       for (const auto& [key, value] : prefs->Values()) all[key] = Json(value);
       out << all.dump(2) << "\n";
     } else {
-      for (const auto& [key, value] : prefs->Values()) out << key << "\t" << TypeName(value) << "\t" << Text(value) << "\n";
+      for (const auto& [key, value] : prefs->Values())
+        out << key << "\t" << TypeName(value) << "\t" << Text(value) << "\n";
     }
     return 0;
   }

@@ -24,6 +24,7 @@ CLI::App& AddPrefsCommand(CLI::App& app, PrefsRequest& request);
 
 /// Runs `request` on the store in `dataDir`. Returns the exit status: 0 done, 1 key not found or
 /// refused, 2 bad value.
-int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace lancer::cli

@@ -20,8 +20,9 @@ void BM_FrameWithActiveComponents(benchmark::State& state) {
   for (int i = 0; i < count; ++i) world.CreateObject("c").AddComponent<Empty>();
   world.StepFrame(1.0 / 60);  // Awake and Start out of the way
   for (auto _ : state) world.StepFrame(1.0 / 60);
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithActiveComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -44,13 +45,16 @@ void BM_DelayedCallsScheduleAndFire(benchmark::State& state) {
   DelayedCalls& queue = world.GetDelayedCalls();
   double now = 0;
   for (auto _ : state) {
-    for (int i = 0; i < calls; ++i) queue.Schedule(*owners[static_cast<std::size_t>(i) % owners.size()], "Tick", now + delays[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < calls; ++i)
+      queue.Schedule(*owners[static_cast<std::size_t>(i) % owners.size()], "Tick",
+                     now + delays[static_cast<std::size_t>(i)]);
     for (int frame = 0; frame <= 61; ++frame) queue.RunDue(now + frame / 60.0);
     now += 2;
   }
   if (queue.PendingCount() != 0) state.SkipWithError("calls left pending");
-  state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * calls,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * calls,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DelayedCallsScheduleAndFire)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

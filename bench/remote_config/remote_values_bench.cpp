@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "remote_config/document_linter.h"
 #include "platform/json/parse.h"
+#include "remote_config/document_linter.h"
 #include "remote_config/remote_values_reader.h"
 
 namespace lancer::remote_config {
@@ -37,7 +37,8 @@ std::string NearlyOneMiB() {
   text.erase(text.rfind('}'));
   std::string padding;
   for (int i = 0; text.size() + padding.size() < (1 << 20) - 200; ++i) {
-    padding += ",\n  \"Extra_" + std::to_string(i) + "\": {\"AdStatus\": true, \"AdType\": \"Max\", \"AdSize\": \"Big\"}";
+    padding += ",\n  \"Extra_" + std::to_string(i) +
+               "\": {\"AdStatus\": true, \"AdType\": \"Max\", \"AdSize\": \"Big\"}";
   }
   return text + padding + "\n}";
 }
@@ -65,7 +66,6 @@ void BM_ParseShippedDocument(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(json::Parse(DefaultRemoteValuesDocument()));
 }
 BENCHMARK(BM_ParseShippedDocument)->Unit(benchmark::kMicrosecond);
-
 
 }  // namespace
 }  // namespace lancer::remote_config

@@ -42,10 +42,18 @@ void DataManager::AsignVeriablesValue() {
   currentLevelNo = prefs.GetInt(kCurrentLevelNoKey, 0);
 }
 
-void DataManager::SoundGetSet(float value) { WriteAndFlush(kSoundKey, value, sound); }
-void DataManager::MusicGetSet(float value) { WriteAndFlush(kMusicKey, value, music); }
-void DataManager::CurrentLevelNoGetSet(int value) { WriteAndFlush(kCurrentLevelNoKey, value, currentLevelNo); }
-void DataManager::VibrateGetSet(int value) { WriteAndFlush(kVibrateKey, value, Vibrate); }
+void DataManager::SoundGetSet(float value) {
+  WriteAndFlush(kSoundKey, value, sound);
+}
+void DataManager::MusicGetSet(float value) {
+  WriteAndFlush(kMusicKey, value, music);
+}
+void DataManager::CurrentLevelNoGetSet(int value) {
+  WriteAndFlush(kCurrentLevelNoKey, value, currentLevelNo);
+}
+void DataManager::VibrateGetSet(int value) {
+  WriteAndFlush(kVibrateKey, value, Vibrate);
+}
 
 template <class T>
 void DataManager::WriteAndFlush(const char* key, T value, T& field) {

@@ -16,10 +16,12 @@ using Vocabulary = std::vector<std::string_view>;
 
 const Vocabulary kNetworkTags{"Admob", "MAX"};
 const Vocabulary kBannerSizes{"Banner", "Adaptive", "Smart", "Collapsible"};
-const Vocabulary kScreenPositions{"TopLeft",    "TopCenter",  "TopRight",     "CenterLeft", "Center",
+const Vocabulary kScreenPositions{"TopLeft",     "TopCenter",  "TopRight",     "CenterLeft", "Center",
                                   "CenterRight", "BottomLeft", "BottomCenter", "BottomRight"};
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -48,13 +50,16 @@ const std::array<TextRule, 3> kTextRules{{
      },
      kScreenPositions, "screen position",
      [](std::string_view, std::string_view key) -> std::string {
-       return key == "BannerPosition" ? "AdMob places the banner top-left (top while banners are collapsible) "
-                                        "and MAX top-centre"
-                                      : "AdMob and MAX place the square banner top-left";
+       return key == "BannerPosition"
+                  ? "AdMob places the banner top-left (top while banners are collapsible) "
+                    "and MAX top-centre"
+                  : "AdMob and MAX place the square banner top-left";
      }},
 }};
 
-std::string Quoted(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
+std::string Quoted(std::string_view text) {
+  return nlohmann::json(std::string(text)).dump();
+}
 
 std::string ListOf(const Vocabulary& vocabulary) {
   std::string list;
@@ -68,7 +73,8 @@ bool IsMaxId(std::string_view id) {
          });
 }
 
-void CheckText(const std::string& path, std::string_view key, std::string_view value, json::Diagnostics& out) {
+void CheckText(const std::string& path, std::string_view key, std::string_view value,
+               json::Diagnostics& out) {
   if (StartsWith(path, "AdIds.MaxIds.")) {
     // An empty id keeps the controller's configured one, so only a filled-in id can be wrong.
     if (!value.empty() && !IsMaxId(value)) {
@@ -108,7 +114,8 @@ LintReport Lint(const Result<nlohmann::json>& parsed, std::string_view refusalPr
   LintReport report;
   if (!parsed) {
     report.status = LintReport::Status::kUnreadable;
-    report.issues.Add({json::IssueKind::kRefused, "", std::string(refusalPrefix) + parsed.GetError().message, ""});
+    report.issues.Add(
+        {json::IssueKind::kRefused, "", std::string(refusalPrefix) + parsed.GetError().message, ""});
     return report;
   }
   const nlohmann::json& document = parsed.Value();
@@ -128,9 +135,13 @@ LintReport Lint(const Result<nlohmann::json>& parsed, std::string_view refusalPr
 
 }  // namespace
 
-LintReport LintRemoteValues(std::string_view text) { return Lint(json::Parse(text), "document refused: "); }
+LintReport LintRemoteValues(std::string_view text) {
+  return Lint(json::Parse(text), "document refused: ");
+}
 
 // ParseFile names the file in its errors.
-LintReport LintRemoteValuesFile(const std::filesystem::path& file) { return Lint(json::ParseFile(file), ""); }
+LintReport LintRemoteValuesFile(const std::filesystem::path& file) {
+  return Lint(json::ParseFile(file), "");
+}
 
 }  // namespace lancer::remote_config

@@ -11,7 +11,9 @@
 namespace lancer::remote_config {
 namespace {
 
-services::FirebaseApp& Firebase(engine::World& world) { return world.GetSystem<services::ServiceHub>().Firebase(); }
+services::FirebaseApp& Firebase(engine::World& world) {
+  return world.GetSystem<services::ServiceHub>().Firebase();
+}
 
 void HubLog(const std::string& message) {
   if (const ads::RemoteValues* hub = ads::RemoteValues::Instance.Get()) hub->DebugLog(message);
@@ -94,11 +96,13 @@ void FirebaseHandler::GetRemoteData() {
   const services::FirebaseRemoteConfig& config = Firebase(GetWorld()).RemoteConfig();
   variationB = config.GetValue("variationB").BooleanValue();
   adTimer = static_cast<float>(config.GetValue("adTimer").DoubleValue());
-  CharacterColorChangeIndex = static_cast<int>(std::trunc(config.GetValue("CharacterColorChange").DoubleValue()));
+  CharacterColorChangeIndex =
+      static_cast<int>(std::trunc(config.GetValue("CharacterColorChange").DoubleValue()));
 }
 
 void FirebaseHandler::LoadRemoteNow() {
-  Firebase_Remote_Values_Json = Firebase(GetWorld()).RemoteConfig().GetValue("RemoteJsonValues").StringValue();
+  Firebase_Remote_Values_Json =
+      Firebase(GetWorld()).RemoteConfig().GetValue("RemoteJsonValues").StringValue();
   ads::RemoteValues* hub = ads::RemoteValues::Instance.Get();
   if (!hub || !hub->LoadFireBaseJson) return;
   hub->DebugLog(Firebase_Remote_Values_Json);

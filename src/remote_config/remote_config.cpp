@@ -21,7 +21,9 @@ void HubLog(const std::string& message) {
 
 }  // namespace
 
-void RemoteConfig::Awake() { StartRoutine("StartUp", StartUp()); }
+void RemoteConfig::Awake() {
+  StartRoutine("StartUp", StartUp());
+}
 
 void RemoteConfig::OnDestroy() {
   if (fetchSubscription_ != 0) Service(GetWorld()).UnsubscribeFetchCompleted(fetchSubscription_);
@@ -43,12 +45,14 @@ engine::Routine RemoteConfig::StartUp() {
   if (!service.IsSignedIn()) {
     engine::AsyncOperation done;
     auto failure = std::make_shared<std::pair<services::SignInFailure, std::string>>();
-    service.SignInAnonymouslyAsync([done, failure](services::SignInFailure kind, const std::string& message) mutable {
-      *failure = {kind, message};
-      done.Complete();
-    });
+    service.SignInAnonymouslyAsync(
+        [done, failure](services::SignInFailure kind, const std::string& message) mutable {
+          *failure = {kind, message};
+          done.Complete();
+        });
     co_await engine::WaitFor(done);
-    if (failure->first == services::SignInFailure::kAuthentication) HubLog("Authentication Error: " + failure->second);
+    if (failure->first == services::SignInFailure::kAuthentication)
+      HubLog("Authentication Error: " + failure->second);
     if (failure->first == services::SignInFailure::kRequest) HubLog("Request Failed: " + failure->second);
   }
   engine::Ref<RemoteConfig> self(*this);

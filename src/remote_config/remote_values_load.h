@@ -202,7 +202,7 @@ struct Rewarded {
 
 struct AdBreakInterstitial {
   bool AdStatus = false;
-  std::string AdType;  // network tag of the ad-break interstitial
+  std::string AdType;           // network tag of the ad-break interstitial
   float AdBreakPanelTimer = 0;  // s
   float AdBreakAdTimer = 0;     // s
   bool AdBreakSquareBanner = false;

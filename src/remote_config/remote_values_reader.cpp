@@ -30,12 +30,15 @@ ReadOutcome ReadRemoteValues(std::string_view text, RemoteValuesLoad& tree) {
   RemoteValuesLoadTable().ReadOver(tree, parsed.Value(), outcome.issues);
   outcome.applied = true;
   for (const json::Issue& issue : outcome.issues.Issues()) {
-    if (issue.kind != json::IssueKind::kUnknownKey) log::Warning("Remote values document: " + issue.ToString());
+    if (issue.kind != json::IssueKind::kUnknownKey)
+      log::Warning("Remote values document: " + issue.ToString());
   }
   return outcome;
 }
 
-std::string_view DefaultRemoteValuesDocument() { return kDefaultRemoteValuesJson; }
+std::string_view DefaultRemoteValuesDocument() {
+  return kDefaultRemoteValuesJson;
+}
 
 namespace {
 

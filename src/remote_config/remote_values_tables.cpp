@@ -61,10 +61,8 @@ const FieldTable<AdBreakInterstitial>& AdBreakInterstitialTable() {
 
 const FieldTable<MaxIds>& MaxIdsTable() {
   static const FieldTable<MaxIds> table{
-      Field("MaxBannerId", &MaxIds::MaxBannerId),
-      Field("MaxIntersitialId", &MaxIds::MaxIntersitialId),
-      Field("MaxRewardedId", &MaxIds::MaxRewardedId),
-      Field("MaxMRecId", &MaxIds::MaxMRecId),
+      Field("MaxBannerId", &MaxIds::MaxBannerId),     Field("MaxIntersitialId", &MaxIds::MaxIntersitialId),
+      Field("MaxRewardedId", &MaxIds::MaxRewardedId), Field("MaxMRecId", &MaxIds::MaxMRecId),
       Field("MaxAppOpenId", &MaxIds::MaxAppOpenId),
   };
   return table;
@@ -285,7 +283,8 @@ const FieldTable<RemoteValuesLoad>& RemoteValuesLoadTable() {
       Field("Rewarded", &RemoteValuesLoad::Rewarded, RewardedTable()),
       Field("AdBreak_Interstitial", &RemoteValuesLoad::AdBreak_Interstitial, AdBreakInterstitialTable()),
       Field("DelayAds_Work", &RemoteValuesLoad::DelayAds_Work, DelayAdsWorkTable()),
-      Field("Initial_GearUpTimerWork", &RemoteValuesLoad::Initial_GearUpTimerWork, InitialGearUpTimerWorkTable()),
+      Field("Initial_GearUpTimerWork", &RemoteValuesLoad::Initial_GearUpTimerWork,
+            InitialGearUpTimerWorkTable()),
       Field("Interstitial_LoadingPanel", &RemoteValuesLoad::Interstitial_LoadingPanel,
             InterstitialLoadingPanelTable()),
       Field("RateUs_Panel", &RemoteValuesLoad::RateUs_Panel, RateUsPanelTable()),

@@ -17,7 +17,9 @@ void CurrencyManager::Awake() {
   if (!Instance.Claim(*this)) GetWorld().Destroy(GetGameObject());
 }
 
-void CurrencyManager::Start() { ShowBalance(); }
+void CurrencyManager::Start() {
+  ShowBalance();
+}
 
 void CurrencyManager::UpdateCurrencyAmount(std::int32_t Amount) {
   store::PrefsStore& prefs = GetWorld().Prefs();
@@ -30,7 +32,8 @@ void CurrencyManager::UpdateCurrencyAmount(std::int32_t Amount) {
 }
 
 void CurrencyManager::ShowBalance() {
-  if (render::Text* text = CurrencyText.Get()) text->text = std::to_string(GetWorld().Prefs().GetInt(kTotalEarningKey, 0));
+  if (render::Text* text = CurrencyText.Get())
+    text->text = std::to_string(GetWorld().Prefs().GetInt(kTotalEarningKey, 0));
 }
 
 }  // namespace lancer::player_services

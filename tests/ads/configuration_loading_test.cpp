@@ -18,10 +18,13 @@ using testing::FrameworkWorld;
 
 // A profile whose configuration service delivers `document`, and whose Firebase holds `firebaseDocument`
 // (when given) under "RemoteJsonValues"; `more` is merged over it.
-std::string Profile(const json& document, const json& firebaseDocument = nullptr, const json& more = json::object()) {
-  json profile = {{"configService", {{"payloadSource", "inline"}, {"payload", json{{"RemoteJsonValues", document}}.dump()}}},
+std::string Profile(const json& document, const json& firebaseDocument = nullptr,
+                    const json& more = json::object()) {
+  json profile = {{"configService",
+                   {{"payloadSource", "inline"}, {"payload", json{{"RemoteJsonValues", document}}.dump()}}},
                   {"firebase", {{"values", {{"adTimer", "12"}}}}}};
-  if (!firebaseDocument.is_null()) profile["firebase"]["values"]["RemoteJsonValues"] = firebaseDocument.dump();
+  if (!firebaseDocument.is_null())
+    profile["firebase"]["values"]["RemoteJsonValues"] = firebaseDocument.dump();
   profile.merge_patch(more);
   return profile.dump();
 }
@@ -29,9 +32,10 @@ std::string Profile(const json& document, const json& firebaseDocument = nullptr
 const json kQuietDocument = {{"Other_Varibles", {{"ShowDebugLogs", true}}}};
 
 TEST(ConfigurationLoading, ServiceCopyIsAppliedOnDeliveryAndTheSdksStartRightAfter) {
-  FrameworkWorld run(Profile({{"Main_Control_Switch", {{"All_Banner_Status", false}}},
-                              {"FailOver_Controls", {{"Show_Rewarded_FailOver_Ads", false}}},
-                              {"Interstitial_LoadingPanel", {{"ShowPanel", false}, {"Interstitial_AdTimer", 2.0}}}}));
+  FrameworkWorld run(
+      Profile({{"Main_Control_Switch", {{"All_Banner_Status", false}}},
+               {"FailOver_Controls", {{"Show_Rewarded_FailOver_Ads", false}}},
+               {"Interstitial_LoadingPanel", {{"ShowPanel", false}, {"Interstitial_AdTimer", 2.0}}}}));
   EXPECT_TRUE(run.Hub().All_Banners_Status);
   run.Run(2);
   const double delivered = run.TimeOf("config", "fetch-completed");
@@ -107,10 +111,12 @@ class DelayTimeSource : public ::testing::TestWithParam<DelaySource> {};
 
 TEST_P(DelayTimeSource, FollowsTheDocumentsFlags) {
   const DelaySource& c = GetParam();
-  FrameworkWorld run(Profile({{"Other_Varibles", {{"FireBase_AB_Test", c.firebaseMode}, {"GA_AdTimer", c.gaTimer}}},
-                              {"DelayAds_Work", {{"DelayTimer", true}, {"AdsDelay_Timer", 44}}}},
-                             nullptr,
-                             {{"gameAnalytics", {{"readyAfterSeconds", c.gaReadyAfter}, {"values", {{"ad_Frequency", c.adFrequency}}}}}}));
+  FrameworkWorld run(
+      Profile({{"Other_Varibles", {{"FireBase_AB_Test", c.firebaseMode}, {"GA_AdTimer", c.gaTimer}}},
+               {"DelayAds_Work", {{"DelayTimer", true}, {"AdsDelay_Timer", 44}}}},
+              nullptr,
+              {{"gameAnalytics",
+                {{"readyAfterSeconds", c.gaReadyAfter}, {"values", {{"ad_Frequency", c.adFrequency}}}}}}));
   run.Run(4);
   ASSERT_TRUE(run.Hub().timerStartedDelayAdTimer);
   EXPECT_FLOAT_EQ(run.Hub().timeToCompleteDelayAdTimer, c.expected);
@@ -130,9 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConfigurationLoading, LevelTiersChooseTheHighestQualifyingTierAndAlwaysSayTheDelay) {
   FrameworkWorld run(Profile({{"Other_Timer",
-                               {{"Timer2_Status", true}, {"Timer2_StartAfterLevel", 4}, {"Timer2_DelayTime", 40},
-                                {"Timer3_Status", true}, {"Timer3_StartAfterLevel", 5}, {"Timer3_DelayTime", 20},
-                                {"Timer4_Status", false}, {"Timer5_Status", false}}},
+                               {{"Timer2_Status", true},
+                                {"Timer2_StartAfterLevel", 4},
+                                {"Timer2_DelayTime", 40},
+                                {"Timer3_Status", true},
+                                {"Timer3_StartAfterLevel", 5},
+                                {"Timer3_DelayTime", 20},
+                                {"Timer4_Status", false},
+                                {"Timer5_Status", false}}},
                               {"Other_Varibles", {{"ShowDebugLogs", false}}}}));
   run.Run(1);
   RemoteValues& hub = run.Hub();
@@ -167,9 +178,11 @@ TEST(ConfigurationLoading, TestModeKeepsTheConfiguredAdmobIdsButTakesTheMaxIds) 
 }
 
 TEST(ConfigurationLoading, StartUpFailuresAreLoggedAndTheFetchStillHappens) {
-  FrameworkWorld failing(Profile(kQuietDocument, nullptr,
-                                 {{"configService", {{"initializationError", "no platform"}, {"authenticationError", "denied"}}}}),
-                         {}, [](RemoteValues& hub) { hub.ShowDebugLogs = true; });
+  FrameworkWorld failing(
+      Profile(
+          kQuietDocument, nullptr,
+          {{"configService", {{"initializationError", "no platform"}, {"authenticationError", "denied"}}}}),
+      {}, [](RemoteValues& hub) { hub.ShowDebugLogs = true; });
   failing.Run(2);
   EXPECT_TRUE(failing.Log().Contains(log::Level::kInfo, "Service Initialization Failed: no platform"));
   EXPECT_TRUE(failing.Log().Contains(log::Level::kInfo, "Authentication Error: denied"));
@@ -177,8 +190,9 @@ TEST(ConfigurationLoading, StartUpFailuresAreLoggedAndTheFetchStillHappens) {
 }
 
 TEST(ConfigurationLoading, RequestFailureOfTheSignInIsLoggedToo) {
-  FrameworkWorld run(Profile(kQuietDocument, nullptr, {{"configService", {{"signInRequestError", "offline"}}}}), {},
-                     [](RemoteValues& hub) { hub.ShowDebugLogs = true; });
+  FrameworkWorld run(
+      Profile(kQuietDocument, nullptr, {{"configService", {{"signInRequestError", "offline"}}}}), {},
+      [](RemoteValues& hub) { hub.ShowDebugLogs = true; });
   run.Run(2);
   EXPECT_TRUE(run.Log().Contains(log::Level::kInfo, "Request Failed: offline"));
 }
@@ -193,7 +207,8 @@ TEST(ConfigurationLoading, FailedFetchAppliesNothingAndStartsNoSdk) {
 }
 
 TEST(ConfigurationLoading, ConfigurationWithoutTheDocumentAppliesAnEmptyOne) {
-  FrameworkWorld run(json{{"configService", {{"payloadSource", "inline"}, {"payload", "{\"other\": 1}"}}}}.dump());
+  FrameworkWorld run(
+      json{{"configService", {{"payloadSource", "inline"}, {"payload", "{\"other\": 1}"}}}}.dump());
   const json before = remote_config::RemoteValuesLoadTable().Write(run.Hub().LoadRemoteValues);
   run.Run(2);
   EXPECT_EQ(run.Hub().Remote_Values_Json, "{}");
@@ -215,8 +230,9 @@ TEST(ConfigurationLoading, AdvertisingIdComesFromTheBridgeOrIsNone) {
     json android;
     std::optional<std::string> id;
   };
-  for (const Case& c : {Case{{{"advertisingId", "id-123"}}, "id-123"}, Case{{{"advertisingId", nullptr}}, std::nullopt},
-                        Case{{{"hasCurrentActivity", false}}, std::nullopt}}) {
+  for (const Case& c :
+       {Case{{{"advertisingId", "id-123"}}, "id-123"}, Case{{{"advertisingId", nullptr}}, std::nullopt},
+        Case{{{"hasCurrentActivity", false}}, std::nullopt}}) {
     json profile = json::parse(Profile(kQuietDocument));
     profile["android"] = c.android;  // not merged: a merge would drop the null
     FrameworkWorld run(profile.dump());
@@ -228,15 +244,17 @@ TEST(ConfigurationLoading, AdvertisingIdComesFromTheBridgeOrIsNone) {
 TEST(ConfigurationLoading, MemoryThresholdsReachTheGateWhichLatchesOnceQualified) {
   const json document = {{"Other_Varibles", {{"Min_Total_RAM", 2048}, {"Available_RAM_Threshold", 256}}}};
   {
-    FrameworkWorld small(Profile(
-        document, nullptr, {{"android", {{"totalMemoryBytes", 1536LL << 20}, {"availableMemoryBytes", 512LL << 20}}}}));
+    FrameworkWorld small(
+        Profile(document, nullptr,
+                {{"android", {{"totalMemoryBytes", 1536LL << 20}, {"availableMemoryBytes", 512LL << 20}}}}));
     small.Run(1.5);
     EXPECT_FLOAT_EQ(small.Memory().deviceMemNeeded, 2048.0f);
     EXPECT_FLOAT_EQ(small.Memory().totalMemoryMB, 1536.0f);
     EXPECT_FALSE(small.Memory().Ram_Ok);
   }
-  FrameworkWorld large(Profile(
-      document, nullptr, {{"android", {{"totalMemoryBytes", 4096LL << 20}, {"availableMemoryBytes", 1024LL << 20}}}}));
+  FrameworkWorld large(
+      Profile(document, nullptr,
+              {{"android", {{"totalMemoryBytes", 4096LL << 20}, {"availableMemoryBytes", 1024LL << 20}}}}));
   large.Run(1.5);
   EXPECT_TRUE(large.Memory().Ram_Ok);
   large.Memory().No_Ads_Threshold = 1e9f;
@@ -247,7 +265,8 @@ TEST(ConfigurationLoading, MemoryThresholdsReachTheGateWhichLatchesOnceQualified
 }
 
 TEST(ConfigurationLoading, GameAnalyticsThemeReachesTheHub) {
-  FrameworkWorld run(Profile(kQuietDocument, nullptr, {{"gameAnalytics", {{"values", {{"gametheme", "Green"}}}}}}));
+  FrameworkWorld run(
+      Profile(kQuietDocument, nullptr, {{"gameAnalytics", {{"values", {{"gametheme", "Green"}}}}}}));
   run.Run(2);
   EXPECT_EQ(run.Hub().ThemeChangeValue, "Green");
 }
@@ -256,7 +275,8 @@ TEST(ConfigurationLoading, FirebaseValuesOfAnEarlierRunAreUsedBeforeThisRunFetch
   testing::TempDir data;
   const json firebaseDocument = {{"Main_Control_Switch", {{"All_Rewarded_Status", false}}}};
   {
-    FrameworkWorld first(Profile({{"Other_Varibles", {{"FireBase_Json", false}}}}, firebaseDocument), data.Path());
+    FrameworkWorld first(Profile({{"Other_Varibles", {{"FireBase_Json", false}}}}, firebaseDocument),
+                         data.Path());
     first.Run(3);
     ASSERT_TRUE(FirebaseHandler::RemoteFatched);
   }
@@ -285,8 +305,8 @@ struct FetchOutcome {
 class FirebaseFetchOutcome : public ::testing::TestWithParam<FetchOutcome> {};
 
 TEST_P(FirebaseFetchOutcome, IsLoggedAndDecidesWhetherValuesWereFetched) {
-  FrameworkWorld run(Profile(kQuietDocument, nullptr, {{"firebase", {{"fetchOutcome", GetParam().outcome}}}}), {},
-                     [](RemoteValues& hub) { hub.ShowDebugLogs = true; });
+  FrameworkWorld run(Profile(kQuietDocument, nullptr, {{"firebase", {{"fetchOutcome", GetParam().outcome}}}}),
+                     {}, [](RemoteValues& hub) { hub.ShowDebugLogs = true; });
   run.Run(3);
   EXPECT_TRUE(run.Log().Contains(log::Level::kInfo, GetParam().logged)) << run.Describe("firebase");
   EXPECT_EQ(FirebaseHandler::RemoteFatched, GetParam().fetched);
@@ -296,10 +316,11 @@ TEST_P(FirebaseFetchOutcome, IsLoggedAndDecidesWhetherValuesWereFetched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, FirebaseFetchOutcome,
-    ::testing::Values(FetchOutcome{"success", "Firebase Remote data loaded and ready (last fetch time 2026-01-01T", true},
-                      FetchOutcome{"throttled", "Firebase Fetch throttled until 2026-12-24T00:00:00Z", false},
-                      FetchOutcome{"failure", "Firebase Fetch failed for unknown reason", false},
-                      FetchOutcome{"pending", "Latest Fetch call still pending.", false}),
+    ::testing::Values(
+        FetchOutcome{"success", "Firebase Remote data loaded and ready (last fetch time 2026-01-01T", true},
+        FetchOutcome{"throttled", "Firebase Fetch throttled until 2026-12-24T00:00:00Z", false},
+        FetchOutcome{"failure", "Firebase Fetch failed for unknown reason", false},
+        FetchOutcome{"pending", "Latest Fetch call still pending.", false}),
     [](const auto& test) { return std::string(test.param.outcome); });
 
 TEST(ConfigurationLoading, FirebaseStaysOffWithoutItsDependencies) {

@@ -53,7 +53,8 @@ class NetChecker : public ::testing::TestWithParam<NetCase> {};
 
 TEST_P(NetChecker, ShowsThePanelAndFreezesTheGameUnlessConnectedAndReachable) {
   const NetCase& c = GetParam();
-  FrameworkWorld run(ProfileWith({{"connectivity", {{"status", c.status}, {"reachability", c.reachability}}}}));
+  FrameworkWorld run(
+      ProfileWith({{"connectivity", {{"status", c.status}, {"reachability", c.reachability}}}}));
   run.Run(1);  // the shipped document turns "Check_Device_Internet" on
   run.Hub().CheckInternet = true;
   NetRig rig = AddChecker(run.World());
@@ -85,10 +86,12 @@ TEST(NetChecker, WithoutTheHubsSwitchThePanelIsLeftAlone) {
 }
 
 TEST(NetChecker, GameStaysFrozenUntilTheConnectionReturns) {
-  FrameworkWorld run(ProfileWith({{"connectivity",
-                                   {{"status", "connected"},
-                                    {"changes", json::array({{{"atSeconds", 4.0}, {"status", "no-dns"}, {"reachability", "wifi"}},
-                                                             {{"atSeconds", 6.0}, {"status", "connected"}, {"reachability", "wifi"}}})}}}}));
+  FrameworkWorld run(ProfileWith(
+      {{"connectivity",
+        {{"status", "connected"},
+         {"changes",
+          json::array({{{"atSeconds", 4.0}, {"status", "no-dns"}, {"reachability", "wifi"}},
+                       {{"atSeconds", 6.0}, {"status", "connected"}, {"reachability", "wifi"}}})}}}}));
   run.Run(1);
   run.Hub().CheckInternet = true;
   NetRig rig = AddChecker(run.World());
@@ -119,11 +122,13 @@ TEST(NetChecker, ANewerCheckerReplacesTheOlderOne) {
 }
 
 TEST(RamManager, ShowsTheMemoryFiguresThreeSecondsAfterStart) {
-  FrameworkWorld run(ProfileWith({{"android", {{"totalMemoryBytes", 3072LL << 20}, {"availableMemoryBytes", 1200LL << 20}}}}));
+  FrameworkWorld run(ProfileWith(
+      {{"android", {{"totalMemoryBytes", 3072LL << 20}, {"availableMemoryBytes", 1200LL << 20}}}}));
   engine::GameObject& display = run.World().CreateObject("Ram");
   RamManager& ram = display.AddComponent<RamManager>();
   render::Text* texts[4];
-  engine::Ref<render::Text>* fields[4] = {&ram.TotalRAM, &ram.AvailableRAM, &ram.RAMNeeded, &ram.RAMThreshold};
+  engine::Ref<render::Text>* fields[4] = {&ram.TotalRAM, &ram.AvailableRAM, &ram.RAMNeeded,
+                                          &ram.RAMThreshold};
   for (int i = 0; i < 4; ++i) {
     texts[i] = &run.World().CreateObject("Text").AddComponent<render::Text>();
     *fields[i] = *texts[i];
@@ -151,7 +156,9 @@ class MemoryGate : public ::testing::TestWithParam<MemoryCase> {};
 
 TEST_P(MemoryGate, QualifiesOnBothFigures) {
   const MemoryCase& c = GetParam();
-  FrameworkWorld run(ProfileWith({{"android", {{"totalMemoryBytes", c.totalMiB << 20}, {"availableMemoryBytes", c.availableMiB << 20}}}}));
+  FrameworkWorld run(ProfileWith(
+      {{"android",
+        {{"totalMemoryBytes", c.totalMiB << 20}, {"availableMemoryBytes", c.availableMiB << 20}}}}));
   DeviceRamCheck& gate = run.Memory();
   gate.deviceMemNeeded = c.minTotal;
   gate.No_Ads_Threshold = c.minAvailable;
@@ -162,7 +169,8 @@ TEST_P(MemoryGate, QualifiesOnBothFigures) {
 INSTANTIATE_TEST_SUITE_P(Devices, MemoryGate,
                          ::testing::Values(MemoryCase{"ZeroThresholdsLetAnyDeviceIn", 512, 10, 0, 0, true},
                                            MemoryCase{"TotalBelowTheMinimum", 2900, 2000, 3000, 100, false},
-                                           MemoryCase{"AvailableBelowTheMinimum", 4096, 100, 3000, 256, false},
+                                           MemoryCase{"AvailableBelowTheMinimum", 4096, 100, 3000, 256,
+                                                      false},
                                            MemoryCase{"BothExactlyAtTheMinimum", 3000, 256, 3000, 256, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
@@ -176,8 +184,8 @@ TEST(InterstitialAdHandler, TheFirstOneIsTheInstance) {
 }  // namespace
 }  // namespace lancer::ads
 
-#include "services/rate_us_controller.h"
 #include "platform/store/prefs_store.h"
+#include "services/rate_us_controller.h"
 #include "support/temp_dir.h"
 
 namespace lancer::ads {

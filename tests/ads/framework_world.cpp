@@ -42,7 +42,8 @@ void FrameworkWorld::Run(double seconds) {
 std::string FrameworkWorld::Describe(const std::string& service) {
   std::string lines;
   for (const services::ServiceRecord& record : Services().Recorder().Records()) {
-    if (record.service == service) lines += std::to_string(record.realTime) + " " + record.kind + " " + record.fields.dump() + "\n";
+    if (record.service == service)
+      lines += std::to_string(record.realTime) + " " + record.kind + " " + record.fields.dump() + "\n";
   }
   return lines;
 }

@@ -62,7 +62,8 @@ TEST_F(ThreadDispatcherTest, WithDebugLogsOffAFailureGoesToAppMetricaAndGameAnal
   dispatcher_.ExecuteEvents();
   const auto appmetrica = services.Recorder().Find("appmetrica", "report-error");
   ASSERT_EQ(appmetrica.size(), 1u);
-  EXPECT_EQ(appmetrica[0].fields.dump().find("Dispatcher") != std::string::npos, true) << appmetrica[0].fields.dump();
+  EXPECT_EQ(appmetrica[0].fields.dump().find("Dispatcher") != std::string::npos, true)
+      << appmetrica[0].fields.dump();
   const auto gameAnalytics = services.Recorder().Find("gameanalytics", "error-event");
   ASSERT_EQ(gameAnalytics.size(), 1u);
   EXPECT_NE(gameAnalytics[0].fields.dump().find("Dispatcher : Message = bad ad info"), std::string::npos);
@@ -87,7 +88,8 @@ TEST_F(ThreadDispatcherTest, EveryActionOfEveryProducerRunsOnceAndInItsProducers
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p) {
     producers.emplace_back([&, p] {
-      for (int i = 0; i < kPerProducer; ++i) ThreadDispatcher::Enqueue([&seen, p, i] { seen[p].push_back(i); });
+      for (int i = 0; i < kPerProducer; ++i)
+        ThreadDispatcher::Enqueue([&seen, p, i] { seen[p].push_back(i); });
       ++finished;
     });
   }
@@ -97,7 +99,8 @@ TEST_F(ThreadDispatcherTest, EveryActionOfEveryProducerRunsOnceAndInItsProducers
   for (std::thread& producer : producers) producer.join();
   for (int p = 0; p < kProducers; ++p) {
     ASSERT_EQ(seen[p].size(), static_cast<std::size_t>(kPerProducer)) << "producer " << p;
-    for (int i = 0; i < kPerProducer; ++i) ASSERT_EQ(seen[p][static_cast<std::size_t>(i)], i) << "producer " << p;
+    for (int i = 0; i < kPerProducer; ++i)
+      ASSERT_EQ(seen[p][static_cast<std::size_t>(i)], i) << "producer " << p;
   }
 }
 

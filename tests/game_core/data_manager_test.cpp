@@ -16,7 +16,8 @@ class App {
  public:
   explicit App(const std::filesystem::path& file) : store_(store::PrefsStore::Open(file)) {
     world_.SetPrefs(*store_);
-    world_.RegisterScene("Splash", [](engine::World& w) { w.CreateObject("DataManager").AddComponent<DataManager>(); });
+    world_.RegisterScene("Splash",
+                         [](engine::World& w) { w.CreateObject("DataManager").AddComponent<DataManager>(); });
     world_.RegisterScene("Final Gameplay", [](engine::World& w) { w.CreateObject("Level"); });
     world_.LoadScene("Splash");
     world_.StepFrame(1.0 / 60);
@@ -96,19 +97,20 @@ TEST_P(DataManagerSetter, WritesFlushesAndSurvivesARestart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Properties, DataManagerSetter,
-    ::testing::Values(
-        SetterCase{"Sound", [](DataManager& d) { d.SoundGetSet(-7.5f); },
-                   [](const DataManager& d) { return d.SoundGetSet() == -7.5f; },
-                   [](const store::PrefsStore& p) { return p.GetFloat("Sound") == -7.5f; }},
-        SetterCase{"Music", [](DataManager& d) { d.MusicGetSet(-80.0f); },
-                   [](const DataManager& d) { return d.MusicGetSet() == -80.0f; },
-                   [](const store::PrefsStore& p) { return p.GetFloat("Music") == -80.0f; }},
-        SetterCase{"CurrentLevelNo", [](DataManager& d) { d.CurrentLevelNoGetSet(5); },
-                   [](const DataManager& d) { return d.currentLevelNo == 5 && d.CurrentLevelNoGetSet() == 5; },
-                   [](const store::PrefsStore& p) { return p.GetInt("CurrentLevelNo") == 5; }},
-        SetterCase{"Vibrate", [](DataManager& d) { d.VibrateGetSet(0); },
-                   [](const DataManager& d) { return d.VibrateGetSet() == 0; },
-                   [](const store::PrefsStore& p) { return p.GetInt("Vibrate", 1) == 0; }}),
+    ::testing::Values(SetterCase{"Sound", [](DataManager& d) { d.SoundGetSet(-7.5f); },
+                                 [](const DataManager& d) { return d.SoundGetSet() == -7.5f; },
+                                 [](const store::PrefsStore& p) { return p.GetFloat("Sound") == -7.5f; }},
+                      SetterCase{"Music", [](DataManager& d) { d.MusicGetSet(-80.0f); },
+                                 [](const DataManager& d) { return d.MusicGetSet() == -80.0f; },
+                                 [](const store::PrefsStore& p) { return p.GetFloat("Music") == -80.0f; }},
+                      SetterCase{"CurrentLevelNo", [](DataManager& d) { d.CurrentLevelNoGetSet(5); },
+                                 [](const DataManager& d) {
+                                   return d.currentLevelNo == 5 && d.CurrentLevelNoGetSet() == 5;
+                                 },
+                                 [](const store::PrefsStore& p) { return p.GetInt("CurrentLevelNo") == 5; }},
+                      SetterCase{"Vibrate", [](DataManager& d) { d.VibrateGetSet(0); },
+                                 [](const DataManager& d) { return d.VibrateGetSet() == 0; },
+                                 [](const store::PrefsStore& p) { return p.GetInt("Vibrate", 1) == 0; }}),
     [](const auto& test) { return std::string(test.param.key); });
 
 TEST_F(DataManagerTest, RestartAdCeckSurvivesSceneLoadsButNotAppRestarts) {

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Finding{"MisspeltSquareBannerPosition",
                 R"({"SquareBanner": {"Gameplay_SquareBanner": {"SquareBannerPosition": "Center"}}})",
-                "SquareBanner.Gameplay_SquareBanner.SquareBannerPosition", "unknown key", "SqaureBannerPosition"},
+                "SquareBanner.Gameplay_SquareBanner.SquareBannerPosition", "unknown key",
+                "SqaureBannerPosition"},
         Finding{"UnknownRecord", R"({"Other_Timers": {}})", "Other_Timers", "unknown key", "Other_Timer"},
         Finding{"WrongType", R"({"Main_Control_Switch": {"All_Banner_Status": "true"}})",
                 "Main_Control_Switch.All_Banner_Status", "expected true or false", ""},

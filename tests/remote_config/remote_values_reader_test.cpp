@@ -11,7 +11,9 @@
 namespace lancer::remote_config {
 namespace {
 
-nlohmann::json Dump(const RemoteValuesLoad& tree) { return RemoteValuesLoadTable().Write(tree); }
+nlohmann::json Dump(const RemoteValuesLoad& tree) {
+  return RemoteValuesLoadTable().Write(tree);
+}
 
 class RemoteValuesReader : public ::testing::Test {
  protected:
@@ -49,7 +51,8 @@ TEST_F(RemoteValuesReader, KeysMustMatchExactlyIncludingTheirSpelling) {
   const ReadOutcome outcome = ReadRemoteValues(R"({
     "SquareBanner": {"Gameplay_SquareBanner": {"SquareBannerPosition": "TopLeft", "adstatus": false}},
     "AdBreak_Interstitial": {"SquareBannerPosition": "TopRight", "SqaureBannerPosition": "Center"}
-  })", tree_);
+  })",
+                                               tree_);
   EXPECT_EQ(tree_.SquareBanner.Gameplay_SquareBanner.SqaureBannerPosition, "BottomCenter");
   EXPECT_TRUE(tree_.SquareBanner.Gameplay_SquareBanner.AdStatus);
   EXPECT_EQ(tree_.AdBreak_Interstitial.SquareBannerPosition, "TopRight");
@@ -93,16 +96,19 @@ std::string Deep(int levels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RemoteValuesRefusal,
-    ::testing::Values(
-        Refusal{"NotJson", "{\n  \"Main_Control_Switch\": {\"All_Banner_Status\": false},\n  oops\n}", "line 3, column 3"},
-        Refusal{"TruncatedAfterAGoodPart", R"({"Main_Control_Switch": {"All_Banner_Status": false})", "line 1"},
-        Refusal{"RootIsAnArray", "  [ {\"Main_Control_Switch\": {}} ]", "line 1, column 3: the root is an array"},
-        Refusal{"RootIsText", "\"{}\"", "the root is a string"},
-        Refusal{"DeeperThan32Levels", Deep(40), "nesting deeper than 32 levels"},
-        Refusal{"LargerThanOneMiB",
-                R"({"Main_Control_Switch": {"All_Banner_Status": false}, "pad": ")" + std::string(1 << 20, 'x') +
-                    "\"}",
-                "limit is 1048576"}),
+    ::testing::Values(Refusal{"NotJson",
+                              "{\n  \"Main_Control_Switch\": {\"All_Banner_Status\": false},\n  oops\n}",
+                              "line 3, column 3"},
+                      Refusal{"TruncatedAfterAGoodPart",
+                              R"({"Main_Control_Switch": {"All_Banner_Status": false})", "line 1"},
+                      Refusal{"RootIsAnArray", "  [ {\"Main_Control_Switch\": {}} ]",
+                              "line 1, column 3: the root is an array"},
+                      Refusal{"RootIsText", "\"{}\"", "the root is a string"},
+                      Refusal{"DeeperThan32Levels", Deep(40), "nesting deeper than 32 levels"},
+                      Refusal{"LargerThanOneMiB",
+                              R"({"Main_Control_Switch": {"All_Banner_Status": false}, "pad": ")" +
+                                  std::string(1 << 20, 'x') + "\"}",
+                              "limit is 1048576"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct WrongValue {
@@ -131,21 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"Main_Control_Switch": {"All_Banner_Status": "false", "All_Rewarded_Status": false}})",
                    "Main_Control_Switch.All_Banner_Status",
                    [](const RemoteValuesLoad& tree) { return tree.Main_Control_Switch.All_Banner_Status; }},
-        WrongValue{"DecimalForInteger",
-                   R"({"RateUs_Panel": {"ShowAfterLevel": 2.5}, "Main_Control_Switch": {"All_Rewarded_Status": false}})",
-                   "RateUs_Panel.ShowAfterLevel",
-                   [](const RemoteValuesLoad& tree) { return tree.RateUs_Panel.ShowAfterLevel == 5; }},
-        WrongValue{"IntegerOutOfRange",
-                   R"({"RateUs_Panel": {"ShowAfterLevel": 2147483648}, "Main_Control_Switch": {"All_Rewarded_Status": false}})",
-                   "RateUs_Panel.ShowAfterLevel",
-                   [](const RemoteValuesLoad& tree) { return tree.RateUs_Panel.ShowAfterLevel == 5; }},
-        WrongValue{"ObjectForText",
-                   R"({"Banner": {"GamePlay_Banner": {"AdType": {"x": 1}}}, "Main_Control_Switch": {"All_Rewarded_Status": false}})",
-                   "Banner.GamePlay_Banner.AdType",
-                   [](const RemoteValuesLoad& tree) { return tree.Banner.GamePlay_Banner.AdType == "MAX"; }},
+        WrongValue{
+            "DecimalForInteger",
+            R"({"RateUs_Panel": {"ShowAfterLevel": 2.5}, "Main_Control_Switch": {"All_Rewarded_Status": false}})",
+            "RateUs_Panel.ShowAfterLevel",
+            [](const RemoteValuesLoad& tree) { return tree.RateUs_Panel.ShowAfterLevel == 5; }},
+        WrongValue{
+            "IntegerOutOfRange",
+            R"({"RateUs_Panel": {"ShowAfterLevel": 2147483648}, "Main_Control_Switch": {"All_Rewarded_Status": false}})",
+            "RateUs_Panel.ShowAfterLevel",
+            [](const RemoteValuesLoad& tree) { return tree.RateUs_Panel.ShowAfterLevel == 5; }},
+        WrongValue{
+            "ObjectForText",
+            R"({"Banner": {"GamePlay_Banner": {"AdType": {"x": 1}}}, "Main_Control_Switch": {"All_Rewarded_Status": false}})",
+            "Banner.GamePlay_Banner.AdType",
+            [](const RemoteValuesLoad& tree) { return tree.Banner.GamePlay_Banner.AdType == "MAX"; }},
         WrongValue{"TextForRecord",
                    R"({"DelayAds_Work": "off", "Main_Control_Switch": {"All_Rewarded_Status": false}})",
-                   "DelayAds_Work", [](const RemoteValuesLoad& tree) { return tree.DelayAds_Work.DelayTimer; }}),
+                   "DelayAds_Work",
+                   [](const RemoteValuesLoad& tree) { return tree.DelayAds_Work.DelayTimer; }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RemoteValuesReader, WholeNumbersAreAcceptedForDecimals) {

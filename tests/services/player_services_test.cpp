@@ -87,8 +87,8 @@ TEST(CurrencyManager, ASecondManagerRemovesItself) {
 
 struct Rating {
   const char* name;
-  bool storedBefore;   // "RateNow" already 1
-  int stars;           // 0: the prompt is closed instead
+  bool storedBefore;      // "RateNow" already 1
+  int stars;              // 0: the prompt is closed instead
   nlohmann::json review;  // profile section
   const char* platform;
   bool rateNowAfter;
@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Rating{"AlreadyRated", true, 0, kWorks, "Android", true, 0},
                       Rating{"OneStarBelowTheStore", false, 3, kWorks, "Android", true, 0},
                       Rating{"EnoughStarsAndTheReviewRuns", false, 4, kWorks, "Android", true, 1},
-                      Rating{"RequestFails", false, 5, {{"requestError", "no play store"}}, "Android", false, 1},
+                      Rating{
+                          "RequestFails", false, 5, {{"requestError", "no play store"}}, "Android", false, 1},
                       Rating{"LaunchFails", false, 4, {{"launchError", "cancelled"}}, "Android", false, 1},
                       Rating{"NotAndroid", false, 5, kWorks, "Desktop", false, 0},
                       Rating{"Closed", false, 0, kWorks, "Android", false, 0}),

@@ -10,7 +10,9 @@ namespace lancer::ads {
 namespace {
 
 // Bytes to MiB as the device reports them: single precision times 2^-20.
-float ToMiB(std::int64_t bytes) { return std::ldexp(static_cast<float>(bytes), -20); }
+float ToMiB(std::int64_t bytes) {
+  return std::ldexp(static_cast<float>(bytes), -20);
+}
 
 }  // namespace
 
@@ -31,6 +33,8 @@ void DeviceRamCheck::Native_RAM_Check() {
   Ram_Ok = totalMemoryMB >= deviceMemNeeded && availableMemoryMB >= No_Ads_Threshold;
 }
 
-void DeviceRamCheck::RamCheck() { Ram_Ok = deviceMemNeeded <= totalMemoryMB && availableMemoryMB >= No_Ads_Threshold; }
+void DeviceRamCheck::RamCheck() {
+  Ram_Ok = deviceMemNeeded <= totalMemoryMB && availableMemoryMB >= No_Ads_Threshold;
+}
 
 }  // namespace lancer::ads

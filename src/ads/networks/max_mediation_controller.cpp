@@ -7,7 +7,9 @@
 
 namespace lancer::ads {
 
-void MaxMediationController::Awake() { Instance.Claim(*this); }
+void MaxMediationController::Awake() {
+  Instance.Claim(*this);
+}
 
 void MaxMediationController::InitializeAppLovin() {
   RemoteValues* hub = RemoteValues::Instance.Get();

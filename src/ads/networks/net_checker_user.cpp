@@ -6,7 +6,9 @@
 namespace lancer::ads {
 namespace {
 
-services::ConnectivityChecker& Checker(engine::World& world) { return world.GetSystem<services::ConnectivityChecker>(); }
+services::ConnectivityChecker& Checker(engine::World& world) {
+  return world.GetSystem<services::ConnectivityChecker>();
+}
 
 }  // namespace
 
@@ -23,9 +25,13 @@ void NetCheckerUser::Awake() {
   CheckNow();
 }
 
-void NetCheckerUser::OnDestroy() { Checker(GetWorld()).StatusChanged.Unsubscribe(subscription_); }
+void NetCheckerUser::OnDestroy() {
+  Checker(GetWorld()).StatusChanged.Unsubscribe(subscription_);
+}
 
-void NetCheckerUser::CheckNow() { Checker(GetWorld()).StartContinuousCheck(); }
+void NetCheckerUser::CheckNow() {
+  Checker(GetWorld()).StartContinuousCheck();
+}
 
 void NetCheckerUser::Update() {
   const RemoteValues* hub = RemoteValues::Instance.Get();

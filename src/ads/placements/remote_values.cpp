@@ -38,9 +38,10 @@ void RemoteValues::Awake() {
   Instance.Claim(*this);
   if (remote_config::RemoteConfig* client = m_RemoteConfig.Get()) {
     const engine::Ref<RemoteValues> self(*this);
-    remoteConfigSubscription_ = client->OnRemoteConfigUpdated.Subscribe([self](const services::RuntimeConfig& config) {
-      if (RemoteValues* hub = self.Get()) hub->GetRemoteConfig(config);
-    });
+    remoteConfigSubscription_ =
+        client->OnRemoteConfigUpdated.Subscribe([self](const services::RuntimeConfig& config) {
+          if (RemoteValues* hub = self.Get()) hub->GetRemoteConfig(config);
+        });
   } else {
     log::Error("Remote Config is null");
   }
@@ -54,10 +55,13 @@ void RemoteValues::OnEnable() {
   });
 }
 
-void RemoteValues::OnDisable() { GameAnalytics(GetWorld()).UnsubscribeRemoteConfigsUpdated(gameAnalyticsSubscription_); }
+void RemoteValues::OnDisable() {
+  GameAnalytics(GetWorld()).UnsubscribeRemoteConfigsUpdated(gameAnalyticsSubscription_);
+}
 
 void RemoteValues::OnDestroy() {
-  if (remote_config::RemoteConfig* client = m_RemoteConfig.Get()) client->OnRemoteConfigUpdated.Unsubscribe(remoteConfigSubscription_);
+  if (remote_config::RemoteConfig* client = m_RemoteConfig.Get())
+    client->OnRemoteConfigUpdated.Unsubscribe(remoteConfigSubscription_);
 }
 
 void RemoteValues::Start() {
@@ -69,16 +73,20 @@ void RemoteValues::Start() {
   ShowIntersititalPanel = true;
 }
 
-void RemoteValues::LateUpdate() { Dispatcher.ExecuteEvents(); }
+void RemoteValues::LateUpdate() {
+  Dispatcher.ExecuteEvents();
+}
 
 void RemoteValues::RateUs(int Current_Level_Num) {
   const remote_config::RateUsPanel& panel = LoadRemoteValues.RateUs_Panel;
   if (!panel.ShowPanel) return;
   const bool atLevel = Current_Level_Num == panel.ShowAfterLevel;
   // With "ShowAfterLevel" 0 only level 0 matches: no division by zero.
-  const bool atMultiple = panel.ShowAfterLevel != 0 && Current_Level_Num % panel.ShowAfterLevel == 0 && !panel.ShowPanelOnce;
+  const bool atMultiple =
+      panel.ShowAfterLevel != 0 && Current_Level_Num % panel.ShowAfterLevel == 0 && !panel.ShowPanelOnce;
   if (!atLevel && !atMultiple) return;
-  if (player_services::RateUsController* prompt = player_services::RateUsController::Instance.Get()) prompt->RateUs();
+  if (player_services::RateUsController* prompt = player_services::RateUsController::Instance.Get())
+    prompt->RateUs();
 }
 
 void RemoteValues::DebugLog(const std::string& message) const {
@@ -260,9 +268,11 @@ void RemoteValues::CheckForTimerChange() {
   };
   // Later tiers overwrite earlier ones, so the highest qualifying tier wins.
   for (const auto& tier : table) {
-    if (tier.on && tier.startAfterLevel <= static_cast<float>(userCurrentLevel)) timeToCompleteDelayAdTimer = tier.delay;
+    if (tier.on && tier.startAfterLevel <= static_cast<float>(userCurrentLevel))
+      timeToCompleteDelayAdTimer = tier.delay;
   }
-  log::Info("<color=lime>timeToCompleteDelayAdTimer: " + ShortestText(timeToCompleteDelayAdTimer) + "</color>");
+  log::Info("<color=lime>timeToCompleteDelayAdTimer: " + ShortestText(timeToCompleteDelayAdTimer) +
+            "</color>");
 }
 
 void RemoteValues::User_Current_Level(int level) {
@@ -287,8 +297,8 @@ std::optional<services::AndroidObject> RemoteValues::GetAndroidContext(engine::W
 std::optional<std::string> RemoteValues::GetAdvertisingID(engine::World& world) {
   std::optional<services::AndroidObject> activity = GetAndroidContext(world);
   if (!activity) return std::nullopt;
-  return world.GetSystem<services::ServiceHub>().Android().CallStaticString("com.vorb.device.VORBMonetization",
-                                                                            "getAdvertisingId", *activity);
+  return world.GetSystem<services::ServiceHub>().Android().CallStaticString(
+      "com.vorb.device.VORBMonetization", "getAdvertisingId", *activity);
 }
 
 }  // namespace lancer::ads

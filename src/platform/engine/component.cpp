@@ -8,8 +8,12 @@
 
 namespace lancer::engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-World& Component::GetWorld() const { return owner_->GetWorld(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
+World& Component::GetWorld() const {
+  return owner_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -18,7 +22,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::CallMethod(std::string_view name) {
-  auto found = std::find_if(methods_.begin(), methods_.end(), [&](const auto& entry) { return entry.first == name; });
+  auto found =
+      std::find_if(methods_.begin(), methods_.end(), [&](const auto& entry) { return entry.first == name; });
   if (found == methods_.end()) return false;
   callingMethod_ = true;
   found->second();
@@ -31,12 +36,18 @@ void Component::Invoke(std::string_view method, float seconds) {
   world.GetDelayedCalls().Schedule(*this, method, world.GetTime().GameTime() + std::max(0.0f, seconds));
 }
 
-void Component::CancelInvoke(std::string_view method) { GetWorld().GetDelayedCalls().Cancel(*this, method); }
-void Component::CancelInvoke() { GetWorld().GetDelayedCalls().CancelAll(*this); }
+void Component::CancelInvoke(std::string_view method) {
+  GetWorld().GetDelayedCalls().Cancel(*this, method);
+}
+void Component::CancelInvoke() {
+  GetWorld().GetDelayedCalls().CancelAll(*this);
+}
 bool Component::IsInvoking(std::string_view method) const {
   return GetWorld().GetDelayedCalls().IsPending(*this, method);
 }
-bool Component::IsInvoking() const { return GetWorld().GetDelayedCalls().HasAny(*this); }
+bool Component::IsInvoking() const {
+  return GetWorld().GetDelayedCalls().HasAny(*this);
+}
 
 void Component::StartRoutine(std::string name, Routine routine) {
   if (!owner_->ActiveInHierarchy()) {
@@ -47,8 +58,12 @@ void Component::StartRoutine(std::string name, Routine routine) {
   GetWorld().GetRoutines().Start(*this, std::move(name), std::move(routine));
 }
 
-void Component::StopRoutine(std::string_view name) { GetWorld().GetRoutines().Stop(*this, name); }
-void Component::StopAllRoutines() { GetWorld().GetRoutines().StopAll(*this); }
+void Component::StopRoutine(std::string_view name) {
+  GetWorld().GetRoutines().Stop(*this, name);
+}
+void Component::StopAllRoutines() {
+  GetWorld().GetRoutines().StopAll(*this);
+}
 bool Component::IsRoutineRunning(std::string_view name) const {
   return GetWorld().GetRoutines().IsRunning(*this, name);
 }

@@ -98,7 +98,7 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
-  bool live_ = false;     // OnEnable delivered and not yet undone by OnDisable
+  bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
   bool started_ = false;
   bool destroyRequested_ = false;
   int dispatchIndex_ = -1;  // slot in the world's per-frame list, -1 when not in it

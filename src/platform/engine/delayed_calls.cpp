@@ -16,7 +16,9 @@ namespace {
 constexpr auto Earlier = [](const DelayedCalls::Due& a, const DelayedCalls::Due& b) { return a.due < b.due; };
 
 // Bits of a due time that sort as the number does (due times are never negative).
-std::uint64_t SortKey(double due) { return std::bit_cast<std::uint64_t>(due + 0.0); }
+std::uint64_t SortKey(double due) {
+  return std::bit_cast<std::uint64_t>(due + 0.0);
+}
 
 // Stable least-significant-digit radix sort on the due time: a large batch of new calls (a level's
 // worth of timers at once) is what dominates the cost of a comparison sort here.
@@ -86,7 +88,9 @@ bool DelayedCalls::IsPending(const Component& owner, std::string_view method) co
                      [&](std::uint32_t slot) { return calls_[slot].method == method; });
 }
 
-bool DelayedCalls::HasAny(const Component& owner) const { return !owner.pendingCalls_.empty(); }
+bool DelayedCalls::HasAny(const Component& owner) const {
+  return !owner.pendingCalls_.empty();
+}
 
 void DelayedCalls::MergeIncoming() {
   SortByDue(incoming_, scratch_);
@@ -98,8 +102,9 @@ void DelayedCalls::MergeIncoming() {
   const auto oldEnd = static_cast<std::ptrdiff_t>(queue_.size());
   queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
   // New calls usually come after everything pending, so only the overlapping tail needs merging.
-  const auto first = std::upper_bound(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.begin() + oldEnd,
-                                      queue_[static_cast<std::size_t>(oldEnd)], Earlier);
+  const auto first =
+      std::upper_bound(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.begin() + oldEnd,
+                       queue_[static_cast<std::size_t>(oldEnd)], Earlier);
   std::inplace_merge(first, queue_.begin() + oldEnd, queue_.end(), Earlier);
   incoming_.clear();
 }

@@ -74,8 +74,8 @@ class Ref {
   Ref(T& target) : handle_(target.GetHandle()) {}                       // NOLINT: implicit like a pointer
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : handle_(other.GetHandle()) {}  // NOLINT: upcast like a pointer
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : handle_(other.GetHandle()) {}  // NOLINT: upcast like a pointer
 
   /// The target, or nullptr when none or destroyed.
   T* Get() const { return static_cast<T*>(detail::HandleRegistry::Instance().Resolve(handle_)); }

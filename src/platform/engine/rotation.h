@@ -13,7 +13,9 @@ inline constexpr glm::vec3 kForward{0, 0, 1};
 
 /// Rotation from Euler angles in degrees (z first, then x, then y).
 glm::quat Euler(glm::vec3 degrees);
-inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+inline glm::quat Euler(float x, float y, float z) {
+  return Euler(glm::vec3(x, y, z));
+}
 
 /// Euler angles in degrees, each in [0, 360), that give `rotation` back through Euler().
 glm::vec3 EulerAngles(const glm::quat& rotation);

@@ -119,15 +119,21 @@ inline WaitAwaiter MakeWait(Wait::Kind kind, double seconds = 0) {
 }  // namespace detail
 
 /// Resumes in the next frame, after Update.
-inline detail::WaitAwaiter NextFrame() { return detail::MakeWait(Wait::Kind::kNextFrame); }
+inline detail::WaitAwaiter NextFrame() {
+  return detail::MakeWait(Wait::Kind::kNextFrame);
+}
 /// Resumes once `seconds` of game time have passed; never while the time scale is 0.
-inline detail::WaitAwaiter WaitForSeconds(double seconds) { return detail::MakeWait(Wait::Kind::kGameSeconds, seconds); }
+inline detail::WaitAwaiter WaitForSeconds(double seconds) {
+  return detail::MakeWait(Wait::Kind::kGameSeconds, seconds);
+}
 /// Resumes once `seconds` of real time have passed, whatever the time scale.
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
   return detail::MakeWait(Wait::Kind::kRealSeconds, seconds);
 }
 /// Resumes at the end of this frame, after LateUpdate (or the next frame's end if already there).
-inline detail::WaitAwaiter EndOfFrame() { return detail::MakeWait(Wait::Kind::kEndOfFrame); }
+inline detail::WaitAwaiter EndOfFrame() {
+  return detail::MakeWait(Wait::Kind::kEndOfFrame);
+}
 /// Resumes in the first later frame in which `condition` is true; checked once per frame after Update.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   detail::WaitAwaiter awaiter = detail::MakeWait(Wait::Kind::kCondition);

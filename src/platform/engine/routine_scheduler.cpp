@@ -54,12 +54,18 @@ bool RoutineScheduler::IsReady(const Entry& entry, bool endOfFrame) const {
   if (endOfFrame) return wait.kind == Wait::Kind::kEndOfFrame;
   if (wait.kind == Wait::Kind::kEndOfFrame || entry.suspendedFrame >= time_.FrameCount()) return false;
   switch (wait.kind) {
-    case Wait::Kind::kNextFrame: return true;
-    case Wait::Kind::kGameSeconds: return time_.GameTime() >= entry.deadline;
-    case Wait::Kind::kRealSeconds: return time_.RealTime() >= entry.deadline;
-    case Wait::Kind::kCondition: return !wait.condition || wait.condition();
-    case Wait::Kind::kOperation: return wait.operation.IsDone();
-    case Wait::Kind::kEndOfFrame: return false;
+    case Wait::Kind::kNextFrame:
+      return true;
+    case Wait::Kind::kGameSeconds:
+      return time_.GameTime() >= entry.deadline;
+    case Wait::Kind::kRealSeconds:
+      return time_.RealTime() >= entry.deadline;
+    case Wait::Kind::kCondition:
+      return !wait.condition || wait.condition();
+    case Wait::Kind::kOperation:
+      return wait.operation.IsDone();
+    case Wait::Kind::kEndOfFrame:
+      return false;
   }
   return false;
 }

@@ -209,7 +209,8 @@ void World::ProcessDestroys() {
       ForgetComponent(*component);
       if (component->awoken_) component->OnDestroy();
       auto& owned = component->owner_->components_;
-      owned.erase(std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == component; }));
+      owned.erase(
+          std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == component; }));
     }
     std::vector<Ref<GameObject>> objects;
     objects.swap(pendingDestroyObjects_);
@@ -239,7 +240,8 @@ void World::DestroyNow(GameObject& root) {
     stack.pop_back();
     tree.emplace_back(*current);
     const auto& children = current->GetTransform().Children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back(&(*child)->GetGameObject());
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      stack.push_back(&(*child)->GetGameObject());
   }
   for (const Ref<GameObject>& ref : tree) {
     if (GameObject* object = ref.Get()) {
@@ -268,7 +270,9 @@ void World::DestroyNow(GameObject& root) {
 
 // ---- Scenes ----
 
-void World::RegisterScene(std::string name, SceneBuilder build) { scenes_[std::move(name)] = std::move(build); }
+void World::RegisterScene(std::string name, SceneBuilder build) {
+  scenes_[std::move(name)] = std::move(build);
+}
 
 void World::LoadScene(std::string_view name) {
   if (!scenes_.contains(std::string(name))) {
@@ -324,14 +328,18 @@ void World::SetApplicationFocused(bool focused) {
 
 // ---- Lifecycle ----
 
-void World::OnComponentAttached(Component& component) { SyncLifecycle(component); }
+void World::OnComponentAttached(Component& component) {
+  SyncLifecycle(component);
+}
 
 void World::OnParentChanged(GameObject& object) {
   Transform* parent = object.GetTransform().Parent();
   RefreshHierarchy(object, parent ? parent->GetGameObject().activeInHierarchy_ : true);
 }
 
-void World::OnActivationChanged(GameObject& object) { OnParentChanged(object); }
+void World::OnActivationChanged(GameObject& object) {
+  OnParentChanged(object);
+}
 
 void World::RefreshHierarchy(GameObject& object, bool parentActive) {
   const bool active = parentActive && object.activeSelf_;

@@ -12,10 +12,10 @@ namespace lancer::json {
 
 /// Kinds of issue a read reports.
 enum class IssueKind {
-  kUnknownKey,  ///< the key names no field of the record; the value was ignored
-  kWrongType,   ///< the JSON type does not fit the field; the field kept its value
-  kOutOfRange,  ///< a number of the right type that the field cannot hold; the field kept its value
-  kRefused,     ///< a custom field's reader did not accept the value; the field kept its value
+  kUnknownKey,    ///< the key names no field of the record; the value was ignored
+  kWrongType,     ///< the JSON type does not fit the field; the field kept its value
+  kOutOfRange,    ///< a number of the right type that the field cannot hold; the field kept its value
+  kRefused,       ///< a custom field's reader did not accept the value; the field kept its value
   kUnknownValue,  ///< a text outside the vocabulary of its field (found by checkers, not by reads)
 };
 

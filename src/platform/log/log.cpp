@@ -9,9 +9,12 @@ namespace {
 
 spdlog::level::level_enum ToSpd(Level level) {
   switch (level) {
-    case Level::kInfo: return spdlog::level::info;
-    case Level::kWarning: return spdlog::level::warn;
-    case Level::kError: return spdlog::level::err;
+    case Level::kInfo:
+      return spdlog::level::info;
+    case Level::kWarning:
+      return spdlog::level::warn;
+    case Level::kError:
+      return spdlog::level::err;
   }
   return spdlog::level::err;
 }
@@ -26,7 +29,8 @@ Level FromSpd(spdlog::level::level_enum level) {
 
 spdlog::logger& Logger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
-    auto created = std::make_shared<spdlog::logger>("lancer", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    auto created =
+        std::make_shared<spdlog::logger>("lancer", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     created->set_pattern("[%l] %v");
     created->set_level(spdlog::level::info);
     return created;
@@ -34,7 +38,9 @@ spdlog::logger& Logger() {
   return *logger;
 }
 
-void Write(Level level, std::string_view message) { Logger().log(ToSpd(level), "{}", message); }
+void Write(Level level, std::string_view message) {
+  Logger().log(ToSpd(level), "{}", message);
+}
 
 std::vector<Entry> CaptureSink::Entries() {
   std::lock_guard lock(mutex_);

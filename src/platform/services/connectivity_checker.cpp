@@ -8,10 +8,14 @@ namespace {
 
 const char* Name(NetStatus status) {
   switch (status) {
-    case NetStatus::kPendingVerification: return "pending";
-    case NetStatus::kConnected: return "connected";
-    case NetStatus::kNoDnsConnection: return "no-dns";
-    case NetStatus::kWalledGarden: return "walled-garden";
+    case NetStatus::kPendingVerification:
+      return "pending";
+    case NetStatus::kConnected:
+      return "connected";
+    case NetStatus::kNoDnsConnection:
+      return "no-dns";
+    case NetStatus::kWalledGarden:
+      return "walled-garden";
   }
   return "pending";
 }

@@ -193,19 +193,20 @@ const json::FieldTable<ReviewProfile>& ReviewTable() {
 json::Codec<std::string> OneOf(std::vector<std::string> words) {
   std::string form;
   for (const std::string& word : words) form += (form.empty() ? "" : " | ") + ("\"" + word + "\"");
-  return {form,
-          [words](const nlohmann::json& value, std::string& out) -> std::optional<json::ValueError> {
-            if (!value.is_string()) return json::WrongType("a string", value);
-            const std::string& text = value.get_ref<const std::string&>();
-            if (std::find(words.begin(), words.end(), text) == words.end()) {
-              std::string list;
-              for (const std::string& word : words) list += (list.empty() ? "" : ", ") + word;
-              return json::ValueError{json::IssueKind::kUnknownValue, "\"" + text + "\" is not one of " + list};
-            }
-            out = text;
-            return std::nullopt;
-          },
-          [](const std::string& value) { return nlohmann::json(value); }};
+  return {
+      form,
+      [words](const nlohmann::json& value, std::string& out) -> std::optional<json::ValueError> {
+        if (!value.is_string()) return json::WrongType("a string", value);
+        const std::string& text = value.get_ref<const std::string&>();
+        if (std::find(words.begin(), words.end(), text) == words.end()) {
+          std::string list;
+          for (const std::string& word : words) list += (list.empty() ? "" : ", ") + word;
+          return json::ValueError{json::IssueKind::kUnknownValue, "\"" + text + "\" is not one of " + list};
+        }
+        out = text;
+        return std::nullopt;
+      },
+      [](const std::string& value) { return nlohmann::json(value); }};
 }
 
 json::Codec<double> ProbabilityCodec() {

@@ -28,7 +28,9 @@ class PrefsCommand : public ::testing::Test {
     err_.str("");
     return RunPrefs(request, dir_.Path(), out_, err_);
   }
-  std::unique_ptr<store::PrefsStore> Stored() { return store::PrefsStore::Open(dir_.Path() / store::kPrefsFileName); }
+  std::unique_ptr<store::PrefsStore> Stored() {
+    return store::PrefsStore::Open(dir_.Path() / store::kPrefsFileName);
+  }
 
   testing::TempDir dir_;
   std::ostringstream out_;
@@ -66,9 +68,9 @@ TEST_P(PrefsCommandBadValue, IsRefusedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PrefsCommandBadValue,
-                         ::testing::Values(BadSet{"int", "1.5"}, BadSet{"int", "2147483648"}, BadSet{"int", "five"},
-                                           BadSet{"int", ""}, BadSet{"float", "inf"}, BadSet{"float", "1e99"},
-                                           BadSet{"float", "1,5"}));
+                         ::testing::Values(BadSet{"int", "1.5"}, BadSet{"int", "2147483648"},
+                                           BadSet{"int", "five"}, BadSet{"int", ""}, BadSet{"float", "inf"},
+                                           BadSet{"float", "1e99"}, BadSet{"float", "1,5"}));
 
 TEST_F(PrefsCommand, MissingKeysAndUnconfirmedClearExitWithOne) {
   EXPECT_EQ(Run({"prefs", "get", "Nope"}), 1);

@@ -55,8 +55,7 @@ TEST_F(Lifecycle, ComponentCreatedMidFrameStartsBeforeItsFirstUpdateNextFrame) {
   world_.StepFrames(1, 0.01);
   EXPECT_THAT(Take(), ElementsAre("late:Awake", "late:OnEnable"));
   world_.StepFrames(1, 0.01);
-  EXPECT_THAT(Take(), ElementsAre("late:Start", "late:Update",
-                                  "late:LateUpdate"));
+  EXPECT_THAT(Take(), ElementsAre("late:Start", "late:Update", "late:LateUpdate"));
 }
 
 TEST_F(Lifecycle, InactiveObjectsGetNoCallsUntilActivatedWithTheirChildren) {
@@ -71,8 +70,7 @@ TEST_F(Lifecycle, InactiveObjectsGetNoCallsUntilActivatedWithTheirChildren) {
   parent.SetActive(true);
   EXPECT_THAT(Take(), ElementsAre("child:Awake", "child:OnEnable"));
   world_.StepFrames(1, 0.02);
-  EXPECT_THAT(Take(), ElementsAre("child:Start", "child:Update",
-                                  "child:LateUpdate"));
+  EXPECT_THAT(Take(), ElementsAre("child:Start", "child:Update", "child:LateUpdate"));
 
   parent.SetActive(false);
   EXPECT_THAT(Take(), ElementsAre("child:OnDisable"));
@@ -93,8 +91,7 @@ TEST_F(Lifecycle, DisabledComponentIsAwakeButNotUpdated) {
   EXPECT_FALSE(recorder.IsActiveAndEnabled());
   recorder.SetEnabled(true);
   world_.StepFrames(1, 0.02);
-  EXPECT_THAT(Take(), ElementsAre("a:OnEnable", "a:Start", "a:Update",
-                                  "a:LateUpdate"));
+  EXPECT_THAT(Take(), ElementsAre("a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -111,7 +108,8 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_TRUE(child.IsDestroyRequested());
   world_.StepFrames(1, 0.01);
   EXPECT_THAT(Take(), ElementsAre("parent:FixedUpdate", "child:FixedUpdate", "parent:Update", "child:Update",
-                                  "parent:LateUpdate", "child:LateUpdate", "parent:OnDisable", "child:OnDisable", "parent:OnDestroy", "child:OnDestroy"));
+                                  "parent:LateUpdate", "child:LateUpdate", "parent:OnDisable",
+                                  "child:OnDisable", "parent:OnDestroy", "child:OnDestroy"));
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childRecorder);
   EXPECT_FALSE(childTransform);

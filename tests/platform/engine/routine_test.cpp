@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"All", [](Runner& r, World&) { r.StopAllRoutines(); }, 3},
                       StopCase{"DestroyComponent", [](Runner& r, World& w) { w.Destroy(r); }, 4},
                       StopCase{"DestroyObject", [](Runner& r, World& w) { w.Destroy(r.GetGameObject()); }, 4},
-                      StopCase{"DeactivateObject", [](Runner& r, World&) { r.GetGameObject().SetActive(false); }, 3}),
+                      StopCase{"DeactivateObject",
+                               [](Runner& r, World&) { r.GetGameObject().SetActive(false); }, 3}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RoutineTest, DisablingTheComponentDoesNotStopItsRoutines) {

@@ -60,8 +60,8 @@ TEST_F(SceneTest, LoadTakesEffectAtTheEndOfTheFrameAndKeepsSurvivors) {
   world.LoadScene("Final Gameplay");
   world_.StepFrames(1);
   EXPECT_EQ(world.ActiveSceneName(), "Final Gameplay");
-  EXPECT_THAT(journal_, ElementsAre("splash:Start", "splash:Update", "splash:LateUpdate", "splash:OnDisable", "splash:OnDestroy",
-                                    "level:Awake", "level:OnEnable"));
+  EXPECT_THAT(journal_, ElementsAre("splash:Start", "splash:Update", "splash:LateUpdate", "splash:OnDisable",
+                                    "splash:OnDestroy", "level:Awake", "level:OnEnable"));
   EXPECT_TRUE(keeper);
   EXPECT_EQ(world.Find("splash"), nullptr);
   EXPECT_EQ(Keeper::created, 1);

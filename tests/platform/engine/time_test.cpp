@@ -43,7 +43,9 @@ struct DelayCase {
   float timeScale;
   float delay;
   double firesAfterRealSeconds;  // < 0: never within 60 s
-  friend void PrintTo(const DelayCase& c, std::ostream* os) { *os << "scale " << c.timeScale << " delay " << c.delay; }
+  friend void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << "scale " << c.timeScale << " delay " << c.delay;
+  }
 };
 
 class DelayedCallTiming : public ::testing::TestWithParam<DelayCase> {};
@@ -190,7 +192,8 @@ TEST(DelayedCallOrder, MatchesDueTimeThenSchedulingOrderAcrossBatchesAndCancels)
   testing::TestWorld world;
   std::vector<int> fired;
   std::vector<Tagged*> owners;
-  for (int i = 0; i < 40; ++i) owners.push_back(&world.World().CreateObject("t").AddComponent<Tagged>(fired, i));
+  for (int i = 0; i < 40; ++i)
+    owners.push_back(&world.World().CreateObject("t").AddComponent<Tagged>(fired, i));
   DelayedCalls& queue = world.World().GetDelayedCalls();
 
   std::vector<Planned> planned;
@@ -229,7 +232,8 @@ TEST(DelayedCallOrder, MatchesDueTimeThenSchedulingOrderAcrossBatchesAndCancels)
     ASSERT_EQ(fired, expected) << "after run " << run;
   }
   EXPECT_EQ(queue.PendingCount(),
-            static_cast<std::size_t>(std::count_if(planned.begin(), planned.end(), [](const Planned& p) { return !p.cancelled; })));
+            static_cast<std::size_t>(std::count_if(planned.begin(), planned.end(),
+                                                   [](const Planned& p) { return !p.cancelled; })));
 }
 
 }  // namespace

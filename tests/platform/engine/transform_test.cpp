@@ -19,7 +19,9 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 struct EulerCase {
   glm::vec3 given;
   glm::vec3 read;  // as EulerAngles() reports it, in [0, 360)
-  friend void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.given.x << "," << c.given.y << "," << c.given.z; }
+  friend void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << c.given.x << "," << c.given.y << "," << c.given.z;
+  }
 };
 
 class EulerAnglesRead : public ::testing::TestWithParam<EulerCase> {};
@@ -32,12 +34,12 @@ TEST_P(EulerAnglesRead, InZeroTo360AndRebuildTheSameRotation) {
   EXPECT_GT(std::abs(glm::dot(rebuilt, rotation)), 1 - 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EulerAnglesRead,
-                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, 0, -30}, {0, 0, 330}},
-                                           EulerCase{{0, 0, 390}, {0, 0, 30}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
-                                           EulerCase{{-45, 0, 0}, {315, 0, 0}},
-                                           EulerCase{{0, 180, 90}, {0, 180, 90}},
-                                           EulerCase{{90, 30, 0}, {90, 30, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EulerAnglesRead,
+    ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, 0, -30}, {0, 0, 330}},
+                      EulerCase{{0, 0, 390}, {0, 0, 30}}, EulerCase{{10, 20, 30}, {10, 20, 30}},
+                      EulerCase{{-45, 0, 0}, {315, 0, 0}}, EulerCase{{0, 180, 90}, {0, 180, 90}},
+                      EulerCase{{90, 30, 0}, {90, 30, 0}}));
 
 TEST(RotationConventions, PositiveZTurnsRightTowardsUpAndYawTurnsForwardTowardsRight) {
   ExpectNear(Euler(0, 0, 90) * kRight, kUp);
