@@ -5,12 +5,13 @@ target_compile_options(lancer_options INTERFACE -Wall -Wextra -Wpedantic -Wshado
 if(LANCER_WERROR)
   target_compile_options(lancer_options INTERFACE -Werror)
 endif()
+# Sanitizer builds keep asserts (no NDEBUG) and use -O1: fast enough to run, cheap to compile.
 if(LANCER_SANITIZE STREQUAL "address")
-  target_compile_options(lancer_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+  target_compile_options(lancer_options INTERFACE -O1 -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)
   target_link_options(lancer_options INTERFACE -fsanitize=address,undefined)
 elseif(LANCER_SANITIZE STREQUAL "thread")
-  target_compile_options(lancer_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(lancer_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(lancer_options INTERFACE -fsanitize=thread)
 elseif(NOT LANCER_SANITIZE STREQUAL "")
   message(FATAL_ERROR "LANCER_SANITIZE must be empty, address or thread, not '${LANCER_SANITIZE}'")
@@ -31,6 +32,8 @@ function(lancer_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE lancer_options lancer_testing ${ARG_DEPS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
+  # Most test files include these; parsing them once per test target keeps CI builds short.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 endfunction()
 
