@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/log/log.h"
 #include "remote_config/document_linter.h"
 #include "remote_config/remote_values_reader.h"

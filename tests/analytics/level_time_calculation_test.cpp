@@ -61,7 +61,7 @@ TEST_F(LevelTimer, LeavesPausesOutAndReportsWholeSecondsThroughEachOverload) {
     timer_->ResumeLevelTimer();
     timer_->ResumeLevelTimer();  // not paused: no effect
     StepToGameTime(base + 45);
-    run_.Log().Sink().Clear();
+    run_.Log().Clear();
     const std::size_t mark = run_.Mark();
     complete(*timer_);
     EXPECT_FLOAT_EQ(timer_->TotalTimeSpent, 25.0f);
@@ -109,7 +109,7 @@ TEST_F(LevelTimer, WithoutARunningTimerOnlyTheErrorIsWritten) {
   };
   for (const auto& setup : setups) {
     setup(*timer_);
-    run_.Log().Sink().Clear();
+    run_.Log().Clear();
     const std::size_t mark = run_.Mark();
     timer_->CompleteLevelTimer(5);
     timer_->CompleteLevelTimer("Race", 5);

@@ -1,20 +1,20 @@
 #include "platform/log/log.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 namespace lancer::log {
 namespace {
 
 spdlog::level::level_enum ToSpd(Level level) {
   switch (level) {
-    case Level::kInfo:
-      return spdlog::level::info;
-    case Level::kWarning:
-      return spdlog::level::warn;
-    case Level::kError:
-      return spdlog::level::err;
+    case Level::kInfo: return spdlog::level::info;
+    case Level::kWarning: return spdlog::level::warn;
+    case Level::kError: return spdlog::level::err;
   }
   return spdlog::level::err;
 }
@@ -27,6 +27,27 @@ Level FromSpd(spdlog::level::level_enum level) {
 
 }  // namespace
 
+class ScopedCapture::Sink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  std::vector<Entry> Entries() {
+    std::lock_guard lock(mutex_);
+    return entries_;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+  }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    entries_.push_back({FromSpd(msg.level), std::string(msg.payload.data(), msg.payload.size())});
+  }
+  void flush_() override {}
+
+ private:
+  std::vector<Entry> entries_;
+};
+
 spdlog::logger& Logger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
     auto created =
@@ -38,38 +59,24 @@ spdlog::logger& Logger() {
   return *logger;
 }
 
-void Write(Level level, std::string_view message) {
-  Logger().log(ToSpd(level), "{}", message);
-}
+void Write(Level level, std::string_view message) { Logger().log(ToSpd(level), "{}", message); }
 
-std::vector<Entry> CaptureSink::Entries() {
-  std::lock_guard lock(mutex_);
-  return entries_;
-}
-
-bool CaptureSink::Contains(Level level, std::string_view text) {
-  std::lock_guard lock(mutex_);
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.level == level && e.message.find(text) != std::string::npos;
-  });
-}
-
-void CaptureSink::Clear() {
-  std::lock_guard lock(mutex_);
-  entries_.clear();
-}
-
-void CaptureSink::sink_it_(const spdlog::details::log_msg& msg) {
-  entries_.push_back({FromSpd(msg.level), std::string(msg.payload.data(), msg.payload.size())});
-}
-
-ScopedCapture::ScopedCapture() : sink_(std::make_shared<CaptureSink>()) {
-  Logger().sinks().push_back(sink_);
-}
+ScopedCapture::ScopedCapture() : sink_(std::make_shared<Sink>()) { Logger().sinks().push_back(sink_); }
 
 ScopedCapture::~ScopedCapture() {
   auto& sinks = Logger().sinks();
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
 }
+
+std::vector<Entry> ScopedCapture::Entries() const { return sink_->Entries(); }
+
+bool ScopedCapture::Contains(Level level, std::string_view text) const {
+  const std::vector<Entry> entries = sink_->Entries();
+  return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+    return e.level == level && e.message.find(text) != std::string::npos;
+  });
+}
+
+void ScopedCapture::Clear() { sink_->Clear(); }
 
 }  // namespace lancer::log

@@ -1,15 +1,16 @@
 #pragma once
 // The engine's log: one process-wide spdlog logger named "lancer". Everything the system prints as
-// diagnostics goes through here, so tests and the trace writer can attach sinks to see it.
+// diagnostics goes through here, so tests and the trace writer can attach sinks to see it. spdlog stays
+// out of this header: nearly every file includes it.
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
+namespace spdlog {
+class logger;
+}
 
 namespace lancer::log {
 
@@ -21,15 +22,9 @@ spdlog::logger& Logger();
 /// Writes one line. Thread-safe.
 void Write(Level level, std::string_view message);
 
-inline void Info(std::string_view message) {
-  Write(Level::kInfo, message);
-}
-inline void Warning(std::string_view message) {
-  Write(Level::kWarning, message);
-}
-inline void Error(std::string_view message) {
-  Write(Level::kError, message);
-}
+inline void Info(std::string_view message) { Write(Level::kInfo, message); }
+inline void Warning(std::string_view message) { Write(Level::kWarning, message); }
+inline void Error(std::string_view message) { Write(Level::kError, message); }
 
 /// One captured log line.
 struct Entry {
@@ -37,24 +32,8 @@ struct Entry {
   std::string message;
 };
 
-/// A sink that keeps every line in memory. Thread-safe.
-class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
- public:
-  /// A copy of the lines captured so far, oldest first.
-  std::vector<Entry> Entries();
-  /// True when some captured line of `level` contains `text`.
-  bool Contains(Level level, std::string_view text);
-  void Clear();
-
- protected:
-  void sink_it_(const spdlog::details::log_msg& msg) override;
-  void flush_() override {}
-
- private:
-  std::vector<Entry> entries_;
-};
-
-/// Attaches a CaptureSink to the logger for its lifetime; tests create one per case.
+/// Keeps every line logged while it lives, in memory; tests create one per case. Reading is
+/// thread-safe; create and destroy it while no other thread logs.
 class ScopedCapture {
  public:
   ScopedCapture();
@@ -62,12 +41,15 @@ class ScopedCapture {
   ScopedCapture(const ScopedCapture&) = delete;
   ScopedCapture& operator=(const ScopedCapture&) = delete;
 
-  CaptureSink& Sink() { return *sink_; }
-  std::vector<Entry> Entries() { return sink_->Entries(); }
-  bool Contains(Level level, std::string_view text) { return sink_->Contains(level, text); }
+  /// A copy of the lines captured so far, oldest first.
+  std::vector<Entry> Entries() const;
+  /// True when some captured line of `level` contains `text`.
+  bool Contains(Level level, std::string_view text) const;
+  void Clear();
 
  private:
-  std::shared_ptr<CaptureSink> sink_;
+  class Sink;
+  std::shared_ptr<Sink> sink_;
 };
 
 }  // namespace lancer::log

@@ -136,7 +136,7 @@ TEST(FirebaseRemoteConfig, ACorruptKeptFileIsIgnoredWithAWarningAndReplaced) {
   HubRun run(DefaultServiceProfile(), dir.Path());
   FirebaseRemoteConfig& config = run.Hub().Firebase().RemoteConfig();
   EXPECT_EQ(config.GetValue("adTimer").text, "");
-  EXPECT_TRUE(run.Log().Sink().Contains(log::Level::kWarning, "firebase_remote_config.json"));
+  EXPECT_TRUE(run.Log().Contains(log::Level::kWarning, "firebase_remote_config.json"));
   EXPECT_TRUE(FetchAndActivate(run));
 
   HubRun next(DefaultServiceProfile(), dir.Path());

@@ -98,7 +98,7 @@ TEST(ServiceHub, AThrowingActionIsLoggedAndTheOthersStillRun) {
   run.Hub().After(0, [&] { after = true; });
   run.World().StepFrames(1);
   EXPECT_TRUE(after);
-  EXPECT_TRUE(run.Log().Sink().Contains(log::Level::kError, "handler broke"));
+  EXPECT_TRUE(run.Log().Contains(log::Level::kError, "handler broke"));
 }
 
 }  // namespace

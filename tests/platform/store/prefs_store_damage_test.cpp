@@ -208,7 +208,7 @@ TEST_P(PrefsStoreUnusableTest, RunsInMemoryAndSaysSo) {
   });
   store->SetInt("session", 3);
   EXPECT_EQ(store->GetInt("session"), 3);
-  capture.Sink().Clear();
+  capture.Clear();
   EXPECT_FALSE(store->Flush());
   EXPECT_FALSE(store->Flush());
   EXPECT_EQ(capture.Entries().size(), 1u) << "the lost flushes are reported once";
