@@ -5,13 +5,14 @@ target_compile_options(lancer_options INTERFACE -Wall -Wextra -Wpedantic -Wshado
 if(LANCER_WERROR)
   target_compile_options(lancer_options INTERFACE -Werror)
 endif()
-# Sanitizer builds keep asserts (no NDEBUG) and use -O1: fast enough to run, cheap to compile.
+# Sanitizer builds keep asserts (no NDEBUG) and use -O1 with line tables only (-g1): fast enough to run,
+# cheap to compile, and their reports still name file and line.
 if(LANCER_SANITIZE STREQUAL "address")
-  target_compile_options(lancer_options INTERFACE -O1 -fsanitize=address,undefined -fno-omit-frame-pointer
+  target_compile_options(lancer_options INTERFACE -O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)
   target_link_options(lancer_options INTERFACE -fsanitize=address,undefined)
 elseif(LANCER_SANITIZE STREQUAL "thread")
-  target_compile_options(lancer_options INTERFACE -O1 -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(lancer_options INTERFACE -O1 -g1 -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(lancer_options INTERFACE -fsanitize=thread)
 elseif(NOT LANCER_SANITIZE STREQUAL "")
   message(FATAL_ERROR "LANCER_SANITIZE must be empty, address or thread, not '${LANCER_SANITIZE}'")
