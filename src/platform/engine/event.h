@@ -1,7 +1,8 @@
 #pragma once
-// A multicast event: handlers subscribe, the owner raises it. Handlers added or removed while it is
-// being raised take effect from the next raise.
+// A multicast event: handlers subscribe, the owner raises it. A handler added while it is being raised
+// is told from the next raise; one removed while it is being raised is not told any more.
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -25,8 +26,17 @@ class Event {
   bool HasSubscribers() const { return !handlers_.empty(); }
 
   void Raise(Args... args) const {
-    const auto snapshot = handlers_;
-    for (const auto& entry : snapshot) entry.second(args...);
+    std::vector<int> ids;
+    ids.reserve(handlers_.size());
+    for (const auto& entry : handlers_) ids.push_back(entry.first);
+    for (int id : ids) {
+      auto found = std::find_if(handlers_.begin(), handlers_.end(),
+                                [id](const auto& entry) { return entry.first == id; });
+      if (found == handlers_.end()) continue;
+      // A copy: the handler may unsubscribe itself.
+      const Handler handler = found->second;
+      if (handler) handler(args...);
+    }
   }
 
  private:

@@ -12,9 +12,12 @@ namespace {
 
 spdlog::level::level_enum ToSpd(Level level) {
   switch (level) {
-    case Level::kInfo: return spdlog::level::info;
-    case Level::kWarning: return spdlog::level::warn;
-    case Level::kError: return spdlog::level::err;
+    case Level::kInfo:
+      return spdlog::level::info;
+    case Level::kWarning:
+      return spdlog::level::warn;
+    case Level::kError:
+      return spdlog::level::err;
   }
   return spdlog::level::err;
 }
@@ -59,16 +62,22 @@ spdlog::logger& Logger() {
   return *logger;
 }
 
-void Write(Level level, std::string_view message) { Logger().log(ToSpd(level), "{}", message); }
+void Write(Level level, std::string_view message) {
+  Logger().log(ToSpd(level), "{}", message);
+}
 
-ScopedCapture::ScopedCapture() : sink_(std::make_shared<Sink>()) { Logger().sinks().push_back(sink_); }
+ScopedCapture::ScopedCapture() : sink_(std::make_shared<Sink>()) {
+  Logger().sinks().push_back(sink_);
+}
 
 ScopedCapture::~ScopedCapture() {
   auto& sinks = Logger().sinks();
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
 }
 
-std::vector<Entry> ScopedCapture::Entries() const { return sink_->Entries(); }
+std::vector<Entry> ScopedCapture::Entries() const {
+  return sink_->Entries();
+}
 
 bool ScopedCapture::Contains(Level level, std::string_view text) const {
   const std::vector<Entry> entries = sink_->Entries();
@@ -77,6 +86,8 @@ bool ScopedCapture::Contains(Level level, std::string_view text) const {
   });
 }
 
-void ScopedCapture::Clear() { sink_->Clear(); }
+void ScopedCapture::Clear() {
+  sink_->Clear();
+}
 
 }  // namespace lancer::log

@@ -22,9 +22,15 @@ spdlog::logger& Logger();
 /// Writes one line. Thread-safe.
 void Write(Level level, std::string_view message);
 
-inline void Info(std::string_view message) { Write(Level::kInfo, message); }
-inline void Warning(std::string_view message) { Write(Level::kWarning, message); }
-inline void Error(std::string_view message) { Write(Level::kError, message); }
+inline void Info(std::string_view message) {
+  Write(Level::kInfo, message);
+}
+inline void Warning(std::string_view message) {
+  Write(Level::kWarning, message);
+}
+inline void Error(std::string_view message) {
+  Write(Level::kError, message);
+}
 
 /// One captured log line.
 struct Entry {

@@ -141,13 +141,11 @@ void ConfigurationService::SignInAnonymouslyAsync(
 }
 
 int ConfigurationService::SubscribeFetchCompleted(std::function<void(const ConfigResponse&)> handler) {
-  const int id = nextSubscription_++;
-  subscribers_.emplace(id, std::move(handler));
-  return id;
+  return fetchCompleted_.Subscribe(std::move(handler));
 }
 
 void ConfigurationService::UnsubscribeFetchCompleted(int id) {
-  subscribers_.erase(id);
+  fetchCompleted_.Unsubscribe(id);
 }
 
 void ConfigurationService::FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes,
@@ -208,15 +206,7 @@ void ConfigurationService::Deliver(nlohmann::json settings) {
   hub_.Record(
       "config", "fetch-completed",
       {{"origin", response.origin}, {"status", response.status}, {"keys", KeysOf(appConfig_.Settings())}});
-  // A handler may subscribe or unsubscribe others; those removed meanwhile are not told.
-  std::vector<int> ids;
-  for (const auto& entry : subscribers_) ids.push_back(entry.first);
-  for (int id : ids) {
-    auto found = subscribers_.find(id);
-    if (found == subscribers_.end()) continue;
-    auto handler = found->second;
-    if (handler) handler(response);
-  }
+  fetchCompleted_.Raise(response);
 }
 
 }  // namespace lancer::services

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/event.h"
+
 namespace lancer::services {
 
 class ServiceHub;
@@ -74,8 +76,7 @@ class ConfigurationService {
   ServicesState state_ = ServicesState::kUninitialized;
   bool signedIn_ = false;
   RuntimeConfig appConfig_;
-  std::map<int, std::function<void(const ConfigResponse&)>> subscribers_;
-  int nextSubscription_ = 1;
+  engine::Event<const ConfigResponse&> fetchCompleted_;
 };
 
 }  // namespace lancer::services

@@ -57,27 +57,17 @@ std::string GameAnalyticsService::GetRemoteConfigsValueAsString(std::string_view
 }
 
 int GameAnalyticsService::SubscribeRemoteConfigsUpdated(std::function<void()> handler) {
-  const int id = nextSubscription_++;
-  subscribers_.emplace(id, std::move(handler));
-  return id;
+  return remoteConfigsUpdated_.Subscribe(std::move(handler));
 }
 
 void GameAnalyticsService::UnsubscribeRemoteConfigsUpdated(int id) {
-  subscribers_.erase(id);
+  remoteConfigsUpdated_.Unsubscribe(id);
 }
 
 void GameAnalyticsService::Apply(const std::map<std::string, std::string>& values) {
   for (const auto& [key, text] : values) values_[key] = text;
   hub_.Record("gameanalytics", "remote-configs-updated", {{"ready", ready_}, {"values", values}});
-  // Handlers may unsubscribe themselves or others while being told; the removed ones are skipped.
-  std::vector<int> ids;
-  for (const auto& entry : subscribers_) ids.push_back(entry.first);
-  for (int id : ids) {
-    auto found = subscribers_.find(id);
-    if (found == subscribers_.end()) continue;
-    auto handler = found->second;
-    if (handler) handler();
-  }
+  remoteConfigsUpdated_.Raise();
 }
 
 void GameAnalyticsService::NewDesignEvent(std::string_view eventId, std::optional<float> value) {

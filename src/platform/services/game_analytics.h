@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/event.h"
+
 namespace lancer::services {
 
 class ServiceHub;
@@ -65,8 +67,7 @@ class GameAnalyticsService {
   bool initialized_ = false;
   bool ready_ = false;
   std::map<std::string, std::string> values_;
-  std::map<int, std::function<void()>> subscribers_;
-  int nextSubscription_ = 1;
+  engine::Event<> remoteConfigsUpdated_;
 };
 
 }  // namespace lancer::services
