@@ -205,14 +205,9 @@ class RateUsGate : public ::testing::TestWithParam<RateGate> {};
 
 TEST_P(RateUsGate, OffersThePromptAtTheLevelAndItsMultiples) {
   const RateGate& c = GetParam();
-  testing::TempDir data;
-  auto prefs = store::PrefsStore::Open(data.Path() / "prefs.sqlite");
   FrameworkWorld run(ProfileWith(json::object()));
-  run.World().SetPrefs(*prefs);
-  engine::GameObject& root = run.World().CreateObject("RateUs");
-  engine::GameObject& panel = run.World().CreateObject("Panel", &root.GetTransform());
-  panel.SetActive(false);
-  root.AddComponent<player_services::RateUsController>();
+  engine::GameObject& panel =
+      player_services::RateUsController::Instance->GetTransform().Child(0).GetGameObject();
   auto& record = run.Hub().LoadRemoteValues.RateUs_Panel;
   record = {true, c.showAfterLevel, c.once};
   run.Hub().RateUs(c.level);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/monetization_objects.h"
 #include "platform/json/diagnostics.h"
 #include "remote_config/remote_values_reader.h"
 
@@ -12,23 +13,15 @@ FrameworkWorld::FrameworkWorld(const std::string& profileJson, const std::filesy
   json::Diagnostics issues;
   Result<services::ServiceProfile> profile = services::ReadServiceProfile(profileJson, issues);
   EXPECT_TRUE(profile.Ok() && issues.Empty()) << "bad test profile";
+  prefs_ = store::PrefsStore::Open((dataDir.empty() ? scratch_.Path() : dataDir) / store::kPrefsFileName);
+  world_.SetPrefs(*prefs_);
   services::ServiceHub& hub = world_.GetSystem<services::ServiceHub>();
   hub.Configure(profile.Ok() ? profile.Value() : services::ServiceProfile{}, dataDir);
   hub.SetEmbeddedPayload(
       "{\"RemoteJsonValues\": " + std::string(remote_config::DefaultRemoteValuesDocument()) + "}");
 
   world_.RegisterScene("Splash", [configure](engine::World& world) {
-    engine::GameObject& root = world.CreateObject("Monetization");
-    auto& client = root.AddComponent<remote_config::RemoteConfig>();
-    root.AddComponent<remote_config::FirebaseHandler>();
-    auto& admob = root.AddComponent<ads::GoogleAdMobController>();
-    auto& max = root.AddComponent<ads::MaxMediationController>();
-    root.AddComponent<ads::DeviceRamCheck>();
-    auto& hubComponent = root.AddComponent<ads::RemoteValues>();
-    hubComponent.m_RemoteConfig = client;
-    hubComponent.AdmobManager = admob;
-    hubComponent.MAXManager = max;
-    if (configure) configure(hubComponent);
+    ads::BuildMonetizationObjects(world, {.configure = configure});
   });
   world_.LoadScene("Splash");
   world_.StepFrame(1.0 / 60);

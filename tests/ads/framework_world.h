@@ -13,7 +13,10 @@
 #include "platform/log/log.h"
 #include "platform/services/service_hub.h"
 #include "remote_config/firebase_handler.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/prefs_store.h"
 #include "remote_config/remote_config.h"
+#include "support/temp_dir.h"
 
 namespace lancer::testing {
 
@@ -21,7 +24,8 @@ namespace lancer::testing {
 /// hub's configured values before the objects wake.
 class FrameworkWorld {
  public:
-  /// `profileJson` is read over the shipped profile; `dataDir` keeps Firebase's values between runs.
+  /// `profileJson` is read over the shipped profile; `dataDir` keeps Firebase's values and the player's
+  /// store between runs (a scratch folder when empty).
   explicit FrameworkWorld(const std::string& profileJson, const std::filesystem::path& dataDir = {},
                           std::function<void(ads::RemoteValues&)> configure = {});
 
@@ -32,6 +36,7 @@ class FrameworkWorld {
   ads::MaxMediationController& Max() { return *ads::MaxMediationController::Instance.Get(); }
   ads::DeviceRamCheck& Memory() { return *ads::DeviceRamCheck::Instance.Get(); }
   log::ScopedCapture& Log() { return log_; }
+  store::PrefsStore& Prefs() { return *prefs_; }
 
   /// Steps frames of 1/60 s until `seconds` more real time has passed.
   void Run(double seconds);
@@ -42,6 +47,8 @@ class FrameworkWorld {
 
  private:
   log::ScopedCapture log_;
+  TempDir scratch_;
+  std::unique_ptr<store::PrefsStore> prefs_;
   engine::World world_;
 };
 

@@ -7,6 +7,13 @@
 
 namespace lancer::ads {
 
+GoogleAdMobController::GoogleAdMobController() = default;
+GoogleAdMobController::~GoogleAdMobController() = default;
+
+void GoogleAdMobController::Start() {}
+void GoogleAdMobController::OnApplicationPause(bool) {}
+void GoogleAdMobController::OnDestroy() {}
+
 void GoogleAdMobController::Awake() {
   // A second controller removes itself; the registered one stays.
   if (!Instance.Claim(*this)) GetWorld().Destroy(*this);

@@ -7,6 +7,13 @@
 
 namespace lancer::ads {
 
+MaxMediationController::MaxMediationController() = default;
+MaxMediationController::~MaxMediationController() = default;
+
+void MaxMediationController::Start() {}
+void MaxMediationController::OnApplicationPause(bool) {}
+void MaxMediationController::OnDestroy() {}
+
 void MaxMediationController::Awake() {
   Instance.Claim(*this);
 }
