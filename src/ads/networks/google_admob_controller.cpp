@@ -1,5 +1,6 @@
 #include "ads/networks/google_admob_controller.h"
 
+#include "ads/networks/ad_network_settings.h"
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
 #include "platform/services/admob_sdk.h"
@@ -7,7 +8,14 @@
 
 namespace lancer::ads {
 
-GoogleAdMobController::GoogleAdMobController() = default;
+GoogleAdMobController::GoogleAdMobController() {
+  const AdNetworkSettings::Admob& ids = BuildAdNetworkSettings().admob;
+  Admob_Banner_Id = ids.bannerId;
+  Admob_SquareBanner_Id = ids.squareBannerId;
+  Admob_Interstitial_Id = ids.interstitialId;
+  Admob_Rewarded_Id = ids.rewardedId;
+  Admob_AppOpen_Id = ids.appOpenId;
+}
 GoogleAdMobController::~GoogleAdMobController() = default;
 
 void GoogleAdMobController::Start() {}

@@ -1,5 +1,6 @@
 #include "ads/networks/max_mediation_controller.h"
 
+#include "ads/networks/ad_network_settings.h"
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
 #include "platform/services/max_sdk.h"
@@ -7,7 +8,15 @@
 
 namespace lancer::ads {
 
-MaxMediationController::MaxMediationController() = default;
+MaxMediationController::MaxMediationController() {
+  const AdNetworkSettings::Max& settings = BuildAdNetworkSettings().max;
+  MaxSdkKey = settings.sdkKey;
+  AppOpenAdUnitId = settings.appOpenAdUnitId;
+  BannerAdUnitId = settings.bannerAdUnitId;
+  InterstitialAdUnitId = settings.interstitialAdUnitId;
+  RewardedAdUnitId = settings.rewardedAdUnitId;
+  MRecAdUnitId = settings.mrecAdUnitId;
+}
 MaxMediationController::~MaxMediationController() = default;
 
 void MaxMediationController::Start() {}
