@@ -130,6 +130,21 @@ class RemoteValues : public engine::Component {
   /// "ShowAfterLevel", and at its multiples unless "ShowPanelOnce".
   void RateUs(int Current_Level_Num);
 
+  // ---- Ad breaks (defined in remote_values_ad_break.cpp) ----
+  /// Enters free mode (interstitial level gates off) and starts the ad-break cycle when allowed.
+  void Start_FreeMode_RandomAdBreak();
+  /// Leaves free mode and stops the ad-break cycle.
+  void Stop_FreeMode_RandomAdBreak();
+  /// The ad-break interstitial, then the next break is timed from now.
+  void ShowAdBreakInterstitial_Ad();
+
+  // ---- Coin test calls (defined in remote_values_test_calls.cpp) ----
+  /// Shows a rewarded ad on one network, bypassing every gate, with TestRewardedCallBack as the reward.
+  void TestRewardedCallMAX();
+  void TestRewardedCallAdmob();
+  /// Adds 10 coins.
+  void TestRewardedCallBack();
+
   /// The main-thread action queue, drained after every frame's updates.
   ThreadDispatcher Dispatcher;
 
