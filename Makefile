@@ -3,7 +3,7 @@ PRESET ?= debug
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: setup configure build test run bench asan tsan format clean
+.PHONY: setup configure build test run bench asan tsan tsan-threads format clean
 
 setup:
 	@scripts/setup
@@ -30,6 +30,16 @@ asan:
 
 tsan:
 	$(MAKE) test PRESET=tsan
+
+# The suites in which threads meet (the action queue, the SDK simulations, the ad controllers), under the
+# thread sanitizer; CI runs these rather than the whole suite a third time.
+TSAN_TARGETS := services_tests framework_tests admob_controller_tests max_controller_tests
+tsan-threads: setup
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	@set -e; for t in $(TSAN_TARGETS); do \
+	  bin=$$(find build/tsan/tests -name $$t -type f -executable | head -1); \
+	  echo "== $$t"; TSAN_OPTIONS=halt_on_error=1 $$bin --gtest_brief=1; done
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
