@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ads_sim_command.h"
 #include "config_command.h"
 #include "platform/store/data_dir.h"
 #include "prefs_command.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   CLI::App& prefsCommand = lancer::cli::AddPrefsCommand(app, prefs);
   lancer::cli::ConfigRequest config;
   CLI::App& configCommand = lancer::cli::AddConfigCommand(app, config);
+  lancer::cli::AdsSimRequest adsSim;
+  CLI::App& adsSimCommand = lancer::cli::AddAdsSimCommand(app, adsSim);
 
   try {
     app.parse(argc, argv);
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
       dataDir.empty() ? lancer::store::DefaultDataDir() : std::filesystem::path(dataDir);
   if (prefsCommand.parsed()) return lancer::cli::RunPrefs(prefs, data, std::cout, std::cerr);
   if (configCommand.parsed()) return lancer::cli::RunConfigCheck(config, std::cout);
+  if (adsSimCommand.parsed()) return lancer::cli::RunAdsSim(adsSim, std::cout, std::cerr);
   std::cout << app.help();
   return 0;
 }

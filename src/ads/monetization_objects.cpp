@@ -6,14 +6,19 @@
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/networks/net_check_panel.h"
 #include "ads/networks/net_checker_user.h"
+#include "ads/placements/ad_break_handler.h"
+#include "ads/placements/ad_break_panel_handler.h"
+#include "ads/placements/interstitial_panel_handler.h"
 #include "ads/placements/remote_values.h"
 #include "analytics/adjust_handler.h"
 #include "analytics/level_time_calculation.h"
 #include "platform/engine/world.h"
+#include "platform/render/image.h"
 #include "platform/render/text.h"
 #include "remote_config/firebase_handler.h"
 #include "remote_config/remote_config.h"
 #include "services/currency_manager.h"
+#include "services/gdpr_work.h"
 #include "services/rate_us_controller.h"
 
 namespace lancer::ads {
@@ -43,6 +48,21 @@ engine::GameObject& BuildMonetizationObjects(engine::World& world, const Monetiz
   auto& panelHolder = root.AddComponent<InterstitialAdHandler>();
   engine::GameObject& loadingPanel = Child(world, root, "InterstitialLoadingPanel", false);
   panelHolder.InterBreakPanel = loadingPanel;
+  auto& loadingCountdown = loadingPanel.AddComponent<InterstitialPanelHandler>();
+  loadingCountdown.FillerImage =
+      Child(world, loadingPanel, "FillerImage", true).AddComponent<render::Image>();
+  loadingCountdown.timerText = Child(world, loadingPanel, "TimerText", true).AddComponent<render::Text>();
+
+  // The free-mode ad-break cycle and its panel, which counts down before the ad-break interstitial.
+  engine::GameObject& adBreak = Child(world, root, "AdBreak", true);
+  auto& adBreakCycle = adBreak.AddComponent<AdBreakPanelHandler>();
+  engine::GameObject& adBreakPanel = Child(world, adBreak, "AdBreakPanel", false);
+  adBreakCycle.AdBreakPanel = adBreakPanel;
+  auto& adBreakCountdown = adBreakPanel.AddComponent<AdBreakHandler>();
+  adBreakCountdown.FillerImage =
+      Child(world, adBreakPanel, "FillerImage", true).AddComponent<render::Image>();
+  adBreakCountdown.TimerCountNumber =
+      Child(world, adBreakPanel, "TimerCountNumber", true).AddComponent<render::Text>();
 
   engine::GameObject& noInternet = Child(world, root, "NoInternetPanel", false);
   noInternet.AddComponent<NetCheckPanel>();
@@ -53,6 +73,11 @@ engine::GameObject& BuildMonetizationObjects(engine::World& world, const Monetiz
   auto& coinText = Child(world, coins, "CoinsText", true).AddComponent<render::Text>();
   auto& currency = coins.AddComponent<player_services::CurrencyManager>();
   currency.CurrencyText = coinText;
+  currency.MAXManager = max;
+  currency.AdmobManager = admob;
+
+  // Google's consent flow runs once, when this object starts at application start-up.
+  Child(world, root, "GDPR", true).AddComponent<player_services::GDPRWork>();
 
   // The prompt panel is the controller object's first child.
   engine::GameObject& rateUs = Child(world, root, "RateUs", true);

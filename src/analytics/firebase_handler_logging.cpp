@@ -1,4 +1,4 @@
-// FirebaseHandler's Analytics events.
+// FirebaseHandler's Analytics events and consent.
 
 #include <string>
 #include <vector>
@@ -59,6 +59,17 @@ void FirebaseHandler::LogFirebaseEvent(std::string_view title, float value) {
 
 void FirebaseHandler::LogFirebaseEvent(std::string_view title, std::string_view strValue) {
   AssembleTitled(firebaseInitialized(), title, std::string(strValue));
+}
+
+void FirebaseHandler::SendFirebaseConsentDetail(char ad_Personalization) {
+  using services::firebase_analytics::ConsentStatus;
+  using services::firebase_analytics::ConsentType;
+  if (!firebaseInitialized()) return;
+  _consentStatus = ad_Personalization == '1' ? ConsentStatus::kGranted : ConsentStatus::kDenied;
+  for (ConsentType type : {ConsentType::kAnalyticsStorage, ConsentType::kAdStorage, ConsentType::kAdUserData,
+                           ConsentType::kAdPersonalization})
+    consentdata[type] = _consentStatus;
+  Firebase(GetWorld()).SetConsent(consentdata);
 }
 
 }  // namespace lancer::remote_config

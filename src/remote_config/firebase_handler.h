@@ -1,9 +1,9 @@
 #pragma once
 // The Firebase client: starts Firebase, fetches and activates its remote config, and holds the values
-// read from it; sends the program's Firebase Analytics events. (Its consent operation comes with the
-// consent work.)
+// read from it; sends the program's Firebase Analytics events and the user's consent.
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +54,17 @@ class FirebaseHandler : public engine::Component {
   void LogFirebaseEvent(std::string_view title, int value);
   void LogFirebaseEvent(std::string_view title, float value);
   void LogFirebaseEvent(std::string_view title, std::string_view strValue);
+
+  // ---- Consent (defined with the analytics events) ----
+  /// The last consent status sent to Firebase.
+  services::firebase_analytics::ConsentStatus _consentStatus =
+      services::firebase_analytics::ConsentStatus::kDenied;
+  /// Every consent type sent, with its status; kept for the handler's lifetime.
+  std::map<services::firebase_analytics::ConsentType, services::firebase_analytics::ConsentStatus>
+      consentdata;
+  /// Once Firebase is initialised: all four consent types granted when `ad_Personalization` is '1', else
+  /// denied, sent to Firebase Analytics. Before that nothing (and nothing later).
+  void SendFirebaseConsentDetail(char ad_Personalization);
 
  protected:
   void Awake() override;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_mediation_controller.h"
 #include "platform/engine/world.h"
 #include "platform/store/prefs_store.h"
 
@@ -9,6 +11,12 @@ namespace lancer::player_services {
 namespace {
 
 constexpr const char* kTotalEarningKey = "TotalEarning";
+constexpr std::int32_t kTestReward = 10;
+
+// Credits whichever coin manager is registered when the reward comes, not the one that asked.
+void GrantTestReward() {
+  if (CurrencyManager* coins = CurrencyManager::Instance.Get()) coins->UpdateCurrencyAmount(kTestReward);
+}
 
 }  // namespace
 
@@ -29,6 +37,14 @@ void CurrencyManager::UpdateCurrencyAmount(std::int32_t Amount) {
   prefs.SetInt(kTotalEarningKey, total);
   prefs.Flush();
   ShowBalance();
+}
+
+void CurrencyManager::TestRewardedCallMAX() {
+  if (ads::MaxMediationController* max = MAXManager.Get()) max->ShowRewardedAd(GrantTestReward);
+}
+
+void CurrencyManager::TestRewardedCallAdmob() {
+  if (ads::GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowRewardedAd(GrantTestReward);
 }
 
 void CurrencyManager::ShowBalance() {

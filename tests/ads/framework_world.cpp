@@ -13,6 +13,8 @@ FrameworkWorld::FrameworkWorld(const std::string& profileJson, const std::filesy
   json::Diagnostics issues;
   Result<services::ServiceProfile> profile = services::ReadServiceProfile(profileJson, issues);
   EXPECT_TRUE(profile.Ok() && issues.Empty()) << "bad test profile";
+  // Actions a previous run left queued belong to objects that are gone.
+  ads::ThreadDispatcher::Clear();
   prefs_ = store::PrefsStore::Open((dataDir.empty() ? scratch_.Path() : dataDir) / store::kPrefsFileName);
   world_.SetPrefs(*prefs_);
   services::ServiceHub& hub = world_.GetSystem<services::ServiceHub>();

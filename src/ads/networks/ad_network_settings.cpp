@@ -11,7 +11,8 @@ namespace {
 void Read(const nlohmann::json& section, const char* sectionName, const char* key, std::string& out) {
   const auto it = section.find(key);
   if (it == section.end() || !it->is_string()) {
-    log::Error(std::string("ad network settings: \"") + sectionName + "." + key + "\" is missing or not a text");
+    log::Error(std::string("ad network settings: \"") + sectionName + "." + key +
+               "\" is missing or not a text");
     return;
   }
   out = it->get<std::string>();
@@ -48,6 +49,10 @@ AdNetworkSettings Load() {
   Read(admob, "admob", "interstitialId", settings.admob.interstitialId);
   Read(admob, "admob", "rewardedId", settings.admob.rewardedId);
   Read(admob, "admob", "appOpenId", settings.admob.appOpenId);
+  Read(admob, "admob", "testBannerId", settings.admob.testBannerId);
+  Read(admob, "admob", "testInterstitialId", settings.admob.testInterstitialId);
+  Read(admob, "admob", "testRewardedId", settings.admob.testRewardedId);
+  Read(admob, "admob", "testAppOpenId", settings.admob.testAppOpenId);
   if (const auto it = admob.find("testDeviceIds"); it != admob.end() && it->is_array()) {
     for (const nlohmann::json& id : *it)
       if (id.is_string()) settings.admob.testDeviceIds.push_back(id.get<std::string>());

@@ -24,6 +24,12 @@ struct AdNetworkSettings {
     std::string interstitialId;
     std::string rewardedId;
     std::string appOpenId;
+    /// AdMob's published sample units, used in test mode ("testBannerId" serves banners and square
+    /// banners).
+    std::string testBannerId;
+    std::string testInterstitialId;
+    std::string testRewardedId;
+    std::string testAppOpenId;
     /// The emulator marker "SIMULATOR" and the maker's test phone.
     std::vector<std::string> testDeviceIds;
   } admob;

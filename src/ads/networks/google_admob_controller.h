@@ -6,11 +6,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/component.h"
 #include "platform/engine/instance.h"
 #include "platform/services/admob_sdk.h"
+#include "platform/services/game_analytics.h"
 
 namespace lancer::ads {
 
@@ -34,6 +36,7 @@ class GoogleAdMobController : public engine::Component {
   std::string Admob_Rewarded_Id;
   std::string Admob_AppOpen_Id;
 
+  /// How long a loaded app-open ad may be shown.
   static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
   /// Load time of the held app-open ad plus APPOPEN_TIMEOUT, on the local clock.
   std::chrono::system_clock::time_point appOpenExpireTime{};
@@ -47,6 +50,7 @@ class GoogleAdMobController : public engine::Component {
 
   /// An AdMob banner has loaded and not been destroyed since. Read by the MAX controller.
   bool isAdmobBannerLoaded = false;
+  /// An app-open ad has been asked to show and has not yet closed or failed.
   bool isShowingAppOpenAd = false;
   /// A full-screen ad is (or is taken to be) on screen; keeps app-open ads back. Shared by both
   /// controllers.
@@ -59,33 +63,50 @@ class GoogleAdMobController : public engine::Component {
   /// Starts the SDK once; a second call only logs.
   void InitializeAdmob();
 
+  /// Replaces the banner with a new one of `AdType` at `adPosition` and loads it, asking for a
+  /// collapsible banner at the top or bottom when the hub or the document says so.
   void RequestBannerAd(services::AdSize AdType, services::AdPosition adPosition);
+  /// Removes the banner (if any) and clears isAdmobBannerLoaded.
   void DestroyBannerAd();
+  /// Replaces the square banner (300x250) with a new one at `SquareBannerPos` and loads it.
   void RequestSquareBannerAd(services::AdPosition SquareBannerPos);
+  /// Removes the square banner, if any.
   void DestroySquareBannerAd();
 
+  /// Replaces the interstitial with a new load; no retry when it fails.
   void RequestAndLoadInterstitialAd();
   /// Applies the hub's delay gate; shows the interstitial if ready, else toasts and reloads.
   void ShowInterstitialAd();
+  /// Destroys the SDK object (if any) and clears the field; likewise for the other two formats.
   void DestroyInterstitialAd();
 
+  /// Replaces the rewarded ad with a new load; no retry when it fails.
   void RequestAndLoadRewardedAd();
-  /// Stores `RewardCallback` and shows the rewarded ad through the main-thread queue.
+  /// Stores `RewardCallback` and shows the rewarded ad through the main-thread queue; with none ready,
+  /// toasts and reloads. The stored action runs on the next rewarded paid event, once.
   void ShowRewardedAd(Action RewardCallback);
+  /// A rewarded ad is held and the SDK says it can be shown.
   bool CanShowRewardedAd() const;
   void DestroyRewardedAd();
 
+  /// Replaces the app-open ad with a new load; a loaded one expires APPOPEN_TIMEOUT later.
   void RequestAndLoadAppOpenAd();
+  /// An app-open ad is held, can be shown, has not expired, and none is being shown.
   bool IsAppOpenAdAvailable() const;
+  /// Shows the app-open ad when available and no full-screen ad is on screen; otherwise clears
+  /// ShowingAd and loads a fresh one.
   void ShowAppOpenAd();
   void DestroyAppOpenAd();
 
-  enum class AppState { Background, Foreground };
-  /// Foreground handling, subscribed to the SDK's application-state notifier.
+  using AppState = services::AppState;
+  /// Foreground handling: on return to the foreground shows the app-open ad (or an interstitial) that
+  /// the document's on-pause record names, unless a full-screen ad is (or was just) on screen. Subscribed
+  /// to the SDK's application-state notifier from Start to OnDestroy.
   void OnAppStateChanged(AppState state);
 
   /// Clears ShowingAd 0.8 s (game time) later, through the delayed call "OffAdNow".
   void ShowingAdStatus();
+  /// Clears ShowingAd (the target of the delayed call).
   void OffAdNow();
 
   /// Opens AdMob's ad inspector (its dump goes to the run trace).
@@ -97,18 +118,36 @@ class GoogleAdMobController : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
  private:
+  services::AdMobSdk& Sdk() const;
+  std::chrono::system_clock::time_point Now() const;
+  /// `handler` wrapped so that it runs only while this controller lives (SDK answers may come late).
+  template <class F>
+  auto WhileAlive(F handler);
+  /// A GameAnalytics ad event of network "Admob"; nothing when `placement` is null.
+  void AdEvent(services::GAAdAction action, services::GAAdType type, const char* placement);
+
+  // The events of each ad. Every ad's handlers carry the id it was requested with (a test unit in test
+  // mode), which its revenue reports use.
+  void AttachBannerEvents(services::BannerView& view, services::AdMobFormat format,
+                          const std::string& requestedId, services::AdPosition position);
+  void AttachFullScreenEvents(services::FullScreenAd& ad, services::AdMobFormat format,
+                              const std::string& requestedId);
+  void OnFullScreenClosed(services::AdMobFormat format);
+  void OnBannerLoaded(const std::weak_ptr<services::BannerView>& view, services::AdPosition position);
+  void OnInterstitialLoaded(std::shared_ptr<services::InterstitialAd> ad,
+                            const std::optional<services::AdError>& error, const std::string& requestedId);
+  void OnRewardedLoaded(std::shared_ptr<services::RewardedAd> ad,
+                        const std::optional<services::AdError>& error, const std::string& requestedId);
+  void OnAppOpenLoaded(std::shared_ptr<services::AppOpenAd> ad, const std::optional<services::AdError>& error,
+                       const std::string& requestedId);
+  /// The queued part of ShowRewardedAd.
+  void ShowRewardedNow();
+
   Clock clock_;
-  // Ids the current ads were requested with (a test unit in test mode); their revenue reports use them.
-  std::string requestedBannerId_;
-  std::string requestedSquareBannerId_;
-  std::string requestedInterstitialId_;
-  std::string requestedRewardedId_;
-  std::string requestedAppOpenId_;
-  services::AdPosition requestedBannerPosition_ = services::AdPosition::kTop;
+  int appStateSubscription_ = 0;  // 0: not subscribed
 };
 
 }  // namespace lancer::ads

@@ -9,6 +9,17 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/instance.h"
+#include "platform/engine/ref.h"
+
+namespace lancer::services {
+struct AdInfo;
+struct MaxAdEvents;
+struct MaxErrorInfo;
+struct MaxReward;
+class MaxSdk;
+class ServiceHub;
+enum class MaxAdFormat;
+}  // namespace lancer::services
 
 namespace lancer::ads {
 
@@ -60,21 +71,32 @@ class MaxMediationController : public engine::Component {
 
   /// Starts the SDK once; a second call only logs.
   void InitializeAppLovin();
-  /// Runs when the SDK reports itself initialised: consent, then every format created and loading.
+  /// Runs when the SDK reports itself initialised: consent, then every format created and loading. MAX is
+  /// told the user consented only when the user did (or is outside the GDPR region).
   void CallMaxAfterDelay();
 
+  /// Moves the banner to `BannerPos` and shows it; an AdMob banner that is loaded is destroyed.
   void Show_MAX_Banner(MRECBannerPosition BannerPos);
+  /// Hides the banner if it is showing.
   void Hide_MAX_Banner();
+  /// Moves the MREC to `MRecPos` and shows it.
   void ShowMaxSqaureBanner(MRECBannerPosition MRecPos);
   void HideMaxSqaureBanner();
 
   /// Applies the hub's delay gate; shows the interstitial if ready, else fails over to AdMob when allowed.
   void ShowInterstitial();
-  /// Shows the rewarded ad if ready, else fails over to AdMob with the same action when allowed.
+  /// Shows the rewarded ad if ready, else fails over to AdMob with the same action when allowed, and
+  /// loads. The action runs once, on the network's reward.
   void ShowRewardedAd(Action RewardCallback);
+  /// MAX has a rewarded ad ready.
   bool CanShowRewardedAd() const;
+  /// Through the main-thread queue: shows the app-open ad if ready, else loads one. Nothing when the
+  /// app-open ad unit id is empty.
   void Show_MAX_AppOpenAd();
+  /// The app-open ad was hidden: queues clearing ShowingAd and loading the next app-open ad. Main thread.
+  void OnAppOpenDismissedEvent(const std::string& adUnitId, const services::AdInfo& adInfo);
 
+  /// Load the format's ad unit; also the targets of the delayed calls of the retry schedule.
   void LoadInterstitial();
   void LoadRewardedAd();
 
@@ -92,6 +114,44 @@ class MaxMediationController : public engine::Component {
   void InitializeInterstitialAds();
   void InitializeMRecAds();
   void InitializeRewardedAds();
+
+  // SDK event handlers; every one runs on the main thread, brought there through the action queue.
+  void OnSdkInitialized();
+  void OnBannerLoaded(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnBannerLoadFailed(const std::string& adUnitId, const services::MaxErrorInfo& error);
+  void OnBannerClicked(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnMRecLoaded(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnMRecLoadFailed(const std::string& adUnitId, const services::MaxErrorInfo& error);
+  void OnMRecClicked(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialLoaded(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnInterstitialLoadFailed(const std::string& adUnitId, const services::MaxErrorInfo& error);
+  void OnInterstitialDisplayFailed(const std::string& adUnitId, const services::MaxErrorInfo& error,
+                                   const services::AdInfo& adInfo);
+  void OnInterstitialHidden(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedLoaded(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedLoadFailed(const std::string& adUnitId, const services::MaxErrorInfo& error);
+  void OnRewardedDisplayFailed(const std::string& adUnitId, const services::MaxErrorInfo& error,
+                               const services::AdInfo& adInfo);
+  void OnRewardedDisplayed(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedClicked(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedHidden(const std::string& adUnitId, const services::AdInfo& adInfo);
+  void OnRewardedReceivedReward(const std::string& adUnitId, const services::MaxReward& reward,
+                                const services::AdInfo& adInfo);
+  /// One revenue event of `format`: log, Firebase, Adjust, AppMetrica; queued for MREC and app open.
+  void OnAdRevenuePaid(services::MaxAdFormat format, const services::AdInfo& adInfo);
+  void ReportRevenue(services::MaxAdFormat format, const services::AdInfo& adInfo);
+  using RevenueHandler = std::function<void(const std::string&, const services::AdInfo&)>;
+  /// The SDK-thread revenue handler of `format`: hands the event to OnAdRevenuePaid on the main thread.
+  static RevenueHandler RevenueOnMainThread(services::ServiceHub& services,
+                                            engine::Ref<MaxMediationController> self,
+                                            services::MaxAdFormat format);
+
+  /// Replaces the subscription `previous` by `events` (so a second initialisation never doubles a
+  /// handler); returns the new id.
+  int Resubscribe(int previous, services::MaxAdFormat format, services::MaxAdEvents events);
+  /// Seconds before the next load after `attempt` consecutive failures: 2^min(6, attempt).
+  static float RetryDelay(std::int32_t attempt);
+  services::MaxSdk& Sdk() const;
 
   int sdkInitializedSubscription_ = 0;
   int appOpenSubscription_ = 0;

@@ -32,6 +32,8 @@ services::GameAnalyticsService& GameAnalytics(engine::World& world) {
 
 RemoteValues::RemoteValues() : LoadRemoteValues(remote_config::DefaultRemoteValuesLoad()) {
   BindMethod("GetFireBaseRemote", &RemoteValues::GetFireBaseRemote);
+  BindMethod("ShowDirectAdmob_AdNow", &RemoteValues::ShowDirectAdmob_AdNow);
+  BindMethod("ShowDirectMax_AdNow", &RemoteValues::ShowDirectMax_AdNow);
 }
 
 void RemoteValues::Awake() {
@@ -65,7 +67,9 @@ void RemoteValues::OnDestroy() {
 }
 
 void RemoteValues::Start() {
-  GameAnalytics(GetWorld()).Initialize();
+  services::GameAnalyticsService& ga = GameAnalytics(GetWorld());
+  ga.Initialize();
+  ga.SubscribeMaxImpressions();
   if (TestAds) ShowDebugLogs = true;
   Direct_Interstitial_Call = false;
   IsCoreGameplayLoop = false;

@@ -2,14 +2,17 @@
 // The monetization hub: holds the remote values document, applies it, and keeps the values that steer
 // every ad placement. One per run, reached through RemoteValues::Instance.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "ads/networks/max_mediation_controller.h"
 #include "ads/networks/thread_dispatcher.h"
 #include "platform/engine/component.h"
 #include "platform/engine/instance.h"
 #include "platform/engine/ref.h"
+#include "platform/services/admob_sdk.h"
 #include "remote_config/remote_values_load.h"
 
 namespace lancer::services {
@@ -24,11 +27,13 @@ class RemoteConfig;
 namespace lancer::ads {
 
 class GoogleAdMobController;
-class MaxMediationController;
 
 /// Main thread only. Survives scene loads.
 class RemoteValues : public engine::Component {
  public:
+  /// A reward action: run once by the controller that shows the rewarded ad.
+  using Action = std::function<void()>;
+
   RemoteValues();
 
   static inline engine::InstanceSlot<RemoteValues> Instance;
@@ -79,10 +84,20 @@ class RemoteValues : public engine::Component {
   std::string SquareBanner_PlacementName;
   std::string Intersitital_PlacementName;
   std::string Rewarded_PlacementName;
+  /// Network tag of the interstitial the show routine is waiting to show.
   std::string Intersitital_Adtype;
+  /// The AdMob banner being requested is collapsible; read by the AdMob controller.
   bool Collapsible_Banner = false;
 
-  // ---- Ad timers (advanced each frame by the full-screen placements) ----
+  // ---- Last size and positions worked out by the banner placements ----
+  // The defaults are what an unknown name maps to.
+  services::AdSize Banner_adSize = services::AdSize::Banner();
+  services::AdPosition Admob_Banner_adPosition = services::AdPosition::kTopLeft;
+  MRECBannerPosition Max_Banner_Position = MRECBannerPosition::TopCenter;
+  services::AdPosition Admob_SquareBanner_adPosition = services::AdPosition::kTopLeft;
+  MRECBannerPosition Max_SquareBanner_Position = MRECBannerPosition::TopLeft;
+
+  // ---- Ad timers, advanced each frame in game time ----
   float timeToCompleteDelayAdTimer = 0;
   bool ShowAdNow = true;
   float currentTimeDelayAdTimer = 0;
@@ -129,6 +144,157 @@ class RemoteValues : public engine::Component {
   /// The rating-prompt gate, called after a won level with its one-based number: offers the prompt at
   /// "ShowAfterLevel", and at its multiples unless "ShowPanelOnce".
   void RateUs(int Current_Level_Num);
+
+  // ---- Banners (defined in remote_values_banners.cpp) ----
+  // Every request first hides both networks' ad of its kind, so at most one banner and one square banner
+  // are asked for at a time.
+
+  /// Shows a banner on the network `AdType` names ("Admob"; anything else is MAX, with AdMob as fail-over
+  /// while MAX has no banner loaded and Show_Banner_FailOver_Ads is set). Size and position are names of
+  /// the document's vocabularies.
+  void Call_Banner_Ad(std::string_view AdType, std::string_view AdSize, std::string_view BannerPosition,
+                      std::string_view PlacementName);
+  /// Shows a square banner: "Admob" on AdMob, "MAX" on MAX at the named position, anything else on MAX at
+  /// the top left. No fail-over.
+  void Call_Square_Banner_Ad(std::string_view AdType, std::string_view SquareBannerPosition,
+                             std::string_view PlacementName);
+  /// Sets Banner_adSize and Collapsible_Banner from a size name.
+  void Admob_BannerSize(std::string_view name);
+  /// Sets Admob_Banner_adPosition; corners fold to top or bottom centre while the document makes banners
+  /// collapsible after some level, whatever the current level.
+  void Admob_BannerPositon(std::string_view name);
+  /// Sets Max_Banner_Position (unknown names: top centre).
+  void Max_BannerPositon(std::string_view name);
+  /// Sets Admob_SquareBanner_adPosition (unknown names: top left).
+  void Admob_Square_BannerPositon(std::string_view name);
+  /// Sets Max_SquareBanner_Position (unknown names: top left).
+  void Max_Square_BannerPositon(std::string_view name);
+  /// Removes both networks' banners. The placement name stays.
+  void Hide_All_Banner_Ad();
+  void Hide_Admob_Banner();
+  void Hide_MAX_Banner();
+  /// Removes both networks' square banners.
+  void Hide_All_SquareBanner_Ad();
+  /// A standard banner at the top centre under the name "Direct_Banner"; no record, only the switch.
+  void Show_Admob_Banner_Top();
+  void Show_MAX_Banner_Top();
+
+  // Banner placements: each shows its "Banner" record's banner when the record is on.
+  void Show_PrivacyPolicy_Banner_Ad();
+  void Show_MainMenuScreen_Banner_Ad();
+  void Show_VehicleSelection_Banner_Ad();
+  void Show_ModeSelection_Banner_Ad();
+  void Show_LevelSelection_Banner_Ad();
+  void Show_GamePlay_Banner_Ad();
+  void Show_GameComplete_Banner_Ad();
+  void Show_GameFail_Banner_Ad();
+  void Show_GameTimeUp_Banner_Ad();
+  void Show_PauseMenu_Banner_Ad();
+  /// The ad break's banner, from the "AdBreak_Interstitial" record.
+  void Show_AdBreak_Banner_Ad();
+
+  // Square-banner placements: each shows its "SquareBanner" record's square banner when it is on.
+  void Show_ExitPanel_SquareBanner_Ad();
+  void Show_LoadingScreen_SquareBanner_Ad();
+  void Show_Gameplay_SquareBanner_Ad();
+  void Show_ModeSelection_SquareBanner_Ad();
+  void Show_PauseMenu_SquareBanner_Ad();
+  void Show_GameOver_SquareBanner_Ad();
+  void Show_SettingPanel_SquareBanner_Ad();
+  void Show_DirectControlled_SquareBanner_Ad();
+  /// The ad-break panel's square banner, from the "AdBreak_Interstitial" record.
+  void Show_AdBreakPanel_SquareBanner_Ad();
+
+  // ---- Full-screen ads and timers (defined in remote_values_full_screen.cpp) ----
+
+  /// The gated interstitial. Records the placement name, then passes the level gate, the memory gate,
+  /// `AdStatus`, the initial and the delay timer; then shows the loading panel (when used) and starts the
+  /// show routine, which asks the network `Adtype` names after TimeAfterShowAd real seconds.
+  void Call_Interstitial_Ad(bool AdStatus, std::string_view Adtype, std::string_view PlacementName,
+                            bool AdByLevel, int AdByLevelNumber);
+  /// The show routine, started under its own name: waits TimeAfterShowAd real seconds, shows
+  /// Intersitital_Adtype's interstitial if memory was last found sufficient, then stops every running
+  /// instance of itself, so that of overlapping requests only the first to finish shows.
+  engine::Routine Show_Intersitital_Ad_Now();
+  /// Records the placement name, passes the memory gate and shows the rewarded ad of `Adtype`'s network.
+  void Call_Rewarded_Ad(std::string_view Adtype, Action RewardedCallBack, std::string_view PlacementName);
+  /// Records the placement name, then `AdStatus` and the memory gate; "MAX" shows MAX's app-open ad,
+  /// anything else AdMob's.
+  void Call_AppOpen_Ad(bool AdStatus, std::string_view AdType, std::string_view PlacementName);
+  /// AdMob's app-open ad behind the switch and the memory gate; no record, no placement name.
+  void ShowAppOpenAd();
+  /// Whether the app-open ad on return to the foreground is on; reports it to AppMetrica when it is.
+  bool AppOpenFromBackGroundStatus();
+  /// Direct interstitials: no record, no level gate, no timers; they pass the controllers' delay gate.
+  /// `PlacementName` is accepted and not used. The first two show the loading panel and call the show
+  /// after TimeAfterShowAd game seconds; the last hides the panel and shows at once.
+  void Show_Admob_Direct_Interstitial(std::string_view PlacementName);
+  void Show_Max_Direct_Interstitial(std::string_view PlacementName);
+  void Show_Max_Direct_Interstitial_Without_Loading(std::string_view PlacementName);
+  /// Targets of the direct interstitials' delayed calls (bound by name).
+  void ShowDirectAdmob_AdNow();
+  void ShowDirectMax_AdNow();
+  /// The per-frame timer work: advances the delay and initial timers by `seconds` of game time.
+  void AdvanceAdTimers(float seconds);
+  /// Restarts the delay wait by hand (ShowAdNow, its count and Direct_Interstitial_Call cleared).
+  void ResetDelayAdTimer();
+  /// Restarts the initial wait by hand (Initial_GearUp_Complete, its count and Direct_Interstitial_Call
+  /// cleared).
+  void ResetInitialAdAdTimer();
+
+  // Interstitial placements: each requests its "Interstitial" record's gated interstitial.
+  void MainMenuPlay_Interstitial_Ad();
+  void PauseButton_Interstitial_Ad();
+  void PauseHome_Interstitial_Ad();
+  void GameOverStart_Interstitial_Ad();
+  void GameOverHome_Interstitial_Ad();
+  void GarageSelection_Interstitial_Ad();
+  void ModeSelection_Interstitial_Ad();
+  void LevelSelection_Interstitial_Ad();
+  void EnvironmentSelection_Interstitial_Ad();
+  void CharacterSelection_Interstitial_Ad();
+  void Back_LevelToMode_Interstitial_Ad();
+  void Back_ModeToGarage_Interstitial_Ad();
+  void Back_GarageToMainMenu_Interstitial_Ad();
+  void ExitButton_Interstitial_Ad();
+  void GameOverNext_Interstitial_Ad();
+  void GameOverNextToGarage_Interstitial_Ad();
+  /// Reported as "_DC_Interstitial"; `placementName` is not used.
+  void DirectControlled_Interstitial_Ad(std::string_view placementName);
+
+  // Restart interstitials: network and switch from a "Rewarded" record, no level gate.
+  /// Also shows an interstitial directly (outside the global switch) when its record is on.
+  void GameCompleteRestart_Interstitial_Ad();
+  void GameFailedRestart_Interstitial_Ad();
+  void PauseRestart_Interstitial_Ad();
+
+  // Rewarded placements: each shows its "Rewarded" record's rewarded ad when the record is on; `action`
+  // is the reward.
+  void ModeSelection3x_Rewarded_Ad(Action action);
+  void DailyReward2x_Rewarded_Ad(Action action);
+  void ShopPanelFreeCoins_Rewarded_Ad(Action action);
+  void UnlockMission_Rewarded_Ad(Action action);
+  void FuelGameplay_Rewarded_Ad(Action action);
+  void TimeGameplay_Rewarded_Ad(Action action);
+  void HealthGameplay_Rewarded_Ad(Action action);
+  void FreeCoinsVehicleSelection_Rewarded_Ad(Action action);
+  void TryCarVideo_Rewarded_Ad(Action action);
+  void UnlockTrialCar_Rewarded_Ad(Action action);
+  void SkipMissionGameFailed_Rewarded_Ad(Action action);
+  void MissionComplete2xReward_Rewarded_Ad(Action action);
+  void SkipMissionGamePlay_Rewarded_Ad(Action action);
+  void Revive_Rewarded_Ad(Action action);
+  void UnlockVehicle_Rewarded_Ad(Action action);
+  /// Network from "DirectControlled_Rewarded" (its switch is not read), reported as `placementName`
+  /// followed by "_DC_Rewarded".
+  void DirectControlled_Rewarded_Ad(Action action, std::string_view placementName);
+
+  // App-open placements: each requests its "AppOpen" record's app-open ad.
+  void OnPause_AppOpen_Ad();
+  void RateUs_AppOpen_Ad();
+  void MoreGames_AppOpen_Ad();
+  void CrossPromo_AppOpen_Ad();
+  void PrivacyPolicy_AppOpen_Ad();
 
   // ---- Ad breaks (defined in remote_values_ad_break.cpp) ----
   /// Enters free mode (interstitial level gates off) and starts the ad-break cycle when allowed.
@@ -221,6 +387,8 @@ class RemoteValues : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  /// Advances the ad timers by the frame's game time.
+  void Update() override;
   void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -229,6 +397,12 @@ class RemoteValues : public engine::Component {
   engine::Routine WaitForFireBaseFatch();
   /// What both apply paths do after reading: apply, then Firebase delay mode, then start the SDKs.
   void ApplyAndStartSdks();
+  /// The memory gate: measures, then whether the device qualifies. Without a gate in the scene, closed.
+  bool MemoryGateOpen();
+  /// Ram_Ok as last computed, without measuring.
+  bool LastMemoryVerdict() const;
+  /// Shows (or hides) the interstitial loading panel, when there is a panel holder.
+  void SetLoadingPanelActive(bool active);
 
   int userCurrentLevel = 0;
   int remoteConfigSubscription_ = 0;

@@ -315,6 +315,11 @@ void World::SetApplicationPaused(bool paused) {
       if (component && component->live_) component->OnApplicationPause(paused);
     }
   }
+  // Over a copy: a handler may create a system.
+  std::vector<WorldSystem*> systems;
+  systems.reserve(systems_.size());
+  for (const SystemSlot& slot : systems_) systems.push_back(slot.system.get());
+  for (WorldSystem* system : systems) system->OnApplicationPause(paused);
 }
 
 void World::SetApplicationFocused(bool focused) {

@@ -96,7 +96,8 @@ class World {
   const std::string& ActiveSceneName() const { return activeScene_; }
 
   // ---- Application state ----
-  /// Tells every live component the app went to the background (true) or came back (false).
+  /// Tells every live component, then every world system, that the app went to the background (true) or
+  /// came back (false).
   void SetApplicationPaused(bool paused);
   void SetApplicationFocused(bool focused);
   bool ApplicationPaused() const { return applicationPaused_; }

@@ -16,6 +16,9 @@ class WorldSystem {
   virtual void FixedStep() {}
   /// Once per frame, after Update, delayed calls and resumed routines.
   virtual void FrameUpdate() {}
+  /// Each time the app is told it went to the background (true) or came back (false), after every live
+  /// component's OnApplicationPause.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 };
 
 }  // namespace lancer::engine

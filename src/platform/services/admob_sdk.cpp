@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/world.h"
 #include "platform/services/service_hub.h"
 
 namespace lancer::services {
@@ -430,6 +431,20 @@ void AdMobSdk::Raise(std::vector<std::function<void()>> calls) {
     return;
   }
   delivery_.Deliver(std::move(calls));
+}
+
+// ---- AppStateEventNotifier ----
+
+AppStateEventNotifier::AppStateEventNotifier(engine::World& world)
+    : world_(world), state_(world.ApplicationPaused() ? AppState::Background : AppState::Foreground) {}
+
+void AppStateEventNotifier::OnApplicationPause(bool paused) {
+  const AppState state = paused ? AppState::Background : AppState::Foreground;
+  if (state == state_) return;
+  state_ = state;
+  world_.GetSystem<ServiceHub>().Record("admob", "app-state",
+                                        {{"state", paused ? "background" : "foreground"}});
+  appStateChanged_.Raise(state);
 }
 
 }  // namespace lancer::services

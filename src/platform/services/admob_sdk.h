@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/event.h"
+#include "platform/engine/world_system.h"
 #include "platform/services/ad_revenue_data.h"
 #include "platform/services/consent_sdk.h"
 #include "platform/services/event_delivery.h"
@@ -38,10 +40,23 @@ struct AdRequest {
 
 /// A banner's size in density-independent pixels.
 struct AdSize {
+  /// The width of a size that fills the screen's width, and the height the SDK picks itself.
+  static constexpr int kFullWidth = -1;
+  static constexpr int kAutoHeight = -2;
+
   int width = 320;
   int height = 50;
   static constexpr AdSize Banner() { return {320, 50}; }
   static constexpr AdSize MediumRectangle() { return {300, 250}; }
+  /// The smart banner: full screen width, height chosen by the SDK from the screen (kFullWidth,
+  /// kAutoHeight, as the SDK encodes it).
+  static constexpr AdSize SmartBanner() { return {kFullWidth, kAutoHeight}; }
+  /// The landscape anchored adaptive banner for `widthDp`: 15 % of the screen's height, held between
+  /// 50 and 90 dp, as the SDK sizes anchored adaptive banners.
+  static constexpr AdSize LandscapeAnchoredAdaptive(int widthDp, int screenHeightDp) {
+    const int height = screenHeightDp * 15 / 100;
+    return {widthDp, height < 50 ? 50 : (height > 90 ? 90 : height)};
+  }
   friend bool operator==(const AdSize&, const AdSize&) = default;
 };
 
@@ -270,6 +285,34 @@ class AdMobSdk {
   std::map<std::string, UnitStats> units_;
   EventDelivery delivery_;
   ConsentInformation consent_;
+};
+
+/// Where the app is, as the SDK's application-state notifier reports it.
+enum class AppState { Background, Foreground };
+
+/// The SDK's application-state notifier of one run (World::GetSystem). The engine tells it of every
+/// application pause; like the platform's lifecycle observer it reports changes only, each recorded as
+/// "admob" "app-state" {state}. Handlers run at once, on the main thread, in subscription order. Main
+/// thread only.
+class AppStateEventNotifier final : public engine::WorldSystem {
+ public:
+  static constexpr int kStepOrder = 51;
+
+  /// Starts from the world's current application state.
+  explicit AppStateEventNotifier(engine::World& world);
+
+  /// Returns an id for UnsubscribeAppStateChanged.
+  int SubscribeAppStateChanged(std::function<void(AppState)> handler) {
+    return appStateChanged_.Subscribe(std::move(handler));
+  }
+  void UnsubscribeAppStateChanged(int id) { appStateChanged_.Unsubscribe(id); }
+
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  engine::World& world_;
+  AppState state_;
+  engine::Event<AppState> appStateChanged_;
 };
 
 }  // namespace lancer::services

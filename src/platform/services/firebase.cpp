@@ -207,6 +207,29 @@ void FirebaseApp::LogEvent(std::string_view name, std::span<const AnalyticsParam
   hub_.Record("firebase", "log-event", {{"name", name}, {"params", std::move(params)}});
 }
 
+void FirebaseApp::SetConsent(
+    const std::map<firebase_analytics::ConsentType, firebase_analytics::ConsentStatus>& consent) {
+  nlohmann::json fields = nlohmann::json::object();
+  for (const auto& [type, status] : consent)
+    fields[std::string(firebase_analytics::ConsentTypeName(type))] =
+        status == firebase_analytics::ConsentStatus::kGranted ? "granted" : "denied";
+  hub_.Record("firebase", "set-consent", std::move(fields));
+}
+
+std::string_view firebase_analytics::ConsentTypeName(ConsentType type) {
+  switch (type) {
+    case ConsentType::kAnalyticsStorage:
+      return "analytics_storage";
+    case ConsentType::kAdStorage:
+      return "ad_storage";
+    case ConsentType::kAdUserData:
+      return "ad_user_data";
+    case ConsentType::kAdPersonalization:
+      return "ad_personalization";
+  }
+  return "analytics_storage";
+}
+
 void FirebaseApp::SetAnalyticsCollectionEnabled(bool enabled) {
   analyticsEnabled_ = enabled;
   hub_.Record("firebase", "analytics-collection", {{"enabled", enabled}});

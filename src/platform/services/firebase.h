@@ -87,6 +87,12 @@ namespace firebase_analytics {
 inline constexpr std::string_view kEventLogin = "login";
 inline constexpr std::string_view kParameterLevel = "level";
 inline constexpr std::string_view kParameterCharacter = "character";
+
+/// What the user's consent covers, as Firebase Analytics names it.
+enum class ConsentType { kAnalyticsStorage, kAdStorage, kAdUserData, kAdPersonalization };
+enum class ConsentStatus { kGranted, kDenied };
+/// "analytics_storage", "ad_storage", "ad_user_data", "ad_personalization".
+std::string_view ConsentTypeName(ConsentType type);
 }  // namespace firebase_analytics
 
 class FirebaseApp {
@@ -101,6 +107,10 @@ class FirebaseApp {
   /// Logs an Analytics event with its parameters in order. Recorded as "log-event" {name, params:
   /// [{key, type ("long", "double" or "string"), value}]}. Any thread.
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters = {});
+  /// Sets the user's consent for the types given; the others keep theirs. Recorded as "set-consent"
+  /// {<type name>: "granted" or "denied"}. Any thread.
+  void SetConsent(
+      const std::map<firebase_analytics::ConsentType, firebase_analytics::ConsentStatus>& consent);
   FirebaseRemoteConfig& RemoteConfig() { return remoteConfig_; }
 
  private:

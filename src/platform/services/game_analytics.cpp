@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/admob_sdk.h"
 #include "platform/services/service_hub.h"
 
 namespace lancer::services {
@@ -126,6 +127,22 @@ void GameAnalyticsService::NewAdEvent(GAAdAction adAction, GAAdType adType, std:
 
 void GameAnalyticsService::NewErrorEvent(GAErrorSeverity severity, std::string_view message) {
   hub_.Record("gameanalytics", "error-event", {{"severity", GAName(severity)}, {"message", message}});
+}
+
+void GameAnalyticsService::SubscribeAdMobImpressions(std::string_view adUnitId, const BannerView& ad) {
+  const AdMobFormat format =
+      ad.Size() == AdSize::MediumRectangle() ? AdMobFormat::kSquareBanner : AdMobFormat::kBanner;
+  hub_.Record("gameanalytics", "admob-impressions",
+              {{"adUnitId", adUnitId}, {"format", AdMobSdk::FormatName(format)}});
+}
+
+void GameAnalyticsService::SubscribeAdMobImpressions(std::string_view adUnitId, const FullScreenAd& ad) {
+  hub_.Record("gameanalytics", "admob-impressions",
+              {{"adUnitId", adUnitId}, {"format", AdMobSdk::FormatName(ad.Format())}});
+}
+
+void GameAnalyticsService::SubscribeMaxImpressions() {
+  hub_.Record("gameanalytics", "max-impressions");
 }
 
 }  // namespace lancer::services

@@ -13,6 +13,8 @@
 namespace lancer::services {
 
 class ServiceHub;
+class BannerView;
+class FullScreenAd;
 
 enum class GAProgressionStatus { Start, Complete, Fail };
 enum class GAResourceFlowType { Source, Sink };
@@ -59,6 +61,14 @@ class GameAnalyticsService {
   void NewAdEvent(GAAdAction adAction, GAAdType adType, std::string_view adSdkName,
                   std::string_view adPlacement);
   void NewErrorEvent(GAErrorSeverity severity, std::string_view message);
+
+  // Impression-level ad revenue, which the GameAnalytics SDK then reports by itself. Records:
+  // "admob-impressions" {adUnitId, format} per registered AdMob ad, "max-impressions" per subscription.
+  /// Registers an AdMob ad under the ad unit id it was requested with.
+  void SubscribeAdMobImpressions(std::string_view adUnitId, const BannerView& ad);
+  void SubscribeAdMobImpressions(std::string_view adUnitId, const FullScreenAd& ad);
+  /// Subscribes to MAX's impression data.
+  void SubscribeMaxImpressions();
 
  private:
   void Apply(const std::map<std::string, std::string>& values);

@@ -162,6 +162,10 @@ void ServiceHub::FrameUpdate() {
   for (std::thread& worker : finished) worker.join();
   for (const Timed& timed : due) RunGuarded(timed.action);
   for (const auto& action : posted) RunGuarded(action);
+  // Events this pass raised on workers hand their work to the main thread; waiting for them here puts
+  // every hand-over before the frame's end, so a run repeats exactly whatever the threads' timing.
+  std::unique_lock lock(mutex_);
+  workersIdle_.wait(lock, [this] { return busyWorkers_ == 0; });
 }
 
 }  // namespace lancer::services

@@ -1,0 +1,29 @@
+#pragma once
+// `lancer ads-sim SCENARIO.json`: runs the monetization framework headless through a scenario and shows
+// what it did, before players see it.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace lancer::cli {
+
+struct AdsSimRequest {
+  std::string scenario;
+  /// Folder for trace.jsonl, final.json and the run's store; empty: none written.
+  std::string out;
+  std::optional<std::uint64_t> seed;
+};
+
+/// Adds `ads-sim` to `app`, writing into `request`.
+CLI::App& AddAdsSimCommand(CLI::App& app, AdsSimRequest& request);
+
+/// Runs the scenario and prints its summary to `out`. Returns 0 when it ran, 2 when the scenario cannot
+/// be read (every reason with its place in the file goes to `err`), 1 when the output files could not be
+/// written. Main thread; no other World may be alive.
+int RunAdsSim(const AdsSimRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace lancer::cli

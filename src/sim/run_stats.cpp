@@ -1,0 +1,142 @@
+#include "sim/run_stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+namespace lancer::sim {
+namespace {
+
+// MAX names its formats in capitals; the summary uses AdMob's words for both networks.
+std::string FormatOf(const nlohmann::json& fields) {
+  const std::string format = fields.value("format", std::string("?"));
+  if (format == "BANNER") return "banner";
+  if (format == "MREC") return "square-banner";
+  if (format == "INTER") return "interstitial";
+  if (format == "REWARDED") return "rewarded";
+  if (format == "APPOPEN") return "app-open";
+  return format;
+}
+
+bool IsAnalyticsReport(const std::string& source, const std::string& kind) {
+  static const std::set<std::pair<std::string, std::string>> kReports = {
+      {"gameanalytics", "design-event"},
+      {"gameanalytics", "progression-event"},
+      {"gameanalytics", "resource-event"},
+      {"gameanalytics", "business-event"},
+      {"gameanalytics", "ad-event"},
+      {"gameanalytics", "error-event"},
+      {"appmetrica", "report-event"},
+      {"appmetrica", "ad-revenue"},
+      {"appmetrica", "report-error"},
+      {"firebase", "log-event"},
+      {"adjust", "ad-revenue"},
+      {"adjust", "third-party-sharing"},
+  };
+  return kReports.count({source, kind}) > 0;
+}
+
+std::string Fixed(double value, int digits) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", digits, value);
+  return text;
+}
+
+}  // namespace
+
+void RunStats::Observe(const TraceEvent& event) {
+  ++counts_[event.source + "." + event.kind];
+  const nlohmann::json& fields = event.fields;
+  if (event.source == "admob" || event.source == "max") {
+    if (event.kind == "load") ++requested_[{event.source, FormatOf(fields)}];
+    const bool impression = (event.source == "admob" && event.kind == "paid") ||
+                            (event.source == "max" && event.kind == "revenue");
+    if (impression) {
+      const std::string format = FormatOf(fields);
+      ++shown_[{event.source, format}];
+      revenue_[event.source] +=
+          event.source == "admob" ? fields.value("valueMicros", 0.0) / 1e6 : fields.value("revenue", 0.0);
+      if (format == "interstitial") interstitials_.push_back(event.real);
+    }
+  }
+  if (IsAnalyticsReport(event.source, event.kind)) ++analytics_[event.source];
+  const auto line = [&event](std::string text) {
+    std::string out = "[";
+    out += Fixed(event.real, 2);
+    out += " s] ";
+    out += text;
+    return out;
+  };
+  if (event.source == "log" && event.kind == "warning")
+    warnings_.push_back(line(fields.value("message", "")));
+  if (event.source == "log" && event.kind == "error") errors_.push_back(line(fields.value("message", "")));
+  if (event.source == "scenario" && event.kind == "step-skipped")
+    warnings_.push_back(line(fields.value("step", "") + ": " + fields.value("reason", "")));
+}
+
+std::string RunStats::Summary(const std::string& scenarioName) const {
+  std::ostringstream out;
+  out << "Scenario: " << scenarioName << "\n";
+  out << "Ads (requested / shown):\n";
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const auto& [key, count] : requested_) keys.insert(key);
+  for (const auto& [key, count] : shown_) keys.insert(key);
+  if (keys.empty()) out << "  none\n";
+  for (const auto& key : keys) {
+    const auto requested = requested_.count(key) ? requested_.at(key) : 0;
+    const auto shown = shown_.count(key) ? shown_.at(key) : 0;
+    out << "  " << key.first << " " << key.second << ": " << requested << " / " << shown << "\n";
+  }
+  out << "Revenue:";
+  if (revenue_.empty()) out << " none";
+  for (const auto& [network, usd] : revenue_) out << " " << network << " $" << Fixed(usd, 6);
+  out << "\n";
+  out << "Interstitials: " << interstitials_.size();
+  if (interstitials_.size() > 1) {
+    double shortest = 1e300;
+    double longest = 0;
+    for (std::size_t i = 1; i < interstitials_.size(); ++i) {
+      const double gap = interstitials_[i] - interstitials_[i - 1];
+      shortest = std::min(shortest, gap);
+      longest = std::max(longest, gap);
+    }
+    const double mean = (interstitials_.back() - interstitials_.front()) / double(interstitials_.size() - 1);
+    out << ", time between them: shortest " << Fixed(shortest, 2) << " s, mean " << Fixed(mean, 2)
+        << " s, longest " << Fixed(longest, 2) << " s";
+  }
+  out << "\n";
+  out << "Analytics reports:";
+  if (analytics_.empty()) out << " none";
+  for (const auto& [service, count] : analytics_) out << " " << service << " " << count;
+  out << "\n";
+  const auto list = [&out](const char* title, const std::vector<std::string>& lines) {
+    out << title << ": " << lines.size() << "\n";
+    const std::size_t shown = std::min<std::size_t>(lines.size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) out << "  " << lines[i] << "\n";
+    if (lines.size() > shown) out << "  ... " << lines.size() - shown << " more in trace.jsonl\n";
+  };
+  list("Warnings", warnings_);
+  list("Errors", errors_);
+  return out.str();
+}
+
+nlohmann::json RunStats::ToJson() const {
+  const auto perNetwork = [](const auto& table) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, count] : table) out[key.first][key.second] = count;
+    return out;
+  };
+  nlohmann::json gaps = nlohmann::json::array();
+  for (std::size_t i = 1; i < interstitials_.size(); ++i)
+    gaps.push_back(interstitials_[i] - interstitials_[i - 1]);
+  return {{"requested", perNetwork(requested_)},
+          {"shown", perNetwork(shown_)},
+          {"revenueUsd", revenue_},
+          {"interstitialGapsSeconds", gaps},
+          {"analytics", analytics_},
+          {"warnings", warnings_.size()},
+          {"errors", errors_.size()}};
+}
+
+}  // namespace lancer::sim

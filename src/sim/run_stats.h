@@ -1,0 +1,54 @@
+#pragma once
+// Figures of a run gathered from its trace: counts per kind of event and what the short summary prints.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/trace.h"
+
+namespace lancer::sim {
+
+/// Fed every trace event in order (a Trace consumer); main thread.
+class RunStats {
+ public:
+  void Observe(const TraceEvent& event);
+
+  /// Events per "source.kind", e.g. {"admob.load": 3}.
+  const std::map<std::string, std::int64_t>& Counts() const { return counts_; }
+  /// Ads asked of a network, per (network, format): "admob"/"max", "banner", "square-banner",
+  /// "interstitial", "rewarded", "app-open".
+  const std::map<std::pair<std::string, std::string>, std::int64_t>& Requested() const { return requested_; }
+  /// Impressions (paid events), per (network, format).
+  const std::map<std::pair<std::string, std::string>, std::int64_t>& Shown() const { return shown_; }
+  /// US dollars per network.
+  const std::map<std::string, double>& Revenue() const { return revenue_; }
+  /// Real times (scenario seconds) of every interstitial impression, on either network.
+  const std::vector<double>& InterstitialTimes() const { return interstitials_; }
+  /// Reports sent to each analytics service (events, revenue, errors).
+  const std::map<std::string, std::int64_t>& Analytics() const { return analytics_; }
+  /// Log lines of level warning and error, and the scenario's skipped steps, in order.
+  const std::vector<std::string>& Warnings() const { return warnings_; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+
+  /// The short human summary of the run.
+  std::string Summary(const std::string& scenarioName) const;
+  /// Everything above as JSON (final.json's "counts" and "summary").
+  nlohmann::json ToJson() const;
+
+ private:
+  std::map<std::string, std::int64_t> counts_;
+  std::map<std::pair<std::string, std::string>, std::int64_t> requested_;
+  std::map<std::pair<std::string, std::string>, std::int64_t> shown_;
+  std::map<std::string, double> revenue_;
+  std::vector<double> interstitials_;
+  std::map<std::string, std::int64_t> analytics_;
+  std::vector<std::string> warnings_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace lancer::sim

@@ -1,0 +1,409 @@
+#include "sim/runner.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "ads/monetization_objects.h"
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_mediation_controller.h"
+#include "ads/networks/thread_dispatcher.h"
+#include "ads/placements/remote_values.h"
+#include "platform/engine/world.h"
+#include "platform/services/admob_sdk.h"
+#include "platform/services/max_sdk.h"
+#include "platform/services/service_hub.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/prefs_store.h"
+#include "remote_config/remote_values_reader.h"
+#include "remote_config/remote_values_tables.h"
+#include "sim/final_state.h"
+#include "sim/log_tap.h"
+
+namespace lancer::sim {
+namespace {
+
+// Runs right after the hub's service pass in each frame (which waits for the workers it started): marks
+// the place where the events they raised go in the trace.
+class ServicePassMark final : public engine::WorldSystem {
+ public:
+  static constexpr int kStepOrder = services::ServiceHub::kStepOrder + 1;
+  explicit ServicePassMark(engine::World& world) : world_(world) {}
+  void FrameUpdate() override {
+    if (trace) trace->MarkServicePass();
+  }
+  Trace* trace = nullptr;
+
+ private:
+  engine::World& world_;
+};
+
+// A scratch folder for the store when the run keeps no files.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lancer-ads-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const char* StepKindName(Step::Kind kind) {
+  switch (kind) {
+    case Step::Kind::kCall:
+      return "call";
+    case Step::Kind::kTimeScale:
+      return "time-scale";
+    case Step::Kind::kPause:
+      return "pause";
+    case Step::Kind::kAd:
+      return "ad";
+    case Step::Kind::kConnectivity:
+      return "connectivity";
+    case Step::Kind::kRestart:
+      return "restart";
+  }
+  return "?";
+}
+
+class Run {
+ public:
+  Run(const Scenario& scenario, const RunOptions& options, RunResult& result)
+      : scenario_(scenario), options_(options), result_(result), trace_(Consumers()) {
+    profile_ = scenario.profile;
+    if (options.seed) profile_.seed = *options.seed;
+    // The host's own memory figures would make runs differ from machine to machine.
+    if (!profile_.android.totalMemoryBytes) profile_.android.totalMemoryBytes = kDefaultTotalMemoryBytes;
+    if (!profile_.android.availableMemoryBytes)
+      profile_.android.availableMemoryBytes = kDefaultAvailableMemoryBytes;
+  }
+
+  void Execute() {
+    PrepareFolders();
+    LogTap tap(trace_, options_.muteConsole);
+    WriteInitialStore();
+    StartLaunch();
+    trace_.Add("scenario", "start",
+               {{"name", scenario_.name},
+                {"seed", profile_.seed},
+                {"end", scenario_.end},
+                {"endClock", scenario_.endClock == Clock::kReal ? "real" : "game"}});
+    // A game clock stands still at time scale 0; the real clock bounds such a run.
+    const double realLimit = scenario_.endClock == Clock::kReal ? scenario_.end : 100 * scenario_.end + 3600;
+    while (!Ended(realLimit)) {
+      world_->StepFrame(kFrameSeconds);
+      AfterFrame();
+      RunDueSteps();
+      trace_.FrameDone();
+    }
+    const std::size_t notRun =
+        (scenario_.realSteps.size() - realSteps_) + (scenario_.gameSteps.size() - gameSteps_);
+    trace_.Add("scenario", "end", {{"stepsNotRun", notRun}});
+    nlohmann::json state = CaptureFinalState(*world_);
+    const nlohmann::json end = {
+        {"real", RealNow()}, {"game", GameNow()}, {"frame", frameOffset_ + world_->GetTime().FrameCount()}};
+    StopLaunch();
+    jsonl_.reset();
+    result_.final = {{"scenario", scenario_.name},
+                     {"seed", profile_.seed},
+                     {"launches", launch_},
+                     {"end", end},
+                     {"state", std::move(state)},
+                     {"counts", result_.stats.Counts()},
+                     {"summary", result_.stats.ToJson()}};
+    if (!options_.outDir.empty()) {
+      std::ofstream out(options_.outDir / "final.json");
+      out << result_.final.dump(2) << "\n";
+      if (!out) result_.outputError = "cannot write " + (options_.outDir / "final.json").string();
+    }
+  }
+
+ private:
+  std::vector<Trace::Consumer> Consumers() {
+    std::vector<Trace::Consumer> consumers;
+    consumers.push_back([this](const TraceEvent& event) { result_.stats.Observe(event); });
+    consumers.push_back([this](const TraceEvent& event) {
+      if (jsonl_) *jsonl_ << event.ToLine() << "\n";
+    });
+    if (options_.keepEvents)
+      consumers.push_back([this](const TraceEvent& event) { result_.events.push_back(event); });
+    return consumers;
+  }
+
+  void PrepareFolders() {
+    if (options_.outDir.empty()) {
+      storeDir_ = scratch_.Path().empty() ? std::filesystem::temp_directory_path() / "lancer-ads-sim-store"
+                                          : scratch_.Path() / "store";
+      std::error_code error;
+      if (scratch_.Path().empty()) std::filesystem::remove_all(storeDir_, error);
+    } else {
+      std::error_code error;
+      storeDir_ = options_.outDir / "store";
+      // Every run starts from the scenario's store, never from what an earlier run left.
+      std::filesystem::remove_all(storeDir_, error);
+      std::filesystem::create_directories(options_.outDir, error);
+      jsonl_ = std::make_unique<std::ofstream>(options_.outDir / "trace.jsonl");
+      if (!*jsonl_) result_.outputError = "cannot write " + (options_.outDir / "trace.jsonl").string();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(storeDir_, error);
+  }
+
+  void WriteInitialStore() {
+    auto prefs = store::PrefsStore::Open(storeDir_ / store::kPrefsFileName);
+    for (const auto& [key, value] : scenario_.store) {
+      if (const auto* number = std::get_if<std::int32_t>(&value)) prefs->SetInt(key, *number);
+      if (const auto* decimal = std::get_if<float>(&value)) prefs->SetFloat(key, *decimal);
+      if (const auto* text = std::get_if<std::string>(&value)) prefs->SetString(key, *text);
+    }
+    prefs->Flush();
+  }
+
+  void StartLaunch() {
+    ++launch_;
+    ads::ThreadDispatcher::Clear();
+    prefs_ = store::PrefsStore::Open(storeDir_ / store::kPrefsFileName);
+    world_ = std::make_unique<engine::World>();
+    world_->SetPrefs(*prefs_);
+    services::ServiceHub& serviceHub = world_->GetSystem<services::ServiceHub>();
+    serviceHub.Configure(profile_, storeDir_);
+    if (scenario_.embeddedConfiguration) {
+      serviceHub.SetEmbeddedPayload(
+          "{\"RemoteJsonValues\": " + std::string(remote_config::DefaultRemoteValuesDocument()) + "}");
+    }
+    world_->GetSystem<ServicePassMark>().trace = &trace_;
+    trace_.BeginLaunch(*world_, serviceHub, launch_, realOffset_, gameOffset_, frameOffset_);
+    serviceHub.Recorder().SetObserver([this](const services::ServiceRecord& record) {
+      TrackFullScreen(record);
+      trace_.AddRecord(record);
+    });
+    prefs_->SetObserver([this](const store::StoreEvent& event) {
+      nlohmann::json fields = {{"key", event.key}};
+      if (event.kind == store::StoreEvent::Kind::kFlush) {
+        fields = {{"keysWritten", event.keysWritten}, {"success", event.success}};
+      } else if (!event.value.empty()) {
+        fields["value"] = event.value;
+      }
+      trace_.Add("store", std::string(store::EventKindName(event.kind)), std::move(fields));
+    });
+    const HubSettings settings = scenario_.hub;
+    world_->RegisterScene("Splash", [settings](engine::World& world) {
+      ads::BuildMonetizationObjects(world, {.configure = [settings](ads::RemoteValues& hub) {
+                                      if (settings.TestAds) hub.TestAds = *settings.TestAds;
+                                      if (settings.ShowDebugLogs) hub.ShowDebugLogs = *settings.ShowDebugLogs;
+                                      if (settings.ThemeChangeValue)
+                                        hub.ThemeChangeValue = *settings.ThemeChangeValue;
+                                      if (settings.LoadRemoteValues) {
+                                        json::Diagnostics ignored;  // checked when the scenario was read
+                                        remote_config::RemoteValuesLoadTable().ReadOver(
+                                            hub.LoadRemoteValues, *settings.LoadRemoteValues, ignored);
+                                      }
+                                    }});
+    });
+    world_->LoadScene("Splash");
+    sceneName_.clear();
+    panels_.clear();
+    panelObjectCount_ = 0;
+  }
+
+  void StopLaunch() {
+    trace_.EndingLaunch();
+    world_.reset();
+    prefs_->SetObserver(nullptr);
+    prefs_.reset();
+    trace_.EndLaunch();
+    ads::ThreadDispatcher::Clear();
+    std::lock_guard lock(onScreenMutex_);
+    maxOnScreen_.clear();
+  }
+
+  bool Ended(double realLimit) const {
+    const double real = realOffset_ + (world_ ? world_->GetTime().RealTime() : 0);
+    if (real >= realLimit - 1e-9) return true;
+    return scenario_.endClock == Clock::kGame && GameNow() >= scenario_.end - 1e-9;
+  }
+
+  double RealNow() const { return realOffset_ + world_->GetTime().RealTime(); }
+  double GameNow() const { return gameOffset_ + world_->GetTime().GameTime(); }
+
+  // Scene loads and panel shows and hides are read off the world after each frame.
+  void AfterFrame() {
+    if (world_->ActiveSceneName() != sceneName_) {
+      sceneName_ = world_->ActiveSceneName();
+      trace_.Add("scene", "loaded", {{"name", sceneName_}});
+    }
+    if (world_->ObjectCount() != panelObjectCount_) FindPanels();
+    for (Panel& panel : panels_) {
+      const engine::GameObject* object = panel.object.Get();
+      const bool active = object && object->ActiveInHierarchy();
+      if (active == panel.active) continue;
+      panel.active = active;
+      trace_.Add("panel", active ? "show" : "hide", {{"name", panel.path}});
+    }
+  }
+
+  void FindPanels() {
+    panelObjectCount_ = world_->ObjectCount();
+    std::vector<Panel> found;
+    for (engine::GameObject* object : world_->Objects()) {
+      const std::string& name = object->Name();
+      if (name.size() < 5 || name.compare(name.size() - 5, 5, "Panel") != 0) continue;
+      std::string path = name;
+      for (engine::Transform* up = object->GetTransform().Parent(); up; up = up->Parent())
+        path = up->GetGameObject().Name() + "/" + path;
+      bool active = false;
+      for (const Panel& known : panels_) {
+        if (known.object.Get() == object) active = known.active;
+      }
+      found.push_back({engine::Ref<engine::GameObject>(object), path, active});
+    }
+    panels_ = std::move(found);
+  }
+
+  void RunDueSteps() {
+    for (;;) {
+      const Step* real = realSteps_ < scenario_.realSteps.size() ? &scenario_.realSteps[realSteps_] : nullptr;
+      const Step* game = gameSteps_ < scenario_.gameSteps.size() ? &scenario_.gameSteps[gameSteps_] : nullptr;
+      const bool realDue = real && real->at <= RealNow() + 1e-9;
+      const bool gameDue = game && game->at <= GameNow() + 1e-9;
+      if (!realDue && !gameDue) return;
+      const bool takeReal = realDue && (!gameDue || real->index < game->index);
+      const Step& step = takeReal ? *real : *game;
+      ++(takeReal ? realSteps_ : gameSteps_);
+      RunStep(step);
+      // The new launch's objects exist only after its first frame.
+      if (step.kind == Step::Kind::kRestart) return;
+    }
+  }
+
+  void RunStep(const Step& step) {
+    nlohmann::json fields = {{"step", step.path}, {"action", StepKindName(step.kind)}};
+    for (const auto& [key, value] : step.written.items()) {
+      if (key != "at" && key != "clock") fields[key] = value;
+    }
+    trace_.Add("scenario", "step", fields);
+    switch (step.kind) {
+      case Step::Kind::kCall: {
+        ads::RemoteValues* hub = ads::RemoteValues::Instance.Get();
+        if (!hub) return Skip(step, "no hub in the scene");
+        OperationContext context{
+            *hub, [this, operation = step.operation](const std::string& label) {
+              return std::function<void()>([this, operation, label] {
+                trace_.Add("scenario", "reward", {{"operation", operation}, {"label", label}});
+              });
+            }};
+        step.call.operation->run(context, step.call.args);
+        return;
+      }
+      case Step::Kind::kTimeScale:
+        world_->GetTime().SetTimeScale(step.timeScale);
+        return;
+      case Step::Kind::kPause:
+        world_->SetApplicationPaused(step.paused);
+        return;
+      case Step::Kind::kAd:
+        return AdAction(step);
+      case Step::Kind::kConnectivity:
+        world_->GetSystem<services::ConnectivityChecker>().SetConditions(step.status, step.reachability);
+        return;
+      case Step::Kind::kRestart:
+        Restart();
+        return;
+    }
+  }
+
+  void Skip(const Step& step, const std::string& reason) {
+    trace_.Add("scenario", "step-skipped", {{"step", step.path}, {"reason", reason}});
+  }
+
+  // MAX's full-screen ads on screen, from its records (AdMob's are asked directly).
+  void TrackFullScreen(const services::ServiceRecord& record) {
+    if (record.service != "max") return;
+    const std::string unit = record.fields.value("adUnitId", std::string());
+    std::lock_guard lock(onScreenMutex_);
+    if (record.kind == "displayed") maxOnScreen_.insert(unit);
+    if (record.kind == "hidden" || record.kind == "display-failed") maxOnScreen_.erase(unit);
+  }
+
+  void AdAction(const Step& step) {
+    const bool close = step.adAction == "close";
+    if (ads::GoogleAdMobController* admob = ads::GoogleAdMobController::Instance.Get()) {
+      const std::shared_ptr<services::FullScreenAd> ads[] = {admob->interstitialAd, admob->rewardedAd,
+                                                             admob->appOpenAd};
+      for (const auto& ad : ads) {
+        if (!ad || !ad->IsOnScreen()) continue;
+        close ? ad->Dismiss() : ad->Click();
+        return;
+      }
+    }
+    std::string unit;
+    {
+      std::lock_guard lock(onScreenMutex_);
+      if (!maxOnScreen_.empty()) unit = *maxOnScreen_.begin();
+    }
+    if (unit.empty()) return Skip(step, "no full-screen ad on screen");
+    services::MaxSdk& max = world_->GetSystem<services::ServiceHub>().Max();
+    close ? max.Dismiss(unit) : max.Click(unit);
+  }
+
+  void Restart() {
+    trace_.Add("scenario", "restart", {{"launch", launch_ + 1}});
+    const double real = world_->GetTime().RealTime();
+    const double game = world_->GetTime().GameTime();
+    const std::int64_t frames = world_->GetTime().FrameCount();
+    StopLaunch();
+    realOffset_ += real;
+    gameOffset_ += game;
+    frameOffset_ += frames;
+    StartLaunch();
+  }
+
+  struct Panel {
+    engine::Ref<engine::GameObject> object;
+    std::string path;
+    bool active = false;
+  };
+
+  const Scenario& scenario_;
+  const RunOptions& options_;
+  RunResult& result_;
+  services::ServiceProfile profile_;
+  ScratchDir scratch_;
+  std::filesystem::path storeDir_;
+  std::unique_ptr<std::ofstream> jsonl_;
+  Trace trace_;
+  std::unique_ptr<store::PrefsStore> prefs_;
+  std::unique_ptr<engine::World> world_;
+  int launch_ = 0;
+  double realOffset_ = 0;
+  double gameOffset_ = 0;
+  std::int64_t frameOffset_ = 0;
+  std::size_t realSteps_ = 0;
+  std::size_t gameSteps_ = 0;
+  std::string sceneName_;
+  std::vector<Panel> panels_;
+  std::size_t panelObjectCount_ = 0;
+  std::mutex onScreenMutex_;  // the recorder observer runs on SDK threads too
+  std::set<std::string> maxOnScreen_;
+};
+
+}  // namespace
+
+RunResult RunScenario(const Scenario& scenario, const RunOptions& options) {
+  RunResult result;
+  Run run(scenario, options, result);
+  run.Execute();
+  return result;
+}
+
+}  // namespace lancer::sim

@@ -1,0 +1,430 @@
+#include "sim/scenario.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/json/field_table.h"
+#include "platform/json/value_reader.h"
+#include "remote_config/remote_values_tables.h"
+#include "sim/json_locator.h"
+
+namespace lancer::sim {
+namespace {
+
+// ---- The file's shape, read with field tables (presence is taken from the raw object) ----
+
+struct ConnectivityDoc {
+  std::string status = "connected";
+  std::string reachability = "wifi";
+};
+
+struct StepDoc {
+  double at = 0;
+  std::string clock = "real";
+  std::string call;
+  nlohmann::json args = nlohmann::json::array();
+  float timeScale = 1;
+  bool pause = false;
+  std::string ad;
+  ConnectivityDoc connectivity;
+  bool restart = false;
+};
+
+struct HubDoc {
+  bool TestAds = false;
+  bool ShowDebugLogs = false;
+  std::string ThemeChangeValue;
+  nlohmann::json LoadRemoteValues = nlohmann::json::object();
+};
+
+struct SourcesDoc {
+  nlohmann::json configService = nlohmann::json::object();
+  nlohmann::json firebase = nlohmann::json::object();
+  nlohmann::json gameAnalytics = nlohmann::json::object();
+};
+
+struct ScenarioDoc {
+  std::string name;
+  std::string description;
+  nlohmann::json profile = nlohmann::json::object();
+  std::uint64_t seed = 0;
+  HubDoc hub;
+  nlohmann::json store = nlohmann::json::object();
+  SourcesDoc sources;
+  std::vector<StepDoc> steps;
+  double end = 0;
+  std::string endClock = "real";
+};
+
+json::Codec<double> NumberCodec() {
+  return {"number",
+          [](const nlohmann::json& value, double& out) -> std::optional<json::ValueError> {
+            if (!value.is_number()) return json::WrongType("a number", value);
+            const double number = value.get<double>();
+            if (!std::isfinite(number)) return json::ValueError{json::IssueKind::kOutOfRange, "not finite"};
+            out = number;
+            return std::nullopt;
+          },
+          [](const double& value) { return nlohmann::json(value); }};
+}
+
+// A JSON value kept as it is, checked only for its type.
+json::Codec<nlohmann::json> RawCodec(const char* form, bool (nlohmann::json::*is)() const noexcept,
+                                     const char* expected) {
+  return {
+      form,
+      [is, expected](const nlohmann::json& value, nlohmann::json& out) -> std::optional<json::ValueError> {
+        if (!(value.*is)()) return json::WrongType(expected, value);
+        out = value;
+        return std::nullopt;
+      },
+      [](const nlohmann::json& value) { return value; }};
+}
+
+json::Codec<nlohmann::json> ObjectCodec() {
+  return RawCodec("object", &nlohmann::json::is_object, "an object");
+}
+
+json::Codec<nlohmann::json> ProfileCodec() {
+  return {"object or path",
+          [](const nlohmann::json& value, nlohmann::json& out) -> std::optional<json::ValueError> {
+            if (!value.is_object() && !value.is_string())
+              return json::WrongType("an object or a path", value);
+            out = value;
+            return std::nullopt;
+          },
+          [](const nlohmann::json& value) { return value; }};
+}
+
+json::Codec<std::uint64_t> SeedCodec() {
+  return {"unsigned integer",
+          [](const nlohmann::json& value, std::uint64_t& out) -> std::optional<json::ValueError> {
+            if (!value.is_number_unsigned()) return json::WrongType("an unsigned integer", value);
+            out = value.get<std::uint64_t>();
+            return std::nullopt;
+          },
+          [](const std::uint64_t& value) { return nlohmann::json(value); }};
+}
+
+const json::FieldTable<ConnectivityDoc>& ConnectivityTable() {
+  static const json::FieldTable<ConnectivityDoc> table{
+      json::Field("status", &ConnectivityDoc::status),
+      json::Field("reachability", &ConnectivityDoc::reachability),
+  };
+  return table;
+}
+
+const json::FieldTable<StepDoc>& StepTable() {
+  static const json::FieldTable<StepDoc> table{
+      json::Field("at", &StepDoc::at, NumberCodec()),
+      json::Field("clock", &StepDoc::clock),
+      json::Field("call", &StepDoc::call),
+      json::Field("args", &StepDoc::args, RawCodec("array", &nlohmann::json::is_array, "an array")),
+      json::Field("timeScale", &StepDoc::timeScale),
+      json::Field("pause", &StepDoc::pause),
+      json::Field("ad", &StepDoc::ad),
+      json::Field("connectivity", &StepDoc::connectivity, ConnectivityTable()),
+      json::Field("restart", &StepDoc::restart),
+  };
+  return table;
+}
+
+const json::FieldTable<HubDoc>& HubTable() {
+  static const json::FieldTable<HubDoc> table{
+      json::Field("TestAds", &HubDoc::TestAds),
+      json::Field("ShowDebugLogs", &HubDoc::ShowDebugLogs),
+      json::Field("ThemeChangeValue", &HubDoc::ThemeChangeValue),
+      json::Field("LoadRemoteValues", &HubDoc::LoadRemoteValues, ObjectCodec()),
+  };
+  return table;
+}
+
+const json::FieldTable<SourcesDoc>& SourcesTable() {
+  static const json::FieldTable<SourcesDoc> table{
+      json::Field("configService", &SourcesDoc::configService, ObjectCodec()),
+      json::Field("firebase", &SourcesDoc::firebase, ObjectCodec()),
+      json::Field("gameAnalytics", &SourcesDoc::gameAnalytics, ObjectCodec()),
+  };
+  return table;
+}
+
+const json::FieldTable<ScenarioDoc>& ScenarioTable() {
+  static const json::FieldTable<ScenarioDoc> table{
+      json::Field("name", &ScenarioDoc::name),
+      json::Field("description", &ScenarioDoc::description),
+      json::Field("profile", &ScenarioDoc::profile, ProfileCodec()),
+      json::Field("seed", &ScenarioDoc::seed, SeedCodec()),
+      json::Field("hub", &ScenarioDoc::hub, HubTable()),
+      json::Field("store", &ScenarioDoc::store, ObjectCodec()),
+      json::Field("sources", &ScenarioDoc::sources, SourcesTable()),
+      json::Field("steps", &ScenarioDoc::steps, StepTable()),
+      json::Field("end", &ScenarioDoc::end, NumberCodec()),
+      json::Field("endClock", &ScenarioDoc::endClock),
+  };
+  return table;
+}
+
+// ---- Checks beyond types ----
+
+std::string MessageOf(const json::Issue& issue) {
+  return issue.message + (issue.suggestion.empty() ? "" : " (did you mean \"" + issue.suggestion + "\"?)");
+}
+
+class Reader {
+ public:
+  Reader(const nlohmann::json& root, const std::filesystem::path& baseDir) : root_(root), baseDir_(baseDir) {}
+
+  std::vector<ScenarioIssue>& Issues() { return issues_; }
+
+  std::optional<Scenario> Read() {
+    json::Diagnostics diagnostics;
+    ScenarioTable().ReadOver(doc_, root_, diagnostics);
+    for (const json::Issue& issue : diagnostics.Issues()) Add(issue.path, MessageOf(issue));
+    if (!root_.is_object()) return std::nullopt;
+
+    Scenario scenario;
+    scenario.name = doc_.name;
+    scenario.description = doc_.description;
+    ReadProfile(scenario);
+    ReadSources(scenario);
+    ReadHub(scenario);
+    ReadStore(scenario);
+    ReadSteps(scenario);
+    if (!root_.contains("end")) {
+      Add("end", "missing: the run's length in seconds");
+    } else if (doc_.end <= 0) {
+      Add("end", "must be greater than 0");
+    }
+    scenario.end = doc_.end;
+    scenario.endClock = ClockOf(doc_.endClock, "endClock");
+    if (!issues_.empty()) return std::nullopt;
+    return scenario;
+  }
+
+ private:
+  void Add(std::string path, std::string message) {
+    issues_.push_back({std::move(path), std::move(message), {}});
+  }
+
+  Clock ClockOf(const std::string& text, const std::string& path) {
+    if (text == "game") return Clock::kGame;
+    if (text != "real") Add(path, "expected \"real\" or \"game\", got \"" + text + "\"");
+    return Clock::kReal;
+  }
+
+  void ReadProfile(Scenario& scenario) {
+    json::Diagnostics issues;
+    std::string text;
+    std::string where;
+    if (doc_.profile.is_string()) {
+      const std::filesystem::path file = baseDir_ / doc_.profile.get<std::string>();
+      std::ifstream in(file, std::ios::binary);
+      if (!in) {
+        Add("profile", "cannot read " + file.string());
+        return;
+      }
+      std::ostringstream content;
+      content << in.rdbuf();
+      text = content.str();
+      where = file.string();
+    } else {
+      text = doc_.profile.dump();
+    }
+    Result<services::ServiceProfile> profile = services::ReadServiceProfile(text, issues);
+    if (!profile.Ok()) {
+      Add("profile", (where.empty() ? "" : where + ": ") + profile.GetError().message);
+      return;
+    }
+    for (const json::Issue& issue : issues.Issues()) {
+      if (where.empty()) {
+        Add(issue.path.empty() ? "profile" : "profile." + issue.path, MessageOf(issue));
+      } else {
+        Add("profile", where + ": " + issue.ToString());
+      }
+    }
+    scenario.profile = std::move(profile).Value();
+    if (root_.contains("seed")) scenario.profile.seed = doc_.seed;
+    scenario.embeddedConfiguration = scenario.profile.configService.payloadSource == "embedded";
+  }
+
+  // Each source holds the keys its service would: texts as they are, anything else as its JSON text.
+  void ReadSources(Scenario& scenario) {
+    services::ServiceProfile& profile = scenario.profile;
+    if (root_.contains("sources") && root_["sources"].contains("configService")) {
+      profile.configService.payloadSource = "inline";
+      profile.configService.payload = doc_.sources.configService.dump();
+      scenario.embeddedConfiguration = false;
+    }
+    for (const auto& [key, value] : doc_.sources.firebase.items()) {
+      profile.firebase.values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+    for (const auto& [key, value] : doc_.sources.gameAnalytics.items()) {
+      if (value.is_object() || value.is_array() || value.is_null()) {
+        Add("sources.gameAnalytics." + key, json::WrongType("a text or a number", value).message);
+        continue;
+      }
+      profile.gameAnalytics.values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    }
+  }
+
+  void ReadHub(Scenario& scenario) {
+    if (!root_.contains("hub") || !root_["hub"].is_object()) return;
+    const nlohmann::json& hub = root_["hub"];
+    if (hub.contains("TestAds")) scenario.hub.TestAds = doc_.hub.TestAds;
+    if (hub.contains("ShowDebugLogs")) scenario.hub.ShowDebugLogs = doc_.hub.ShowDebugLogs;
+    if (hub.contains("ThemeChangeValue")) scenario.hub.ThemeChangeValue = doc_.hub.ThemeChangeValue;
+    if (hub.contains("LoadRemoteValues") && hub["LoadRemoteValues"].is_object()) {
+      // Checked here over a scratch tree, so that a typo stops the run instead of being ignored.
+      remote_config::RemoteValuesLoad scratch;
+      json::Diagnostics issues;
+      remote_config::RemoteValuesLoadTable().ReadOver(scratch, doc_.hub.LoadRemoteValues, issues,
+                                                      "hub.LoadRemoteValues");
+      for (const json::Issue& issue : issues.Issues()) Add(issue.path, MessageOf(issue));
+      scenario.hub.LoadRemoteValues = doc_.hub.LoadRemoteValues;
+    }
+  }
+
+  void ReadStore(Scenario& scenario) {
+    for (const auto& [key, value] : doc_.store.items()) {
+      std::int32_t number = 0;
+      float decimal = 0;
+      if (value.is_string()) {
+        scenario.store[key] = value.get<std::string>();
+      } else if (value.is_number_integer() && !json::ReadInt32(value, number)) {
+        scenario.store[key] = number;
+      } else if (value.is_number_float() && !json::ReadFloat(value, decimal)) {
+        scenario.store[key] = decimal;
+      } else {
+        Add("store." + key,
+            "expected a 32-bit integer, a decimal or a text, got " + json::DescribeValue(value));
+      }
+    }
+  }
+
+  void ReadSteps(Scenario& scenario) {
+    if (!root_.contains("steps") || !root_["steps"].is_array()) return;
+    const nlohmann::json& raw = root_["steps"];
+    if (doc_.steps.size() != raw.size()) return;  // refused whole; the table reported why
+    static constexpr const char* kActions[] = {"call", "timeScale", "pause", "ad", "connectivity", "restart"};
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      const StepDoc& doc = doc_.steps[i];
+      const nlohmann::json& object = raw[i];
+      Step step;
+      step.index = i;
+      step.path = "steps[" + std::to_string(i) + "]";
+      step.written = object;
+      std::vector<std::string> actions;
+      for (const char* action : kActions) {
+        if (object.contains(action)) actions.emplace_back(action);
+      }
+      if (actions.size() != 1) {
+        std::string list;
+        for (const char* action : kActions) list += std::string(list.empty() ? "" : ", ") + action;
+        Add(step.path, actions.empty()
+                           ? "a step needs one action: " + list
+                           : "a step has one action, this one has " + std::to_string(actions.size()));
+        continue;
+      }
+      if (!object.contains("at")) Add(step.path + ".at", "missing: when the step happens, in seconds");
+      if (doc.at < 0) Add(step.path + ".at", "must not be negative");
+      step.at = doc.at;
+      step.clock = ClockOf(doc.clock, step.path + ".clock");
+      if (object.contains("args") && actions[0] != "call")
+        Add(step.path + ".args", "only a call takes arguments");
+      const std::string& action = actions[0];
+      if (action == "call") {
+        step.kind = Step::Kind::kCall;
+        step.operation = doc.call;
+        step.args = doc.args;
+        CallProblem problem;
+        if (std::optional<ResolvedCall> call = ResolveCall(doc.call, doc.args, step.path, problem)) {
+          step.call = std::move(*call);
+        } else {
+          Add(problem.path, problem.message);
+        }
+      } else if (action == "timeScale") {
+        step.kind = Step::Kind::kTimeScale;
+        step.timeScale = doc.timeScale;
+        if (doc.timeScale < 0) Add(step.path + ".timeScale", "must not be negative");
+      } else if (action == "pause") {
+        step.kind = Step::Kind::kPause;
+        step.paused = doc.pause;
+      } else if (action == "ad") {
+        step.kind = Step::Kind::kAd;
+        step.adAction = doc.ad;
+        if (doc.ad != "close" && doc.ad != "click")
+          Add(step.path + ".ad", "expected \"close\" or \"click\", got \"" + doc.ad + "\"");
+      } else if (action == "connectivity") {
+        step.kind = Step::Kind::kConnectivity;
+        static constexpr const char* kStatuses[] = {"connected", "pending", "no-dns", "walled-garden"};
+        static constexpr const char* kReach[] = {"wifi", "carrier", "none"};
+        const auto known = [](const auto& list, const std::string& text) {
+          return std::find(std::begin(list), std::end(list), text) != std::end(list);
+        };
+        if (!known(kStatuses, doc.connectivity.status))
+          Add(step.path + ".connectivity.status", "expected connected, pending, no-dns or walled-garden");
+        if (!known(kReach, doc.connectivity.reachability))
+          Add(step.path + ".connectivity.reachability", "expected wifi, carrier or none");
+        step.status = services::ParseNetStatus(doc.connectivity.status);
+        step.reachability = services::ParseReachability(doc.connectivity.reachability);
+      } else {
+        step.kind = Step::Kind::kRestart;
+        if (!doc.restart) Add(step.path + ".restart", "write true to restart the app, or leave the step out");
+      }
+      (step.clock == Clock::kReal ? scenario.realSteps : scenario.gameSteps).push_back(std::move(step));
+    }
+    for (std::vector<Step>* steps : {&scenario.realSteps, &scenario.gameSteps}) {
+      std::stable_sort(steps->begin(), steps->end(),
+                       [](const Step& a, const Step& b) { return a.at < b.at; });
+    }
+  }
+
+  const nlohmann::json& root_;
+  std::filesystem::path baseDir_;
+  ScenarioDoc doc_;
+  std::vector<ScenarioIssue> issues_;
+};
+
+}  // namespace
+
+std::string ScenarioIssue::ToString() const {
+  std::string text;
+  if (position)
+    text += "line " + std::to_string(position->line) + ", column " + std::to_string(position->column) + ": ";
+  if (!path.empty()) text += path + ": ";
+  return text + message;
+}
+
+ScenarioRead ReadScenario(std::string_view text, const std::filesystem::path& baseDir) {
+  ScenarioRead read;
+  json::ParseError parseError;
+  Result<nlohmann::json> parsed = json::Parse(text, {}, &parseError);
+  if (!parsed.Ok()) {
+    ScenarioIssue issue{"", parseError.message, {}};
+    if (parseError.line > 0) issue.position = json::TextPosition{parseError.line, parseError.column};
+    read.issues.push_back(std::move(issue));
+    return read;
+  }
+  Reader reader(parsed.Value(), baseDir);
+  read.scenario = reader.Read();
+  read.issues = std::move(reader.Issues());
+  for (ScenarioIssue& issue : read.issues) issue.position = LocatePath(text, issue.path);
+  if (!read.issues.empty()) read.scenario.reset();
+  return read;
+}
+
+ScenarioRead ReadScenarioFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    ScenarioRead read;
+    read.issues.push_back({"", "cannot read " + file.string(), {}});
+    return read;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  return ReadScenario(content.str(), file.parent_path());
+}
+
+}  // namespace lancer::sim

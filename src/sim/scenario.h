@@ -1,0 +1,111 @@
+#pragma once
+// A scenario for the framework runner: the run's service profile, the hub's configured values, what the
+// store holds at launch, the configuration sources' payloads, a timeline of steps and an end time. Read
+// from JSON like every document: unknown keys, wrong types and bad values are refused with their key
+// path and their line and column.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/json/parse.h"
+#include "platform/services/connectivity_checker.h"
+#include "platform/services/service_profile.h"
+#include "sim/hub_operations.h"
+
+namespace lancer::sim {
+
+/// Which clock a time is on: the simulated real clock (frames × 1/60 s) or game time (scaled by the time
+/// scale). Both run on across restarts of the app.
+enum class Clock { kReal, kGame };
+
+/// One entry of the timeline.
+struct Step {
+  enum class Kind { kCall, kTimeScale, kPause, kAd, kConnectivity, kRestart };
+
+  /// Where the step is in the file ("steps[3]"), for messages and the trace.
+  std::string path;
+  /// Position in the timeline as written; steps due at once run in this order.
+  std::size_t index = 0;
+  double at = 0;
+  Clock clock = Clock::kReal;
+  Kind kind = Kind::kCall;
+  /// The step's object as written, for the trace.
+  nlohmann::json written = nlohmann::json::object();
+
+  /// kCall: the hub operation with its checked arguments, and the arguments as written.
+  std::string operation;
+  ResolvedCall call;
+  nlohmann::json args = nlohmann::json::array();
+  /// kTimeScale.
+  float timeScale = 1;
+  /// kPause: true sends the app to the background, false brings it back.
+  bool paused = false;
+  /// kAd: "close" or "click", for the full-screen ad on screen.
+  std::string adAction;
+  /// kConnectivity.
+  services::NetStatus status = services::NetStatus::kConnected;
+  services::NetReachability reachability = services::NetReachability::kViaLocalAreaNetwork;
+};
+
+/// Values of the hub set before it wakes, as the start-up scene configures them. Absent: the default.
+struct HubSettings {
+  std::optional<bool> TestAds;
+  std::optional<bool> ShowDebugLogs;
+  std::optional<std::string> ThemeChangeValue;
+  /// Read over the configured document tree (the shipped document) before the hub wakes.
+  std::optional<nlohmann::json> LoadRemoteValues;
+};
+
+/// A value the store holds at launch.
+using StoreValue = std::variant<std::int32_t, float, std::string>;
+
+struct Scenario {
+  std::string name;
+  std::string description;
+  /// The shipped profile with the scenario's profile and sources read over it.
+  services::ServiceProfile profile;
+  /// The configuration service delivers the shipped document (the profile's source was left "embedded"
+  /// and the scenario gave no configService payload).
+  bool embeddedConfiguration = true;
+  HubSettings hub;
+  std::map<std::string, StoreValue> store;
+  /// Real-clock and game-clock steps, each list in time order (ties in file order).
+  std::vector<Step> realSteps;
+  std::vector<Step> gameSteps;
+  double end = 0;
+  Clock endClock = Clock::kReal;
+};
+
+/// One reason a scenario cannot be run.
+struct ScenarioIssue {
+  /// Key path in the scenario ("steps[2].call"); "" for the file as a whole.
+  std::string path;
+  std::string message;
+  /// Where the path is in the text, when it could be found.
+  std::optional<json::TextPosition> position;
+
+  /// "line 14, column 9: steps[2].call: unknown operation ..." (parts left out when unknown).
+  std::string ToString() const;
+};
+
+struct ScenarioRead {
+  std::optional<Scenario> scenario;  ///< set exactly when `issues` is empty
+  std::vector<ScenarioIssue> issues;
+};
+
+/// Reads a scenario from `text`. A profile given as a path is read relative to `baseDir`. Main thread
+/// only (reading the document tree may log).
+ScenarioRead ReadScenario(std::string_view text, const std::filesystem::path& baseDir);
+
+/// Reads the scenario file at `file` (profile paths relative to its folder).
+ScenarioRead ReadScenarioFile(const std::filesystem::path& file);
+
+}  // namespace lancer::sim

@@ -1,0 +1,223 @@
+#include "sim/trace.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+#include "platform/engine/world.h"
+#include "platform/services/service_hub.h"
+
+namespace lancer::sim {
+namespace {
+
+// Threads are told apart by a serial of their own: the system may hand a finished worker's id to the
+// next one.
+std::atomic<std::uint64_t> gThreadSerial{0};
+thread_local const std::uint64_t tThreadSerial = ++gThreadSerial;
+
+double Micro(double seconds) {
+  return std::round(seconds * 1e6) / 1e6;
+}
+
+}  // namespace
+
+std::string TraceEvent::ToLine() const {
+  std::string line = "{\"game\":" + nlohmann::json(Micro(game)).dump();
+  line += ",\"real\":" + nlohmann::json(Micro(real)).dump();
+  line += ",\"frame\":" + std::to_string(frame);
+  line += ",\"launch\":" + std::to_string(launch);
+  line += ",\"source\":" + nlohmann::json(source).dump();
+  line += ",\"kind\":" + nlohmann::json(kind).dump();
+  line += ",\"fields\":" + fields.dump();
+  if (worker) line += ",\"thread\":\"worker\"";
+  return line + "}";
+}
+
+Trace::Trace(std::vector<Consumer> consumers)
+    : consumers_(std::move(consumers)), mainThread_(std::this_thread::get_id()) {}
+
+void Trace::BeginLaunch(engine::World& world, services::ServiceHub& hub, int launch, double realOffset,
+                        double gameOffset, std::int64_t frameOffset) {
+  // What happened between two launches belongs to the one that ended.
+  std::vector<TraceEvent> ready;
+  {
+    std::lock_guard lock(mutex_);
+    ready = Close(std::numeric_limits<std::int64_t>::max());
+  }
+  HandOn(ready);
+  std::lock_guard lock(mutex_);
+  world_ = &world;
+  hub_ = &hub;
+  launch_ = launch;
+  realOffset_ = realOffset;
+  gameOffset_ = gameOffset;
+  frameOffset_ = frameOffset;
+  last_ = {};
+  ending_ = false;
+}
+
+void Trace::EndingLaunch() {
+  std::lock_guard lock(mutex_);
+  ending_ = true;
+}
+
+void Trace::EndLaunch() {
+  std::vector<TraceEvent> ready;
+  {
+    std::lock_guard lock(mutex_);
+    world_ = nullptr;
+    hub_ = nullptr;
+    ready = Close(last_.worldFrame);
+    // Every worker has been joined by now; anything left over still belongs to this launch's end.
+    for (WorkerEvent& worker : workers_) {
+      worker.event.frame = last_.worldFrame + frameOffset_;
+      worker.event.real = last_.worldReal + realOffset_;
+      worker.event.game = last_.worldGame + gameOffset_;
+      ready.push_back(std::move(worker.event));
+    }
+    workers_.clear();
+  }
+  HandOn(ready);
+}
+
+void Trace::HandOn(const std::vector<TraceEvent>& ready) {
+  for (const TraceEvent& event : ready) {
+    for (const Consumer& consumer : consumers_) consumer(event);
+  }
+}
+
+void Trace::Add(std::string source, std::string kind, nlohmann::json fields) {
+  TraceEvent event{0, 0, 0, 0, std::move(source), std::move(kind), std::move(fields), false};
+  if (std::this_thread::get_id() == mainThread_) {
+    AddMain(std::move(event));
+    return;
+  }
+  services::ServiceHub* hub = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    hub = hub_;
+  }
+  // Outside our lock: the hub's clock has a lock of its own.
+  const double now = hub ? hub->Now() : -1;
+  AddWorker(now, std::move(event));
+}
+
+void Trace::AddRecord(const services::ServiceRecord& record) {
+  TraceEvent event{0, 0, 0, 0, record.service, record.kind, record.fields, false};
+  if (std::this_thread::get_id() == mainThread_) {
+    AddMain(std::move(event));
+  } else {
+    AddWorker(record.realTime, std::move(event));
+  }
+}
+
+Trace::OpenFrame& Trace::FrameFor(const Stamp& stamp) {
+  if (open_.empty() || open_.back().stamp.worldFrame != stamp.worldFrame) {
+    open_.push_back({stamp, {}, 0, false});
+  }
+  return open_.back();
+}
+
+void Trace::AddMain(TraceEvent event) {
+  std::lock_guard lock(mutex_);
+  if (world_ && !ending_) {
+    const engine::Time& time = world_->GetTime();
+    last_ = {time.FrameCount(), time.RealTime(), time.GameTime()};
+  }
+  event.frame = last_.worldFrame + frameOffset_;
+  event.real = last_.worldReal + realOffset_;
+  event.game = last_.worldGame + gameOffset_;
+  event.launch = launch_;
+  FrameFor(last_).main.push_back(std::move(event));
+}
+
+void Trace::AddWorker(double worldReal, TraceEvent event) {
+  std::lock_guard lock(mutex_);
+  event.worker = true;
+  event.launch = launch_;
+  workers_.push_back(
+      {worldReal < 0 ? last_.worldReal : worldReal, tThreadSerial, workerOrder_++, std::move(event)});
+}
+
+void Trace::MarkServicePass() {
+  std::lock_guard lock(mutex_);
+  if (!world_) return;
+  const engine::Time& time = world_->GetTime();
+  last_ = {time.FrameCount(), time.RealTime(), time.GameTime()};
+  OpenFrame& frame = FrameFor(last_);
+  frame.passEnd = frame.main.size();
+  frame.passMarked = true;
+}
+
+void Trace::FrameDone() {
+  std::vector<TraceEvent> ready;
+  {
+    std::lock_guard lock(mutex_);
+    if (!world_) return;
+    const engine::Time& time = world_->GetTime();
+    last_ = {time.FrameCount(), time.RealTime(), time.GameTime()};
+    FrameFor(last_);
+    // This frame's pass waited for every worker the previous frames started.
+    ready = Close(last_.worldFrame - 1);
+  }
+  HandOn(ready);
+}
+
+std::vector<TraceEvent> Trace::Close(std::int64_t lastFrame) {
+  std::size_t closing = 0;
+  while (closing < open_.size() && open_[closing].stamp.worldFrame <= lastFrame) ++closing;
+  if (closing == 0) return {};
+  const double closeReal = open_[closing - 1].stamp.worldReal;
+
+  // Worker events of the closing frames, by frame.
+  std::vector<WorkerEvent> mine;
+  std::vector<WorkerEvent> rest;
+  for (WorkerEvent& worker : workers_) {
+    (worker.worldReal <= closeReal ? mine : rest).push_back(std::move(worker));
+  }
+  workers_ = std::move(rest);
+
+  std::vector<TraceEvent> ready;
+  for (std::size_t f = 0; f < closing; ++f) {
+    OpenFrame& frame = open_[f];
+    const bool lastClosing = f + 1 == closing;
+    const double nextReal = lastClosing ? closeReal : open_[f + 1].stamp.worldReal;
+    // Workers stamped with this frame's pass (or, for the last, anything not yet placed).
+    std::vector<WorkerEvent*> here;
+    for (WorkerEvent& worker : mine) {
+      const bool belongs = lastClosing
+                               ? worker.worldReal <= closeReal && worker.worldReal >= frame.stamp.worldReal
+                               : worker.worldReal >= frame.stamp.worldReal && worker.worldReal < nextReal;
+      if (belongs || (f == 0 && worker.worldReal < frame.stamp.worldReal)) here.push_back(&worker);
+    }
+    // Groups by thread, ordered by their first event; within a group, arrival order.
+    std::vector<std::pair<std::tuple<std::string, std::string, std::uint64_t>, std::uint64_t>> groups;
+    for (WorkerEvent* worker : here) {
+      const bool known = std::any_of(groups.begin(), groups.end(),
+                                     [&](const auto& group) { return group.second == worker->thread; });
+      if (!known)
+        groups.push_back({{worker->event.source, worker->event.kind, worker->order}, worker->thread});
+    }
+    std::sort(groups.begin(), groups.end());
+    const std::size_t passEnd = frame.passMarked ? frame.passEnd : frame.main.size();
+    auto stampAndMove = [&](TraceEvent event) {
+      event.frame = frame.stamp.worldFrame + frameOffset_;
+      event.real = frame.stamp.worldReal + realOffset_;
+      event.game = frame.stamp.worldGame + gameOffset_;
+      ready.push_back(std::move(event));
+    };
+    for (std::size_t i = 0; i < passEnd; ++i) ready.push_back(std::move(frame.main[i]));
+    for (const auto& group : groups) {
+      for (WorkerEvent* worker : here) {
+        if (worker->thread == group.second) stampAndMove(std::move(worker->event));
+      }
+    }
+    for (std::size_t i = passEnd; i < frame.main.size(); ++i) ready.push_back(std::move(frame.main[i]));
+  }
+  open_.erase(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(closing));
+  return ready;
+}
+
+}  // namespace lancer::sim

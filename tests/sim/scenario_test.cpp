@@ -1,0 +1,153 @@
+#include "sim/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace lancer::sim {
+namespace {
+
+struct BrokenCase {
+  const char* name;
+  const char* text;
+  const char* path;     // of the first issue
+  const char* message;  // part of its message
+  std::size_t line;     // 0: not checked
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BrokenScenario : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenScenario, IsRefusedWithThePathOfTheFault) {
+  const BrokenCase& c = GetParam();
+  const ScenarioRead read = ReadScenario(c.text, ".");
+  ASSERT_FALSE(read.scenario.has_value());
+  ASSERT_FALSE(read.issues.empty());
+  const ScenarioIssue& issue = read.issues.front();
+  EXPECT_EQ(issue.path, c.path) << issue.ToString();
+  EXPECT_NE(issue.message.find(c.message), std::string::npos) << issue.ToString();
+  if (c.line) {
+    ASSERT_TRUE(issue.position.has_value()) << issue.ToString();
+    EXPECT_EQ(issue.position->line, c.line) << issue.ToString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenScenario,
+    ::testing::Values(
+        BrokenCase{"NotJson", "{\n  \"end\": 10,\n  \"steps\": [\n}", "", "syntax error", 4},
+        BrokenCase{"UnknownTopKey", "{\"end\": 10,\n \"stpes\": []}", "stpes", "did you mean \"steps\"", 2},
+        BrokenCase{"EndOfWrongType", "{\"end\": \"60\"}", "end", "expected a number", 1},
+        BrokenCase{"EndMissing", "{\"steps\": []}", "end", "missing", 0},
+        BrokenCase{"EndNotPositive", "{\"end\": 0}", "end", "greater than 0", 0},
+        BrokenCase{"UnknownOperation",
+                   "{\"end\": 10, \"steps\": [\n  {\"at\": 1, \"call\": \"LogLevelStart\", \"args\": [1]},\n"
+                   "  {\"at\": 2, \"call\": \"GameOverStart_Interstital_Ad\"}\n]}",
+                   "steps[1].call", "did you mean \"GameOverStart_Interstitial_Ad\"", 3},
+        BrokenCase{"ArgumentCount", "{\"end\": 10, \"steps\": [{\"at\": 1, \"call\": \"LogLevelStart\"}]}",
+                   "steps[0].args", "LogLevelStart(int)", 0},
+        BrokenCase{"ArgumentType",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"call\": \"RateUs\",\n \"args\": [\"3\"]}]}",
+                   "steps[0].args[0]", "expected a 32-bit integer", 2},
+        BrokenCase{"DecimalForInt",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"call\": \"RateUs\", \"args\": [3.5]}]}",
+                   "steps[0].args[0]", "RateUs(int)", 0},
+        BrokenCase{"TwoActions",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"pause\": true, \"restart\": true}]}", "steps[0]",
+                   "one action", 0},
+        BrokenCase{"NoAction", "{\"end\": 10, \"steps\": [{\"at\": 1}]}", "steps[0]", "needs one action", 0},
+        BrokenCase{"StepTimeMissing", "{\"end\": 10, \"steps\": [{\"pause\": true}]}", "steps[0].at",
+                   "missing", 0},
+        BrokenCase{"NegativeTime", "{\"end\": 10, \"steps\": [{\"at\": -1, \"pause\": true}]}", "steps[0].at",
+                   "negative", 0},
+        BrokenCase{"UnknownClock",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"clock\": \"wall\", \"pause\": true}]}",
+                   "steps[0].clock", "\"real\" or \"game\"", 0},
+        BrokenCase{"UnknownAdAction", "{\"end\": 10, \"steps\": [{\"at\": 1, \"ad\": \"skip\"}]}",
+                   "steps[0].ad", "\"close\" or \"click\"", 0},
+        BrokenCase{"ArgsOutsideACall",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"pause\": true, \"args\": []}]}", "steps[0].args",
+                   "only a call", 0},
+        BrokenCase{"UnknownStepKey", "{\"end\": 10, \"steps\": [{\"at\": 1, \"pause\": true, \"when\": 3}]}",
+                   "steps[0].when", "unknown key", 0},
+        BrokenCase{"BadConnectivity",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"connectivity\": {\"status\": \"offline\"}}]}",
+                   "steps[0].connectivity.status", "no-dns", 0},
+        BrokenCase{"ProfileUnknownKey", "{\"end\": 10,\n \"profile\": {\"admob\": {\"bannr\": {}}}}",
+                   "profile.admob.bannr", "unknown key", 2},
+        BrokenCase{"ProfileFileMissing", "{\"end\": 10, \"profile\": \"no-such-profile.json\"}", "profile",
+                   "cannot read", 0},
+        BrokenCase{"DocumentWrongType",
+                   "{\"end\": 10, \"hub\": {\"LoadRemoteValues\": {\"Main_Control_Switch\": "
+                   "{\"All_Banner_Status\": 1}}}}",
+                   "hub.LoadRemoteValues.Main_Control_Switch.All_Banner_Status", "expected", 0},
+        BrokenCase{"StoreValue", "{\"end\": 10, \"store\": {\"Sound\": true}}", "store.Sound",
+                   "32-bit integer", 0},
+        BrokenCase{"SourceWrongType", "{\"end\": 10, \"sources\": {\"firebase\": \"{}\"}}",
+                   "sources.firebase", "an object", 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ScenarioRead, ReportsEveryProblemNotOnlyTheFirst) {
+  const ScenarioRead read = ReadScenario(
+      R"({"end": 10, "steps": [{"at": 1, "call": "Nope"}, {"at": 2, "ad": "swipe"}], "colour": 1})", ".");
+  ASSERT_EQ(read.issues.size(), 3u);
+}
+
+TEST(ScenarioRead, BuildsTheRunFromTheFile) {
+  const ScenarioRead read = ReadScenario(R"({
+    "name": "n", "seed": 9, "end": 30, "endClock": "game",
+    "profile": {"max": {"interstitial": {"fillRate": 0}}},
+    "hub": {"TestAds": true},
+    "store": {"CurrentLevelNo": 4, "Volume": 0.5, "Name": "x"},
+    "sources": {
+      "configService": {"RemoteJsonValues": {"Other_Varibles": {"FireBase_Json": true}}},
+      "firebase": {"RemoteJsonValues": {"DelayAds_Work": {"AdsDelay_Timer": 5}}, "adTimer": "20"},
+      "gameAnalytics": {"ad_Frequency": 12}
+    },
+    "steps": [
+      {"at": 5, "call": "LogLevelStart", "args": ["Race", 2]},
+      {"at": 2, "clock": "game", "timeScale": 0.5},
+      {"at": 1, "call": "Revive_Rewarded_Ad", "args": ["revive"]},
+      {"at": 1, "restart": true}
+    ]})",
+                                         ".");
+  ASSERT_TRUE(read.scenario.has_value()) << (read.issues.empty() ? "" : read.issues.front().ToString());
+  const Scenario& s = *read.scenario;
+  EXPECT_EQ(s.profile.seed, 9u);
+  EXPECT_EQ(s.profile.max.interstitial.fillRate, 0);
+  EXPECT_EQ(s.hub.TestAds, std::optional<bool>(true));
+  EXPECT_FALSE(s.hub.ShowDebugLogs.has_value());
+  EXPECT_EQ(std::get<std::int32_t>(s.store.at("CurrentLevelNo")), 4);
+  EXPECT_EQ(std::get<float>(s.store.at("Volume")), 0.5f);
+  EXPECT_EQ(std::get<std::string>(s.store.at("Name")), "x");
+  EXPECT_FALSE(s.embeddedConfiguration);
+  EXPECT_EQ(s.profile.configService.payloadSource, "inline");
+  EXPECT_EQ(nlohmann::json::parse(
+                s.profile.configService.payload)["RemoteJsonValues"]["Other_Varibles"]["FireBase_Json"],
+            true);
+  EXPECT_EQ(nlohmann::json::parse(
+                s.profile.firebase.values.at("RemoteJsonValues"))["DelayAds_Work"]["AdsDelay_Timer"],
+            5);
+  EXPECT_EQ(s.profile.firebase.values.at("adTimer"), "20");
+  EXPECT_EQ(s.profile.gameAnalytics.values.at("ad_Frequency"), "12");
+  EXPECT_EQ(s.endClock, Clock::kGame);
+
+  // Real-clock steps in time order, ties in file order; the game-clock step apart.
+  ASSERT_EQ(s.realSteps.size(), 3u);
+  EXPECT_EQ(s.realSteps[0].path, "steps[2]");
+  EXPECT_EQ(s.realSteps[1].kind, Step::Kind::kRestart);
+  EXPECT_EQ(s.realSteps[2].path, "steps[0]");
+  ASSERT_EQ(s.gameSteps.size(), 1u);
+  EXPECT_EQ(s.gameSteps[0].timeScale, 0.5f);
+  // The overload of LogLevelStart is picked by its arguments.
+  ASSERT_NE(s.realSteps[2].call.operation, nullptr);
+  EXPECT_EQ(s.realSteps[2].call.operation->args, (std::vector<ArgKind>{ArgKind::kText, ArgKind::kInt}));
+  EXPECT_EQ(s.realSteps[0].call.operation->args, (std::vector<ArgKind>{ArgKind::kReward}));
+}
+
+}  // namespace
+}  // namespace lancer::sim
