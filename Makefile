@@ -18,7 +18,7 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 run: build
-	$(BUILD)/app/cli/lancer --help
+	$(BUILD)/app/cli/lancer ads-sim assets/scenarios/first_launch.json --out $(BUILD)/ads-sim/first_launch
 
 bench: setup
 	cmake --preset release

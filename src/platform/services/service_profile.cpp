@@ -288,6 +288,7 @@ const json::FieldTable<ConsentProfile>& ConsentTable() {
       json::Field("updateLatencySeconds", &P::updateLatencySeconds, SecondsCodec()),
       json::Field("loadFormLatencySeconds", &P::loadFormLatencySeconds, SecondsCodec()),
       json::Field("answerSeconds", &P::answerSeconds, SecondsCodec()),
+      json::Field("answerMode", &P::answerMode, OneOf({"timed", "scripted"})),
   };
   return table;
 }

@@ -175,6 +175,9 @@ struct ConsentProfile {
   double loadFormLatencySeconds = 0.3;
   /// Real seconds the user takes to answer a shown form.
   double answerSeconds = 2;
+  /// "timed": the user gives `answer` after `answerSeconds`; "scripted": a shown form waits until
+  /// ConsentInformation::AnswerForm gives the answer (a scenario step or a test).
+  std::string answerMode = "timed";
 };
 
 /// One change of the device's connectivity.
