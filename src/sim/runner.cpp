@@ -14,6 +14,8 @@
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
 #include "platform/services/admob_sdk.h"
+#include "platform/services/android_bridge.h"
+#include "platform/services/consent_sdk.h"
 #include "platform/services/max_sdk.h"
 #include "platform/services/service_hub.h"
 #include "platform/store/data_dir.h"
@@ -72,6 +74,10 @@ const char* StepKindName(Step::Kind kind) {
       return "connectivity";
     case Step::Kind::kRestart:
       return "restart";
+    case Step::Kind::kConsentForm:
+      return "consent-form";
+    case Step::Kind::kMemory:
+      return "memory";
   }
   return "?";
 }
@@ -318,6 +324,19 @@ class Run {
         return;
       case Step::Kind::kRestart:
         Restart();
+        return;
+      case Step::Kind::kConsentForm: {
+        services::ConsentInformation& consent = world_->GetSystem<services::ServiceHub>().AdMob().Consent();
+        if (std::optional<services::FormError> error = consent.AnswerForm(step.consentAnswer))
+          Skip(step, error->message);
+        return;
+      }
+      case Step::Kind::kMemory:
+        world_->GetSystem<services::ServiceHub>().Android().SetMemory(step.totalMemoryBytes,
+                                                                      step.availableMemoryBytes);
+        // The device keeps its memory when the app restarts.
+        profile_.android.totalMemoryBytes = step.totalMemoryBytes;
+        profile_.android.availableMemoryBytes = step.availableMemoryBytes;
         return;
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/json/field_table.h"
@@ -20,6 +21,16 @@ struct ConnectivityDoc {
   std::string reachability = "wifi";
 };
 
+struct ConsentFormDoc {
+  std::string answer;
+  std::vector<std::int32_t> consentedPurposes;
+};
+
+struct MemoryDoc {
+  std::int64_t totalBytes = 0;
+  std::int64_t availableBytes = 0;
+};
+
 struct StepDoc {
   double at = 0;
   std::string clock = "real";
@@ -30,6 +41,8 @@ struct StepDoc {
   std::string ad;
   ConnectivityDoc connectivity;
   bool restart = false;
+  ConsentFormDoc consentForm;
+  MemoryDoc memory;
 };
 
 struct HubDoc {
@@ -68,6 +81,21 @@ json::Codec<double> NumberCodec() {
             return std::nullopt;
           },
           [](const double& value) { return nlohmann::json(value); }};
+}
+
+json::Codec<std::int64_t> BytesCodec() {
+  return {
+      "unsigned integer",
+      [](const nlohmann::json& value, std::int64_t& out) -> std::optional<json::ValueError> {
+        if (value.is_number_integer() && !value.is_number_unsigned())
+          return json::ValueError{json::IssueKind::kOutOfRange, "must not be negative"};
+        if (!value.is_number_unsigned()) return json::WrongType("a whole number of bytes", value);
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+          return json::ValueError{json::IssueKind::kOutOfRange, "too large"};
+        out = value.get<std::int64_t>();
+        return std::nullopt;
+      },
+      [](const std::int64_t& value) { return nlohmann::json(value); }};
 }
 
 // A JSON value kept as it is, checked only for its type.
@@ -116,6 +144,22 @@ const json::FieldTable<ConnectivityDoc>& ConnectivityTable() {
   return table;
 }
 
+const json::FieldTable<ConsentFormDoc>& ConsentFormTable() {
+  static const json::FieldTable<ConsentFormDoc> table{
+      json::Field("answer", &ConsentFormDoc::answer),
+      json::Field("consentedPurposes", &ConsentFormDoc::consentedPurposes),
+  };
+  return table;
+}
+
+const json::FieldTable<MemoryDoc>& MemoryTable() {
+  static const json::FieldTable<MemoryDoc> table{
+      json::Field("totalBytes", &MemoryDoc::totalBytes, BytesCodec()),
+      json::Field("availableBytes", &MemoryDoc::availableBytes, BytesCodec()),
+  };
+  return table;
+}
+
 const json::FieldTable<StepDoc>& StepTable() {
   static const json::FieldTable<StepDoc> table{
       json::Field("at", &StepDoc::at, NumberCodec()),
@@ -127,6 +171,8 @@ const json::FieldTable<StepDoc>& StepTable() {
       json::Field("ad", &StepDoc::ad),
       json::Field("connectivity", &StepDoc::connectivity, ConnectivityTable()),
       json::Field("restart", &StepDoc::restart),
+      json::Field("consentForm", &StepDoc::consentForm, ConsentFormTable()),
+      json::Field("memory", &StepDoc::memory, MemoryTable()),
   };
   return table;
 }
@@ -307,7 +353,8 @@ class Reader {
     if (!root_.contains("steps") || !root_["steps"].is_array()) return;
     const nlohmann::json& raw = root_["steps"];
     if (doc_.steps.size() != raw.size()) return;  // refused whole; the table reported why
-    static constexpr const char* kActions[] = {"call", "timeScale", "pause", "ad", "connectivity", "restart"};
+    static constexpr const char* kActions[] = {"call",         "timeScale", "pause",       "ad",
+                                               "connectivity", "restart",   "consentForm", "memory"};
     for (std::size_t i = 0; i < raw.size(); ++i) {
       const StepDoc& doc = doc_.steps[i];
       const nlohmann::json& object = raw[i];
@@ -369,6 +416,19 @@ class Reader {
           Add(step.path + ".connectivity.reachability", "expected wifi, carrier or none");
         step.status = services::ParseNetStatus(doc.connectivity.status);
         step.reachability = services::ParseReachability(doc.connectivity.reachability);
+      } else if (action == "consentForm") {
+        ReadConsentForm(step, doc.consentForm, object["consentForm"], scenario.profile);
+      } else if (action == "memory") {
+        step.kind = Step::Kind::kMemory;
+        const std::string path = step.path + ".memory";
+        for (const char* key : {"totalBytes", "availableBytes"}) {
+          if (object["memory"].is_object() && !object["memory"].contains(key))
+            Add(path + "." + key, "missing: the figure in bytes");
+        }
+        if (doc.memory.availableBytes > doc.memory.totalBytes)
+          Add(path + ".availableBytes", "must not exceed totalBytes");
+        step.totalMemoryBytes = doc.memory.totalBytes;
+        step.availableMemoryBytes = doc.memory.availableBytes;
       } else {
         step.kind = Step::Kind::kRestart;
         if (!doc.restart) Add(step.path + ".restart", "write true to restart the app, or leave the step out");
@@ -379,6 +439,30 @@ class Reader {
       std::stable_sort(steps->begin(), steps->end(),
                        [](const Step& a, const Step& b) { return a.at < b.at; });
     }
+  }
+
+  void ReadConsentForm(Step& step, const ConsentFormDoc& doc, const nlohmann::json& object,
+                       const services::ServiceProfile& profile) {
+    step.kind = Step::Kind::kConsentForm;
+    const std::string path = step.path + ".consentForm";
+    // Otherwise the simulated user answers by itself and the step would find no form to answer.
+    if (profile.consent.answerMode != "scripted")
+      Add(path, "needs the profile's consent.answerMode \"scripted\"");
+    if (!object.is_object()) return;  // the table reported it
+    if (!object.contains("answer")) {
+      Add(path + ".answer", "missing: accept-all, reject-all or custom");
+    } else if (doc.answer != "accept-all" && doc.answer != "reject-all" && doc.answer != "custom") {
+      Add(path + ".answer", "expected accept-all, reject-all or custom, got \"" + doc.answer + "\"");
+    }
+    if (object.contains("consentedPurposes") && doc.answer != "custom")
+      Add(path + ".consentedPurposes", "only a custom answer names purposes");
+    for (std::size_t i = 0; i < doc.consentedPurposes.size(); ++i) {
+      const std::int32_t purpose = doc.consentedPurposes[i];
+      if (purpose < 1 || purpose > services::kTcfPurposeCount)
+        Add(path + ".consentedPurposes[" + std::to_string(i) + "]",
+            "expected a TCF purpose from 1 to " + std::to_string(services::kTcfPurposeCount));
+    }
+    step.consentAnswer = services::ConsentAnswer{doc.answer, doc.consentedPurposes};
   }
 
   const nlohmann::json& root_;

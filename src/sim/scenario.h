@@ -17,6 +17,7 @@
 
 #include "platform/json/parse.h"
 #include "platform/services/connectivity_checker.h"
+#include "platform/services/consent_sdk.h"
 #include "platform/services/service_profile.h"
 #include "sim/hub_operations.h"
 
@@ -28,7 +29,7 @@ enum class Clock { kReal, kGame };
 
 /// One entry of the timeline.
 struct Step {
-  enum class Kind { kCall, kTimeScale, kPause, kAd, kConnectivity, kRestart };
+  enum class Kind { kCall, kTimeScale, kPause, kAd, kConnectivity, kRestart, kConsentForm, kMemory };
 
   /// Where the step is in the file ("steps[3]"), for messages and the trace.
   std::string path;
@@ -53,6 +54,11 @@ struct Step {
   /// kConnectivity.
   services::NetStatus status = services::NetStatus::kConnected;
   services::NetReachability reachability = services::NetReachability::kViaLocalAreaNetwork;
+  /// kConsentForm: the user's answer in the consent form on screen.
+  services::ConsentAnswer consentAnswer;
+  /// kMemory: the device's memory from now on, in bytes.
+  std::int64_t totalMemoryBytes = 0;
+  std::int64_t availableMemoryBytes = 0;
 };
 
 /// Values of the hub set before it wakes, as the start-up scene configures them. Absent: the default.

@@ -291,6 +291,40 @@ INSTANTIATE_TEST_SUITE_P(
                       InterstitialCase{"DirectCallPassesTheClosedGate", false, false, true, false, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
+struct DisplayFailure {
+  const char* name;
+  const char* profileSection;
+  const char* format;
+  const char* logLine;
+  void (*show)(MaxMediationController&);
+  friend void PrintTo(const DisplayFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class MaxDisplayFailure : public ::testing::TestWithParam<DisplayFailure> {};
+
+TEST_P(MaxDisplayFailure, LogsTheCodeLoadsANewAdAndLeavesShowingAdSet) {
+  const DisplayFailure& c = GetParam();
+  auto run = StartRun({{"DelayAds_Work", {{"DelayTimer", false}}}},
+                      {{"max", {{c.profileSection, {{"showError", "renderer crashed"}}}}}});
+  run->Run(3.0);
+  const std::size_t loads = MaxRecords(*run, "load", c.format).size();
+  c.show(run->Max());
+  run->Run(0.1);
+  EXPECT_TRUE(Logged(*run, c.logLine));
+  EXPECT_EQ(MaxRecords(*run, "load", c.format).size(), loads + 1);
+  EXPECT_TRUE(run->Admob().ShowingAd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MaxDisplayFailure,
+    ::testing::Values(DisplayFailure{"Interstitial", "interstitial", "INTER",
+                                     "MAX Interstitial failed to display with error code: AdDisplayFailed",
+                                     [](MaxMediationController& max) { max.ShowInterstitial(); }},
+                      DisplayFailure{"Rewarded", "rewarded", "REWARDED",
+                                     "MAX Rewarded ad failed to display with error code: AdDisplayFailed",
+                                     [](MaxMediationController& max) { max.ShowRewardedAd([] {}); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // ---- App open ----
 
 TEST(MaxAppOpen, TheFirstRequestLoadsAndALaterOneShows) {

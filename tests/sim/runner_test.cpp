@@ -185,10 +185,25 @@ TEST(AdsSimMaxWithoutFill, FailsOverToAdmob) {
   EXPECT_EQ(rewards.front()->fields["operation"], "Revive_Rewarded_Ad");
 }
 
+RunResult RunText(const std::string& text) {
+  const ScenarioRead read = ReadScenario(text, ".");
+  EXPECT_TRUE(read.scenario.has_value()) << (read.issues.empty() ? "" : read.issues.front().ToString());
+  RunOptions options;
+  options.keepEvents = true;
+  options.muteConsole = true;
+  return RunScenario(read.scenario.value_or(Scenario{}), options);
+}
+
 TEST(AdsSimGdpr, ADeclinedConsentIsReportedAsDenied) {
   const RunResult run = RunFile("gdpr_declines.json");
   const auto answered = Find(run, "consent", "form-dismissed", Field("answer", "reject-all"));
   ASSERT_EQ(answered.size(), 1u);
+  // The form waited on screen for the scenario's step at 4 s.
+  const auto shown = Find(run, "consent", "show-form");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_LT(shown.front()->real, 3.0);
+  EXPECT_NEAR(answered.front()->real, 4.0, 0.1);
+  EXPECT_TRUE(Find(run, "scenario", "step-skipped").empty());
   const auto firebase = Find(run, "firebase", "set-consent", After(answered.front()->real));
   ASSERT_FALSE(firebase.empty());
   for (const char* purpose : {"ad_storage", "ad_user_data", "ad_personalization"})
@@ -199,6 +214,57 @@ TEST(AdsSimGdpr, ADeclinedConsentIsReportedAsDenied) {
   EXPECT_EQ(run.final["state"]["store"]["Consent_isPersonalized"], 0);
   // Ads are requested all the same.
   EXPECT_FALSE(Find(run, "max", "load").empty());
+}
+
+TEST(AdsSimConsentStep, AnswersOnlyAFormOnScreen) {
+  const RunResult run = RunText(R"({
+    "profile": {"consent": {"gdprRegion": true, "answerMode": "scripted"}},
+    "steps": [
+      {"at": 0, "consentForm": {"answer": "accept-all"}},
+      {"at": 6, "consentForm": {"answer": "custom", "consentedPurposes": [1]}}
+    ],
+    "end": 8})");
+  const auto skipped = Find(run, "scenario", "step-skipped");
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped.front()->fields["step"], "steps[0]");
+  EXPECT_NE(skipped.front()->fields["reason"].get<std::string>().find("No consent form"), std::string::npos);
+  const auto answered = Find(run, "consent", "form-dismissed");
+  ASSERT_EQ(answered.size(), 1u);
+  EXPECT_EQ(answered.front()->fields["answer"], "custom");
+  EXPECT_EQ(answered.front()->fields["purposes"], "10000000000");
+  EXPECT_NEAR(answered.front()->real, 6.0, 0.1);
+}
+
+// The memory gate measures at each gated request until the device qualifies, then stays open.
+TEST(AdsSimMemoryStep, ADeviceThatGainsMemoryQualifiesAndOneThatLosesItStaysQualified) {
+  const RunResult run = RunText(R"({
+    "profile": {"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 104857600}},
+    "sources": {"configService": {"RemoteJsonValues": {
+      "Initial_GearUpTimerWork": {"InitialTimer": false},
+      "DelayAds_Work": {"DelayTimer": false}}}},
+    "steps": [
+      {"at": 4, "call": "User_Current_Level", "args": [5]},
+      {"at": 5, "call": "GameOverStart_Interstitial_Ad"},
+      {"at": 10, "memory": {"totalBytes": 4294967296, "availableBytes": 1073741824}},
+      {"at": 15, "call": "GameOverStart_Interstitial_Ad"},
+      {"at": 25, "memory": {"totalBytes": 4294967296, "availableBytes": 52428800}},
+      {"at": 30, "call": "GameOverStart_Interstitial_Ad"}
+    ],
+    "end": 40})");
+  ASSERT_EQ(Find(run, "android", "set-memory").size(), 2u);
+  // 100 MiB available is below the document's 256: the first request shows nothing.
+  const auto measured = Find(run, "android", "memory-info", After(5));
+  ASSERT_FALSE(measured.empty());
+  EXPECT_EQ(measured.front()->fields["availMem"], 104857600);
+  const auto interstitials = Find(run, "max", "revenue", Field("format", "INTER"));
+  const std::vector<double> times = Times(interstitials);
+  ASSERT_EQ(times.size(), 2u) << ::testing::PrintToString(times);
+  EXPECT_GT(times[0], 15);
+  EXPECT_LT(times[0], 25);
+  EXPECT_GT(times[1], 30);
+  // Once qualified the gate does not measure again, so the drop at 25 s is never seen.
+  EXPECT_TRUE(Find(run, "android", "memory-info", After(25)).empty());
+  EXPECT_EQ(run.final["state"]["gates"]["memory"]["Ram_Ok"], true);
 }
 
 TEST(AdsSimClocks, StepsRunOnTheirClockAndTheClocksRunOnAcrossARestart) {

@@ -77,6 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BadConnectivity",
                    "{\"end\": 10, \"steps\": [{\"at\": 1, \"connectivity\": {\"status\": \"offline\"}}]}",
                    "steps[0].connectivity.status", "no-dns", 0},
+        BrokenCase{"ConsentFormWithoutScriptedMode",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"consentForm\": {\"answer\": \"reject-all\"}}]}",
+                   "steps[0].consentForm", "answerMode", 0},
+        BrokenCase{"ConsentFormUnknownAnswer",
+                   "{\"end\": 10, \"profile\": {\"consent\": {\"answerMode\": \"scripted\"}},\n"
+                   " \"steps\": [{\"at\": 1, \"consentForm\": {\"answer\": \"deny\"}}]}",
+                   "steps[0].consentForm.answer", "reject-all", 0},
+        BrokenCase{"ConsentFormPurposeOutOfRange",
+                   "{\"end\": 10, \"profile\": {\"consent\": {\"answerMode\": \"scripted\"}},\n"
+                   " \"steps\": [{\"at\": 1, \"consentForm\": {\"answer\": \"custom\", "
+                   "\"consentedPurposes\": [2, 12]}}]}",
+                   "steps[0].consentForm.consentedPurposes[1]", "from 1 to 11", 0},
+        BrokenCase{"MemoryFigureMissing",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"memory\": {\"totalBytes\": 1024}}]}",
+                   "steps[0].memory.availableBytes", "missing", 0},
+        BrokenCase{"MemoryNegative",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"memory\": {\"totalBytes\": 1024, "
+                   "\"availableBytes\": -1}}]}",
+                   "steps[0].memory.availableBytes", "negative", 0},
+        BrokenCase{"MemoryAvailableAboveTotal",
+                   "{\"end\": 10, \"steps\": [{\"at\": 1, \"memory\": {\"totalBytes\": 1024, "
+                   "\"availableBytes\": 2048}}]}",
+                   "steps[0].memory.availableBytes", "exceed", 0},
         BrokenCase{"ProfileUnknownKey", "{\"end\": 10,\n \"profile\": {\"admob\": {\"bannr\": {}}}}",
                    "profile.admob.bannr", "unknown key", 2},
         BrokenCase{"ProfileFileMissing", "{\"end\": 10, \"profile\": \"no-such-profile.json\"}", "profile",

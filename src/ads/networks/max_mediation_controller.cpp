@@ -423,8 +423,10 @@ void MaxMediationController::OnRewardedDisplayFailed(const std::string&, const s
                                                      const AdInfo&) {
   const engine::Ref<MaxMediationController> self(*this);
   ThreadDispatcher::Enqueue(Guarded([self, code = ErrorName(error)] {
+    MaxMediationController* controller = self.Get();
+    if (!controller) return;
     HubLog("MAX Rewarded ad failed to display with error code: " + code);
-    if (MaxMediationController* controller = self.Get()) controller->LoadRewardedAd();
+    controller->LoadRewardedAd();
   }));
 }
 
@@ -480,9 +482,9 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
   if (AppOpenAdUnitId.empty()) return;
   const engine::Ref<MaxMediationController> self(*this);
   ThreadDispatcher::Enqueue(Guarded([self] {
-    HubLog("Calling MAX App Open");
     MaxMediationController* controller = self.Get();
     if (!controller) return;
+    HubLog("Calling MAX App Open");
     services::MaxSdk& sdk = controller->Sdk();
     if (sdk.IsAdReady(controller->AppOpenAdUnitId)) {
       SetShowingAd(true);

@@ -84,6 +84,10 @@ std::optional<MemoryInfo> AndroidBridge::GetMemoryInfo(const AndroidObject& acti
     hub_.Record("android", "memory-info", {{"error", "not an activity manager"}});
     return std::nullopt;
   }
+  if (memory_) {
+    hub_.Record("android", "memory-info", {{"totalMem", memory_->totalMem}, {"availMem", memory_->availMem}});
+    return memory_;
+  }
   std::optional<std::int64_t> total = hub_.Profile().android.totalMemoryBytes;
   std::optional<std::int64_t> available = hub_.Profile().android.availableMemoryBytes;
   if (!total || !available) {
@@ -99,6 +103,18 @@ std::optional<MemoryInfo> AndroidBridge::GetMemoryInfo(const AndroidObject& acti
   }
   hub_.Record("android", "memory-info", {{"totalMem", *total}, {"availMem", *available}});
   return MemoryInfo{*total, *available};
+}
+
+bool AndroidBridge::SetMemory(std::int64_t totalBytes, std::int64_t availableBytes) {
+  nlohmann::json fields = {{"totalMem", totalBytes}, {"availMem", availableBytes}};
+  if (totalBytes < 0 || availableBytes < 0 || availableBytes > totalBytes) {
+    fields["error"] = "invalid memory figures";
+    hub_.Record("android", "set-memory", std::move(fields));
+    return false;
+  }
+  memory_ = MemoryInfo{totalBytes, availableBytes};
+  hub_.Record("android", "set-memory", std::move(fields));
+  return true;
 }
 
 void AndroidBridge::ShowToast(std::string_view text) {

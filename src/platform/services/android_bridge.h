@@ -43,9 +43,12 @@ class AndroidBridge {
                                               const AndroidObject& argument);
   /// activity.getSystemService(name); "activity" gives the activity manager.
   std::optional<AndroidObject> GetSystemService(const AndroidObject& activity, std::string_view name);
-  /// activityManager.getMemoryInfo(new MemoryInfo()): the profile's figures, else the host's
-  /// /proc/meminfo (MemTotal, MemAvailable).
+  /// activityManager.getMemoryInfo(new MemoryInfo()): the figures of the last SetMemory, else the
+  /// profile's, else the host's /proc/meminfo (MemTotal, MemAvailable).
   std::optional<MemoryInfo> GetMemoryInfo(const AndroidObject& activityManager);
+  /// The device's memory changes (other apps start or end): later measurements give these figures.
+  /// Recorded; refused (false, figures unchanged) when negative or when more is available than there is.
+  bool SetMemory(std::int64_t totalBytes, std::int64_t availableBytes);
   /// A short message near the bottom of the screen; recorded, and kept for the front end.
   void ShowToast(std::string_view text);
   const std::vector<std::string>& Toasts() const { return toasts_; }
@@ -59,6 +62,7 @@ class AndroidBridge {
   ServiceHub& hub_;
   std::shared_ptr<int> live_ = std::make_shared<int>(0);
   std::vector<std::string> toasts_;
+  std::optional<MemoryInfo> memory_;  // set by SetMemory
 };
 
 }  // namespace lancer::services

@@ -7,13 +7,21 @@
 namespace lancer::services {
 namespace {
 
-std::array<std::optional<bool>, kTcfPurposeCount> AnswerPurposes(const ConsentProfile& profile) {
+ConsentAnswer ProfileAnswer(const ConsentProfile& profile) {
+  return ConsentAnswer{profile.answer, profile.consentedPurposes};
+}
+
+bool KnownAnswer(const std::string& answer) {
+  return answer == "accept-all" || answer == "reject-all" || answer == "custom";
+}
+
+std::array<std::optional<bool>, kTcfPurposeCount> AnswerPurposes(const ConsentAnswer& answer) {
   std::array<std::optional<bool>, kTcfPurposeCount> purposes{};
   for (int purpose = 1; purpose <= kTcfPurposeCount; ++purpose) {
-    bool consented = profile.answer == "accept-all";
-    if (profile.answer == "custom") {
-      consented = std::find(profile.consentedPurposes.begin(), profile.consentedPurposes.end(), purpose) !=
-                  profile.consentedPurposes.end();
+    bool consented = answer.answer == "accept-all";
+    if (answer.answer == "custom") {
+      consented = std::find(answer.consentedPurposes.begin(), answer.consentedPurposes.end(), purpose) !=
+                  answer.consentedPurposes.end();
     }
     purposes[static_cast<std::size_t>(purpose - 1)] = consented;
   }
@@ -47,7 +55,7 @@ ConsentInformation::ConsentInformation(ServiceHub& hub)
       gdprRegion_(hub.Profile().consent.gdprRegion),
       answered_(hub.Profile().consent.answeredBefore) {
   // An answer from an earlier run is on the device before this run asks anything.
-  if (answered_ && gdprRegion_) purposes_ = AnswerPurposes(hub.Profile().consent);
+  if (answered_ && gdprRegion_) purposes_ = AnswerPurposes(ProfileAnswer(hub.Profile().consent));
 }
 
 void ConsentInformation::Update(const ConsentRequestParameters& request,
@@ -148,8 +156,28 @@ void ConsentInformation::Reset() {
   hub_.Record("consent", "reset");
 }
 
-void ConsentInformation::ApplyAnswer() {
-  const ConsentProfile& profile = hub_.Profile().consent;
+std::optional<FormError> ConsentInformation::AnswerForm(const ConsentAnswer& answer) {
+  std::optional<FormError> error;
+  if (!KnownAnswer(answer.answer)) {
+    error = FormError{FormError::kInvalidOperation, "Unknown answer \"" + answer.answer + "\"."};
+  } else if (!waiting_) {
+    error = FormError{FormError::kInvalidOperation, "No consent form is waiting for an answer."};
+  }
+  if (error) {
+    hub_.Record("consent", "answer-refused", {{"answer", answer.answer}, {"error", error->message}});
+    return error;
+  }
+  WaitingForm waiting = std::move(*waiting_);
+  waiting_.reset();
+  hub_.Record("consent", "form-answered", {{"answer", answer.answer}});
+  hub_.After(0, [this, answer, waiting = std::move(waiting)] {
+    ApplyAnswer(answer);
+    if (waiting.onDismissed) waiting.onDismissed(std::nullopt);
+  });
+  return std::nullopt;
+}
+
+void ConsentInformation::ApplyAnswer(const ConsentAnswer& answer) {
   std::string purposes;
   ConsentStatus status;
   {
@@ -157,14 +185,14 @@ void ConsentInformation::ApplyAnswer() {
     answered_ = true;
     // Outside the GDPR region the form writes no TCF string.
     if (gdprRegion_) {
-      purposes_ = AnswerPurposes(profile);
+      purposes_ = AnswerPurposes(answer);
       status_ = ConsentStatus::kObtained;
     }
     purposes = PurposeText(purposes_);
     status = status_;
   }
   hub_.Record("consent", "form-dismissed",
-              {{"answer", profile.answer}, {"status", ConsentStatusName(status)}, {"purposes", purposes}});
+              {{"answer", answer.answer}, {"status", ConsentStatusName(status)}, {"purposes", purposes}});
 }
 
 void ConsentForm::Show(std::function<void(std::optional<FormError>)> onDismissed) {
@@ -178,6 +206,7 @@ void ConsentForm::Show(std::function<void(std::optional<FormError>)> onDismissed
     return;
   }
   shown_ = true;
+  if (hub.Profile().consent.answerMode == "scripted") return ShowScripted(std::move(onDismissed));
   hub.Record("consent", "show-form");
   hub.After(hub.Profile().consent.answerSeconds,
             [self = shared_from_this(), onDismissed = std::move(onDismissed)] {
@@ -188,9 +217,29 @@ void ConsentForm::Show(std::function<void(std::optional<FormError>)> onDismissed
                 if (onDismissed) onDismissed(FormError{FormError::kInternal, error});
                 return;
               }
-              information.ApplyAnswer();
+              information.ApplyAnswer(ProfileAnswer(information.hub_.Profile().consent));
               if (onDismissed) onDismissed(std::nullopt);
             });
+}
+
+void ConsentForm::ShowScripted(std::function<void(std::optional<FormError>)> onDismissed) {
+  ServiceHub& hub = information_.hub_;
+  std::optional<FormError> error;
+  if (information_.waiting_) {
+    // One form on screen at a time, as on the device.
+    error = FormError{FormError::kInvalidOperation, "Another consent form is on screen."};
+  } else if (!hub.Profile().consent.showFormError.empty()) {
+    error = FormError{FormError::kInternal, hub.Profile().consent.showFormError};
+  }
+  if (error) {
+    hub.Record("consent", "show-form-failed", {{"error", error->message}});
+    hub.After(0, [error = *error, onDismissed = std::move(onDismissed)] {
+      if (onDismissed) onDismissed(error);
+    });
+    return;
+  }
+  hub.Record("consent", "show-form", {{"awaitsAnswer", true}});
+  information_.waiting_ = ConsentInformation::WaitingForm{shared_from_this(), std::move(onDismissed)};
 }
 
 }  // namespace lancer::services

@@ -4,6 +4,7 @@
 // where other ad SDKs (MAX) read them.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,14 @@ struct FormError {
 /// The TCF purposes the simulated consent string covers (1 to 11).
 inline constexpr int kTcfPurposeCount = 11;
 
+/// What the user answers in the consent form.
+struct ConsentAnswer {
+  /// "accept-all", "reject-all" or "custom".
+  std::string answer = "accept-all";
+  /// For "custom": the TCF purposes consented to; the others are refused.
+  std::vector<std::int32_t> consentedPurposes;
+};
+
 /// The consent information of the app on this device. Owned by AdMobSdk (the UMP ships with it) and
 /// living as long as the hub. Update, LoadForm and Reset are for the main thread and their callbacks run
 /// on the main thread in a later frame pass; the queries are thread-safe.
@@ -77,9 +86,21 @@ class ConsentInformation {
   /// The user's region as the consent SDK found it at the last update (or the profile's before one).
   bool InGdprRegion() const;
 
+  /// Under the profile's answer mode "scripted": the user answers the form on screen; the answer is
+  /// applied and the form's dismissal callback runs in a later frame pass. Fails and changes nothing when
+  /// no form waits for an answer or `answer` is not one of the three. Main thread.
+  std::optional<FormError> AnswerForm(const ConsentAnswer& answer);
+  /// A shown form waits for AnswerForm. Main thread.
+  bool FormWaitingForAnswer() const { return waiting_.has_value(); }
+
  private:
   friend class ConsentForm;
-  void ApplyAnswer();  // main thread, when a shown form is dismissed without error
+  struct WaitingForm {
+    std::shared_ptr<ConsentForm> form;  // kept alive while on screen
+    std::function<void(std::optional<FormError>)> onDismissed;
+  };
+  // Main thread, when a shown form is dismissed without error.
+  void ApplyAnswer(const ConsentAnswer& answer);
 
   ServiceHub& hub_;
   mutable std::mutex mutex_;  // guards everything below
@@ -89,6 +110,7 @@ class ConsentInformation {
   bool gdprRegion_;
   bool answered_;
   std::array<std::optional<bool>, kTcfPurposeCount> purposes_{};
+  std::optional<WaitingForm> waiting_;  // main thread only
 };
 
 /// A loaded consent form. Main thread; the dismissal callback runs on the main thread.
@@ -98,10 +120,14 @@ class ConsentForm : public std::enable_shared_from_this<ConsentForm> {
   explicit ConsentForm(ConsentInformation& information) : information_(information) {}
 
   /// Shows the form; the user answers after the profile's time and `onDismissed` gets no error, or
-  /// the profile's show error (the answer is then not applied). A second show fails at once.
+  /// the profile's show error (the answer is then not applied). A second show fails at once. Under the
+  /// answer mode "scripted" the form waits for ConsentInformation::AnswerForm instead, a show error fails
+  /// the show at once, and so does a show while another form waits.
   void Show(std::function<void(std::optional<FormError>)> onDismissed);
 
  private:
+  void ShowScripted(std::function<void(std::optional<FormError>)> onDismissed);
+
   ConsentInformation& information_;
   bool shown_ = false;
 };

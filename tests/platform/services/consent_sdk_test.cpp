@@ -207,6 +207,84 @@ TEST(ConsentSdk, AFormServesOneShowAndNoFormLoadsBeforeAnUpdate) {
   EXPECT_EQ(Purposes(consent), "-----------");
 }
 
+// Updates, loads and shows a form under the scripted answer mode; `dismissed` gets the outcome.
+std::shared_ptr<ConsentForm> ShowScripted(HubRun& run, std::optional<std::optional<FormError>>& dismissed) {
+  ConsentInformation& consent = run.Hub().AdMob().Consent();
+  std::shared_ptr<ConsentForm> form;
+  consent.Update({}, [&](std::optional<FormError>) {
+    consent.LoadForm([&](std::shared_ptr<ConsentForm> loaded, std::optional<FormError>) { form = loaded; });
+  });
+  EXPECT_TRUE(run.StepUntil([&] { return form != nullptr; }));
+  if (form) form->Show([&dismissed](std::optional<FormError> error) { dismissed = error; });
+  return form;
+}
+
+ServiceProfile ScriptedProfile() {
+  ServiceProfile profile = DefaultServiceProfile();
+  profile.consent.answerMode = "scripted";
+  profile.consent.answer = "accept-all";  // must not be used
+  return profile;
+}
+
+TEST(ConsentSdk, UnderTheScriptedModeAShownFormWaitsForTheAnswerItIsGiven) {
+  HubRun run(ScriptedProfile());
+  ConsentInformation& consent = run.Hub().AdMob().Consent();
+  EXPECT_TRUE(consent.AnswerForm({"reject-all", {}}));  // no form yet
+
+  std::optional<std::optional<FormError>> dismissed;
+  ASSERT_TRUE(ShowScripted(run, dismissed));
+  run.StepSeconds(30);  // far beyond answerSeconds
+  EXPECT_FALSE(dismissed);
+  EXPECT_TRUE(consent.FormWaitingForAnswer());
+  EXPECT_EQ(consent.GetConsentStatus(), ConsentStatus::kRequired);
+
+  const std::optional<FormError> unknown = consent.AnswerForm({"maybe", {}});
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->errorCode, FormError::kInvalidOperation);
+  EXPECT_TRUE(consent.FormWaitingForAnswer());
+
+  EXPECT_FALSE(consent.AnswerForm({"custom", {1, 3, 11}}));
+  EXPECT_FALSE(consent.FormWaitingForAnswer());
+  EXPECT_TRUE(consent.AnswerForm({"accept-all", {}}));  // answered already
+  ASSERT_TRUE(run.StepUntil([&] { return dismissed.has_value(); }));
+  EXPECT_FALSE(*dismissed);
+  EXPECT_EQ(consent.GetConsentStatus(), ConsentStatus::kObtained);
+  EXPECT_EQ(Purposes(consent), "10100000001");
+  EXPECT_EQ(run.Hub().Max().GetPurposeConsentStatus(3), std::optional<bool>(true));
+  const auto answers = run.Hub().Recorder().Find("consent", "form-dismissed");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].fields["answer"], "custom");
+  EXPECT_EQ(run.Hub().Recorder().Find("consent", "answer-refused").size(), 3u);
+}
+
+TEST(ConsentSdk, UnderTheScriptedModeAShowErrorOrASecondFormOnScreenFailsTheShowAtOnce) {
+  for (const bool showError : {true, false}) {
+    SCOPED_TRACE(showError ? "show error" : "second form");
+    ServiceProfile profile = ScriptedProfile();
+    if (showError) profile.consent.showFormError = "Activity gone";
+    HubRun run(profile);
+    ConsentInformation& consent = run.Hub().AdMob().Consent();
+    std::optional<std::optional<FormError>> first;
+    ASSERT_TRUE(ShowScripted(run, first));
+    std::optional<std::optional<FormError>> second;
+    if (!showError) {
+      ASSERT_TRUE(ShowScripted(run, second));
+    }
+    std::optional<std::optional<FormError>>& failed = showError ? first : second;
+    ASSERT_TRUE(run.StepUntil([&] { return failed.has_value(); }));
+    ASSERT_TRUE(*failed);
+    EXPECT_EQ((*failed)->errorCode, showError ? FormError::kInternal : FormError::kInvalidOperation);
+    EXPECT_EQ(consent.FormWaitingForAnswer(), !showError);
+    EXPECT_EQ(consent.GetConsentStatus(), ConsentStatus::kRequired);
+    if (!showError) {
+      // The first form is still on screen and takes the answer.
+      EXPECT_FALSE(consent.AnswerForm({"reject-all", {}}));
+      ASSERT_TRUE(run.StepUntil([&] { return first.has_value(); }));
+      EXPECT_EQ(Purposes(consent), "00000000000");
+    }
+  }
+}
+
 TEST(ConsentSdk, TheDebugGeographyOverridesTheRegionAndStatusesHaveNames) {
   ServiceProfile profile = DefaultServiceProfile();
   profile.consent.gdprRegion = false;

@@ -146,6 +146,46 @@ TEST(AndroidBridge, MeasuresMemoryFromTheProfileOrTheHost) {
   }
 }
 
+TEST(AndroidBridge, SetMemoryChangesLaterMeasurementsAndRefusesImpossibleFigures) {
+  ServiceProfile profile = DefaultServiceProfile();
+  profile.android.totalMemoryBytes = std::int64_t{3} << 30;
+  profile.android.availableMemoryBytes = std::int64_t{1} << 30;
+  HubRun run(profile);
+  AndroidBridge& android = run.Hub().Android();
+  std::optional<AndroidObject> activity = android.CurrentActivity();
+  ASSERT_TRUE(activity);
+  std::optional<AndroidObject> manager = android.GetSystemService(*activity, "activity");
+  ASSERT_TRUE(manager);
+
+  EXPECT_TRUE(android.SetMemory(std::int64_t{3} << 30, std::int64_t{100} << 20));
+  std::optional<MemoryInfo> memory = android.GetMemoryInfo(*manager);
+  ASSERT_TRUE(memory);
+  EXPECT_EQ(memory->totalMem, std::int64_t{3} << 30);
+  EXPECT_EQ(memory->availMem, std::int64_t{100} << 20);
+
+  struct Case {
+    const char* name;
+    std::int64_t total;
+    std::int64_t available;
+  };
+  for (const Case& c : {Case{"negative total", -1, 0}, Case{"negative available", 1024, -1},
+                        Case{"more available than total", 1024, 2048}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(android.SetMemory(c.total, c.available));
+    memory = android.GetMemoryInfo(*manager);
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(memory->availMem, std::int64_t{100} << 20);
+  }
+
+  const auto changes = run.Hub().Recorder().Find("android", "set-memory");
+  ASSERT_EQ(changes.size(), 4u);
+  EXPECT_EQ(changes[0].fields["availMem"], std::int64_t{100} << 20);
+  EXPECT_FALSE(changes[0].fields.contains("error"));
+  EXPECT_TRUE(changes[3].fields.contains("error"));
+  EXPECT_EQ(run.Hub().Recorder().Find("android", "memory-info").back().fields["availMem"],
+            std::int64_t{100} << 20);
+}
+
 TEST(AndroidBridge, KeepsAndRecordsToasts) {
   HubRun run;
   run.Hub().Android().ShowToast("No internet");
