@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/json/codecs.h"
 #include "platform/json/field_table.h"
 #include "platform/json/value_reader.h"
 #include "remote_config/remote_values_tables.h"
@@ -71,18 +72,6 @@ struct ScenarioDoc {
   std::string endClock = "real";
 };
 
-json::Codec<double> NumberCodec() {
-  return {"number",
-          [](const nlohmann::json& value, double& out) -> std::optional<json::ValueError> {
-            if (!value.is_number()) return json::WrongType("a number", value);
-            const double number = value.get<double>();
-            if (!std::isfinite(number)) return json::ValueError{json::IssueKind::kOutOfRange, "not finite"};
-            out = number;
-            return std::nullopt;
-          },
-          [](const double& value) { return nlohmann::json(value); }};
-}
-
 json::Codec<std::int64_t> BytesCodec() {
   return {
       "unsigned integer",
@@ -126,16 +115,6 @@ json::Codec<nlohmann::json> ProfileCodec() {
           [](const nlohmann::json& value) { return value; }};
 }
 
-json::Codec<std::uint64_t> SeedCodec() {
-  return {"unsigned integer",
-          [](const nlohmann::json& value, std::uint64_t& out) -> std::optional<json::ValueError> {
-            if (!value.is_number_unsigned()) return json::WrongType("an unsigned integer", value);
-            out = value.get<std::uint64_t>();
-            return std::nullopt;
-          },
-          [](const std::uint64_t& value) { return nlohmann::json(value); }};
-}
-
 const json::FieldTable<ConnectivityDoc>& ConnectivityTable() {
   static const json::FieldTable<ConnectivityDoc> table{
       json::Field("status", &ConnectivityDoc::status),
@@ -162,7 +141,7 @@ const json::FieldTable<MemoryDoc>& MemoryTable() {
 
 const json::FieldTable<StepDoc>& StepTable() {
   static const json::FieldTable<StepDoc> table{
-      json::Field("at", &StepDoc::at, NumberCodec()),
+      json::Field("at", &StepDoc::at, json::FiniteNumberCodec()),
       json::Field("clock", &StepDoc::clock),
       json::Field("call", &StepDoc::call),
       json::Field("args", &StepDoc::args, RawCodec("array", &nlohmann::json::is_array, "an array")),
@@ -201,12 +180,12 @@ const json::FieldTable<ScenarioDoc>& ScenarioTable() {
       json::Field("name", &ScenarioDoc::name),
       json::Field("description", &ScenarioDoc::description),
       json::Field("profile", &ScenarioDoc::profile, ProfileCodec()),
-      json::Field("seed", &ScenarioDoc::seed, SeedCodec()),
+      json::Field("seed", &ScenarioDoc::seed, json::SeedCodec()),
       json::Field("hub", &ScenarioDoc::hub, HubTable()),
       json::Field("store", &ScenarioDoc::store, ObjectCodec()),
       json::Field("sources", &ScenarioDoc::sources, SourcesTable()),
       json::Field("steps", &ScenarioDoc::steps, StepTable()),
-      json::Field("end", &ScenarioDoc::end, NumberCodec()),
+      json::Field("end", &ScenarioDoc::end, json::FiniteNumberCodec()),
       json::Field("endClock", &ScenarioDoc::endClock),
   };
   return table;

@@ -5,40 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/json/codecs.h"
 #include "platform/json/parse.h"
 #include "platform/json/value_reader.h"
 #include "platform/services/default_profile_json.h"
 
 namespace lancer::services {
 namespace {
-
-json::Codec<double> SecondsCodec() {
-  return {"number",
-          [](const nlohmann::json& value, double& out) -> std::optional<json::ValueError> {
-            if (!value.is_number()) return json::WrongType("a number", value);
-            const double number = value.get<double>();
-            if (!std::isfinite(number)) return json::ValueError{json::IssueKind::kOutOfRange, "not finite"};
-            out = number;
-            return std::nullopt;
-          },
-          [](const double& value) { return nlohmann::json(value); }};
-}
-
-json::Codec<std::uint64_t> SeedCodec() {
-  return {"unsigned integer",
-          [](const nlohmann::json& value, std::uint64_t& out) -> std::optional<json::ValueError> {
-            if (value.is_number_unsigned()) {
-              out = value.get<std::uint64_t>();
-              return std::nullopt;
-            }
-            if (value.is_number_integer()) {
-              return json::ValueError{json::IssueKind::kOutOfRange,
-                                      "expected an unsigned integer, got " + json::DescribeValue(value)};
-            }
-            return json::WrongType("an unsigned integer", value);
-          },
-          [](const std::uint64_t& value) { return nlohmann::json(value); }};
-}
 
 json::Codec<std::optional<std::string>> OptionalStringCodec() {
   return {
@@ -122,14 +95,14 @@ const json::FieldTable<ConfigServiceProfile>& ConfigServiceTable() {
       json::Field("payloadFile", &P::payloadFile),
       json::Field("payloadUrl", &P::payloadUrl),
       json::Field("payload", &P::payload),
-      json::Field("httpTimeoutSeconds", &P::httpTimeoutSeconds, SecondsCodec()),
+      json::Field("httpTimeoutSeconds", &P::httpTimeoutSeconds, json::FiniteNumberCodec()),
       json::Field("initializationError", &P::initializationError),
       json::Field("authenticationError", &P::authenticationError),
       json::Field("signInRequestError", &P::signInRequestError),
       json::Field("fetchError", &P::fetchError),
-      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, SecondsCodec()),
-      json::Field("signInLatencySeconds", &P::signInLatencySeconds, SecondsCodec()),
-      json::Field("fetchLatencySeconds", &P::fetchLatencySeconds, SecondsCodec()),
+      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, json::FiniteNumberCodec()),
+      json::Field("signInLatencySeconds", &P::signInLatencySeconds, json::FiniteNumberCodec()),
+      json::Field("fetchLatencySeconds", &P::fetchLatencySeconds, json::FiniteNumberCodec()),
   };
   return table;
 }
@@ -138,11 +111,12 @@ const json::FieldTable<FirebaseProfile>& FirebaseTable() {
   using P = FirebaseProfile;
   static const json::FieldTable<P> table{
       json::Field("dependenciesAvailable", &P::dependenciesAvailable),
-      json::Field("dependencyCheckLatencySeconds", &P::dependencyCheckLatencySeconds, SecondsCodec()),
+      json::Field("dependencyCheckLatencySeconds", &P::dependencyCheckLatencySeconds,
+                  json::FiniteNumberCodec()),
       json::Field("fetchOutcome", &P::fetchOutcome),
       json::Field("throttledUntil", &P::throttledUntil),
-      json::Field("fetchLatencySeconds", &P::fetchLatencySeconds, SecondsCodec()),
-      json::Field("activateLatencySeconds", &P::activateLatencySeconds, SecondsCodec()),
+      json::Field("fetchLatencySeconds", &P::fetchLatencySeconds, json::FiniteNumberCodec()),
+      json::Field("activateLatencySeconds", &P::activateLatencySeconds, json::FiniteNumberCodec()),
       json::Field("values", &P::values, TextMapCodec()),
   };
   return table;
@@ -151,7 +125,7 @@ const json::FieldTable<FirebaseProfile>& FirebaseTable() {
 const json::FieldTable<GameAnalyticsUpdate>& GameAnalyticsUpdateTable() {
   using P = GameAnalyticsUpdate;
   static const json::FieldTable<P> table{
-      json::Field("atSeconds", &P::atSeconds, SecondsCodec()),
+      json::Field("atSeconds", &P::atSeconds, json::FiniteNumberCodec()),
       json::Field("values", &P::values, TextMapCodec()),
   };
   return table;
@@ -160,7 +134,7 @@ const json::FieldTable<GameAnalyticsUpdate>& GameAnalyticsUpdateTable() {
 const json::FieldTable<GameAnalyticsProfile>& GameAnalyticsTable() {
   using P = GameAnalyticsProfile;
   static const json::FieldTable<P> table{
-      json::Field("readyAfterSeconds", &P::readyAfterSeconds, SecondsCodec()),
+      json::Field("readyAfterSeconds", &P::readyAfterSeconds, json::FiniteNumberCodec()),
       json::Field("values", &P::values, TextMapCodec()),
       json::Field("updates", &P::updates, GameAnalyticsUpdateTable()),
   };
@@ -183,8 +157,8 @@ const json::FieldTable<ReviewProfile>& ReviewTable() {
   static const json::FieldTable<P> table{
       json::Field("requestError", &P::requestError),
       json::Field("launchError", &P::launchError),
-      json::Field("requestLatencySeconds", &P::requestLatencySeconds, SecondsCodec()),
-      json::Field("launchLatencySeconds", &P::launchLatencySeconds, SecondsCodec()),
+      json::Field("requestLatencySeconds", &P::requestLatencySeconds, json::FiniteNumberCodec()),
+      json::Field("launchLatencySeconds", &P::launchLatencySeconds, json::FiniteNumberCodec()),
   };
   return table;
 }
@@ -227,14 +201,14 @@ const json::FieldTable<AdFormatProfile>& AdFormatTable() {
   using P = AdFormatProfile;
   static const json::FieldTable<P> table{
       json::Field("fillRate", &P::fillRate, ProbabilityCodec()),
-      json::Field("loadLatencySeconds", &P::loadLatencySeconds, SecondsCodec()),
+      json::Field("loadLatencySeconds", &P::loadLatencySeconds, json::FiniteNumberCodec()),
       json::Field("noFillErrorCode", &P::noFillErrorCode),
       json::Field("noFillErrorMessage", &P::noFillErrorMessage),
       json::Field("showError", &P::showError),
-      json::Field("revenueUsd", &P::revenueUsd, SecondsCodec()),
-      json::Field("displaySeconds", &P::displaySeconds, SecondsCodec()),
+      json::Field("revenueUsd", &P::revenueUsd, json::FiniteNumberCodec()),
+      json::Field("displaySeconds", &P::displaySeconds, json::FiniteNumberCodec()),
       json::Field("collapsible", &P::collapsible),
-      json::Field("refreshSeconds", &P::refreshSeconds, SecondsCodec()),
+      json::Field("refreshSeconds", &P::refreshSeconds, json::FiniteNumberCodec()),
       json::Field("networkName", &P::networkName),
   };
   return table;
@@ -243,7 +217,7 @@ const json::FieldTable<AdFormatProfile>& AdFormatTable() {
 const json::FieldTable<AdMobProfile>& AdMobTable() {
   using P = AdMobProfile;
   static const json::FieldTable<P> table{
-      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, SecondsCodec()),
+      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, json::FiniteNumberCodec()),
       json::Field("banner", &P::banner, AdFormatTable()),
       json::Field("squareBanner", &P::squareBanner, AdFormatTable()),
       json::Field("interstitial", &P::interstitial, AdFormatTable()),
@@ -262,7 +236,7 @@ const json::FieldTable<AdMobProfile>& AdMobTable() {
 const json::FieldTable<MaxProfile>& MaxTable() {
   using P = MaxProfile;
   static const json::FieldTable<P> table{
-      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, SecondsCodec()),
+      json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, json::FiniteNumberCodec()),
       json::Field("banner", &P::banner, AdFormatTable()),
       json::Field("mrec", &P::mrec, AdFormatTable()),
       json::Field("interstitial", &P::interstitial, AdFormatTable()),
@@ -285,9 +259,9 @@ const json::FieldTable<ConsentProfile>& ConsentTable() {
       json::Field("updateError", &P::updateError),
       json::Field("loadFormError", &P::loadFormError),
       json::Field("showFormError", &P::showFormError),
-      json::Field("updateLatencySeconds", &P::updateLatencySeconds, SecondsCodec()),
-      json::Field("loadFormLatencySeconds", &P::loadFormLatencySeconds, SecondsCodec()),
-      json::Field("answerSeconds", &P::answerSeconds, SecondsCodec()),
+      json::Field("updateLatencySeconds", &P::updateLatencySeconds, json::FiniteNumberCodec()),
+      json::Field("loadFormLatencySeconds", &P::loadFormLatencySeconds, json::FiniteNumberCodec()),
+      json::Field("answerSeconds", &P::answerSeconds, json::FiniteNumberCodec()),
       json::Field("answerMode", &P::answerMode, OneOf({"timed", "scripted"})),
   };
   return table;
@@ -306,7 +280,7 @@ const json::Codec<std::string>& ReachabilityCodec() {
 const json::FieldTable<ConnectivityChange>& ConnectivityChangeTable() {
   using P = ConnectivityChange;
   static const json::FieldTable<P> table{
-      json::Field("atSeconds", &P::atSeconds, SecondsCodec()),
+      json::Field("atSeconds", &P::atSeconds, json::FiniteNumberCodec()),
       json::Field("status", &P::status, ConnectivityStatusCodec()),
       json::Field("reachability", &P::reachability, ReachabilityCodec()),
   };
@@ -318,7 +292,7 @@ const json::FieldTable<ConnectivityProfile>& ConnectivityTable() {
   static const json::FieldTable<P> table{
       json::Field("status", &P::status, ConnectivityStatusCodec()),
       json::Field("reachability", &P::reachability, ReachabilityCodec()),
-      json::Field("checkLatencySeconds", &P::checkLatencySeconds, SecondsCodec()),
+      json::Field("checkLatencySeconds", &P::checkLatencySeconds, json::FiniteNumberCodec()),
       json::Field("changes", &P::changes, ConnectivityChangeTable()),
   };
   return table;
@@ -329,7 +303,7 @@ const json::FieldTable<ConnectivityProfile>& ConnectivityTable() {
 const json::FieldTable<ServiceProfile>& ServiceProfileTable() {
   using P = ServiceProfile;
   static const json::FieldTable<P> table{
-      json::Field("seed", &P::seed, SeedCodec()),
+      json::Field("seed", &P::seed, json::SeedCodec()),
       json::Field("platform", &P::platform),
       json::Field("configService", &P::configService, ConfigServiceTable()),
       json::Field("firebase", &P::firebase, FirebaseTable()),

@@ -163,7 +163,7 @@ struct ConsentProfile {
   bool answeredBefore = false;
   /// The user's answer in the form: "accept-all", "reject-all" or "custom" (`consentedPurposes`).
   std::string answer = "accept-all";
-  /// For "custom": the TCF purpose numbers the user consents to; the other purposes 1-10 are refused.
+  /// For "custom": the TCF purpose numbers the user consents to; the other purposes 1-11 are refused.
   std::vector<std::int32_t> consentedPurposes;
   /// A consent form is available for this app.
   bool formAvailable = true;
