@@ -31,9 +31,9 @@ asan:
 tsan:
 	$(MAKE) test PRESET=tsan
 
-# The suites in which threads meet (the action queue, the SDK simulations, the ad controllers), under the
-# thread sanitizer; CI runs these rather than the whole suite a third time.
-TSAN_TARGETS := services_tests framework_tests admob_controller_tests max_controller_tests
+# The suites in which threads meet (the action queue, the SDK simulations, the ad controllers, consent,
+# the scenario runner), under the thread sanitizer; CI runs these rather than the whole suite a third time.
+TSAN_TARGETS := services_tests framework_tests admob_controller_tests max_controller_tests consent_tests sim_tests
 tsan-threads: setup
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
