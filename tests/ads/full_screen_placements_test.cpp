@@ -13,6 +13,7 @@
 #include "ads/placements/placement_families.h"
 #include "platform/engine/game_object.h"
 #include "remote_config/remote_values_reader.h"
+#include "services/rate_us_controller.h"
 
 namespace lancer::ads {
 namespace {
@@ -180,6 +181,47 @@ INSTANTIATE_TEST_SUITE_P(Placements, EveryFullScreenPlacementsNetwork,
                            return std::string(std::get<0>(test.param).operation) + "_" +
                                   (*tag ? tag : "Other");
                          });
+
+// ---- The rating-prompt gate ----
+
+struct RateUsCase {
+  const char* name;
+  bool showPanel;
+  int showAfterLevel;
+  bool showPanelOnce;
+  int level;
+  bool offered;
+  friend void PrintTo(const RateUsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RateUsGate : public ::testing::TestWithParam<RateUsCase> {};
+
+// The prompt pauses the game when it is offered.
+TEST_P(RateUsGate, OffersThePromptAtItsLevelAndAtMultiplesUnlessOnlyOnce) {
+  const RateUsCase& c = GetParam();
+  FrameworkWorld run(kProfile);
+  StartUp(run);
+  RemoteValues& hub = run.Hub();
+  ASSERT_TRUE(player_services::RateUsController::Instance);
+  ASSERT_EQ(run.World().GetTime().TimeScale(), 1.0f);
+  remote_config::RateUsPanel& panel = hub.LoadRemoteValues.RateUs_Panel;
+  panel.ShowPanel = c.showPanel;
+  panel.ShowAfterLevel = c.showAfterLevel;
+  panel.ShowPanelOnce = c.showPanelOnce;
+  hub.RateUs(c.level);
+  EXPECT_EQ(run.World().GetTime().TimeScale() == 0.0f, c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hub, RateUsGate,
+                         ::testing::Values(RateUsCase{"AtTheLevel", true, 3, false, 3, true},
+                                           RateUsCase{"AtTheLevelOnlyOnce", true, 3, true, 3, true},
+                                           RateUsCase{"AtAMultiple", true, 3, false, 6, true},
+                                           RateUsCase{"AtAMultipleOnlyOnce", true, 3, true, 6, false},
+                                           RateUsCase{"NotAMultiple", true, 3, false, 7, false},
+                                           RateUsCase{"PanelOff", false, 3, false, 3, false},
+                                           RateUsCase{"ZeroMatchesNoOtherLevel", true, 0, false, 5, false},
+                                           RateUsCase{"ZeroMatchesLevelZero", true, 0, false, 0, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HubStart, InitialisesGameAnalyticsThenSubscribesItToMaxImpressions) {
   FrameworkWorld run(kProfile);

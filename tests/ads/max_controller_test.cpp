@@ -394,6 +394,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, MaxResume,
                                            ResumeCase{"NoAdUnit", "MAX", true, false, true, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST(MaxResume, TheStartUpSceneLoadedAgainLeavesOneControllerThatShowsAndReportsOnce) {
+  auto run = StartRun({{"AppOpen", {{"OnPause_AppOpen", {{"AdStatus", true}, {"AdType", "MAX"}}}}}});
+  RunPastMaxStart(*run);
+  MaxMediationController* controller = &run->Max();
+  run->Max().Show_MAX_AppOpenAd();  // the first request only loads
+  run->Run(1.0);
+  run->World().LoadScene("Splash");
+  run->Run(2.0);
+  ASSERT_EQ(&run->Max(), controller);
+  run->Log().Clear();
+
+  run->World().SetApplicationPaused(true);
+  run->Run(0.1);
+  run->World().SetApplicationPaused(false);
+  run->Run(0.5);
+
+  int calls = 0;
+  int revenues = 0;
+  for (const log::Entry& entry : run->Log().Entries()) {
+    calls += entry.message == "Calling MAX App Open" ? 1 : 0;
+    revenues += entry.message == "MAX AppOpen ad revenue paid" ? 1 : 0;
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(revenues, 1) << run->Describe("max");
+}
+
 // ---- Revenue ----
 
 struct RevenueCase {

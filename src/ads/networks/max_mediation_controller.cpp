@@ -141,10 +141,14 @@ services::MaxSdk& MaxMediationController::Sdk() const {
 // ---- Start-up ----
 
 void MaxMediationController::Awake() {
-  Instance.Claim(*this);
+  // A second controller (the start-up scene loaded again) removes itself: it would take the SDK's
+  // events too, and report each revenue and answer each resume twice.
+  if (!Instance.Claim(*this)) GetWorld().Destroy(*this);
 }
 
 void MaxMediationController::Start() {
+  // A duplicate still starts in the frame before its removal.
+  if (Instance.Get() != this) return;
   services::ServiceHub& serviceHub = GetWorld().GetSystem<services::ServiceHub>();
   services::MaxSdk& sdk = serviceHub.Max();
   const RemoteValues* hub = RemoteValues::Instance.Get();

@@ -208,8 +208,8 @@ class RemoteValues : public engine::Component {
   // ---- Full-screen ads and timers (defined in remote_values_full_screen.cpp) ----
 
   /// The gated interstitial. Records the placement name, then passes the level gate, the memory gate,
-  /// `AdStatus`, the initial and the delay timer; then shows the loading panel (when used) and starts the
-  /// show routine, which asks the network `Adtype` names after TimeAfterShowAd real seconds.
+  /// `AdStatus`, the initial and the delay timer; then starts the show routine, which asks the network
+  /// `Adtype` names after TimeAfterShowAd real seconds, and shows the loading panel (hides it when unused).
   void Call_Interstitial_Ad(bool AdStatus, std::string_view Adtype, std::string_view PlacementName,
                             bool AdByLevel, int AdByLevelNumber);
   /// The show routine, started under its own name: waits TimeAfterShowAd real seconds, shows
