@@ -12,9 +12,9 @@
 #include "platform/engine/world.h"
 #include "platform/log/log.h"
 #include "platform/services/service_hub.h"
-#include "remote_config/firebase_handler.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
+#include "remote_config/firebase_handler.h"
 #include "remote_config/remote_config.h"
 #include "support/temp_dir.h"
 
