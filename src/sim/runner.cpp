@@ -33,14 +33,11 @@ namespace {
 class ServicePassMark final : public engine::WorldSystem {
  public:
   static constexpr int kStepOrder = services::ServiceHub::kStepOrder + 1;
-  explicit ServicePassMark(engine::World& world) : world_(world) {}
+  explicit ServicePassMark(engine::World&) {}
   void FrameUpdate() override {
     if (trace) trace->MarkServicePass();
   }
   Trace* trace = nullptr;
-
- private:
-  engine::World& world_;
 };
 
 // A scratch folder for the store when the run keeps no files.
