@@ -32,7 +32,7 @@ namespace {
 // the place where the events they raised go in the trace.
 class ServicePassMark final : public engine::WorldSystem {
  public:
-  static constexpr int kStepOrder = services::ServiceHub::kStepOrder + 1;
+  static constexpr engine::SystemOrder kStepOrder = engine::SystemOrder::kServicePassMark;
   explicit ServicePassMark(engine::World&) {}
   void FrameUpdate() override {
     if (trace) trace->MarkServicePass();

@@ -43,20 +43,28 @@ void World::StepFrame(double realDeltaSeconds) {
   //    tweens, the physics step and its contact callbacks).
   RunFixedSteps();
 
-  // 3. Start for every component that became live since the last frame.
+  // 3. Input for this frame (pointer events, axes), then Start for every component that became live
+  //    since the last frame.
+  RunSystems(&WorldSystem::InputStep);
   RunPendingStarts();
 
-  // 4. Update; delayed calls that are due; routines whose wait is over; frame-update systems (tweens).
+  // 4. Update; delayed calls that are due; routines whose wait is over; frame-update systems (services,
+  //    tweens).
   DispatchUpdate();
   delayedCalls_.RunDue(time_.GameTime());
   routines_.ResumeFrameWaits();
   RunSystems(&WorldSystem::FrameUpdate);
 
-  // 5. LateUpdate; routines waiting for the end of the frame.
+  // 5. The animation pass: animators pose their objects, look-at hooks turn the heads.
+  RunSystems(&WorldSystem::AnimationPass);
+
+  // 6. LateUpdate; routines waiting for the end of the frame; end-of-frame systems (particles, the
+  //    render snapshot).
   DispatchLateUpdate();
   routines_.ResumeEndOfFrameWaits();
+  RunSystems(&WorldSystem::EndOfFrame);
 
-  // 6. Deferred destroys; a requested scene load.
+  // 7. Deferred destroys; a requested scene load.
   ProcessDestroys();
   ProcessSceneLoad();
 }
@@ -431,10 +439,11 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   for (WorldSystem* system : running) (system->*phase)();
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, int order) {
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order) {
   systemsByType_[type] = system.get();
-  auto position = std::upper_bound(systems_.begin(), systems_.end(), order,
-                                   [](int value, const SystemSlot& slot) { return value < slot.order; });
+  auto position =
+      std::upper_bound(systems_.begin(), systems_.end(), order,
+                       [](SystemOrder value, const SystemSlot& slot) { return value < slot.order; });
   systems_.insert(position, SystemSlot{order, std::move(system)});
 }
 

@@ -157,7 +157,7 @@ class World {
   void DestroyNow(GameObject& object);
   void ForgetComponent(Component& component);
 
-  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, int order);
+  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order);
   void RunSystems(void (WorldSystem::*phase)());
 
   Time time_;
@@ -184,7 +184,7 @@ class World {
   bool applicationFocused_ = true;
 
   struct SystemSlot {
-    int order;
+    SystemOrder order;
     std::unique_ptr<WorldSystem> system;
   };
   std::vector<SystemSlot> systems_;  // ascending order

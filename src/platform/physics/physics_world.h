@@ -44,13 +44,13 @@ struct RaycastHit {
 inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
 
 /// Created on first use through `PhysicsWorld::Of(world)`; lives as long as the world. Its fixed step runs
-/// after value animations (kStepOrder 100), so physics-step tweens move bodies before it. Main thread only.
+/// after value animations, so physics-step tweens move bodies before it. Main thread only.
 ///
 /// Queries are exact (no margins) and see colliders as placed at the last sync: each fixed step, the first
 /// query of each frame, and SyncTransforms(). A ray that starts inside a collider does not hit it.
 class PhysicsWorld final : public engine::WorldSystem {
  public:
-  static constexpr int kStepOrder = 200;
+  static constexpr engine::SystemOrder kStepOrder = engine::SystemOrder::kPhysics;
 
   explicit PhysicsWorld(engine::World& world);
   ~PhysicsWorld() override;

@@ -296,7 +296,7 @@ enum class AppState { Background, Foreground };
 /// thread only.
 class AppStateEventNotifier final : public engine::WorldSystem {
  public:
-  static constexpr int kStepOrder = 51;
+  static constexpr engine::SystemOrder kStepOrder = engine::SystemOrder::kAppState;
 
   /// Starts from the world's current application state.
   explicit AppStateEventNotifier(engine::World& world);

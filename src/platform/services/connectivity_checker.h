@@ -20,7 +20,7 @@ enum class NetReachability { kNotReachable, kViaCarrierDataNetwork, kViaLocalAre
 /// Verdicts change in its frame pass. Main thread only.
 class ConnectivityChecker final : public engine::WorldSystem {
  public:
-  static constexpr int kStepOrder = 60;
+  static constexpr engine::SystemOrder kStepOrder = engine::SystemOrder::kConnectivity;
 
   explicit ConnectivityChecker(engine::World& world) : world_(world) {}
 

@@ -38,7 +38,7 @@ class MaxSdk;
 /// due times; answers the real services deliver on worker threads run on worker threads here too.
 class ServiceHub final : public engine::WorldSystem {
  public:
-  static constexpr int kStepOrder = 50;
+  static constexpr engine::SystemOrder kStepOrder = engine::SystemOrder::kServices;
 
   explicit ServiceHub(engine::World& world);
   /// Joins every worker thread; actions still pending are dropped.

@@ -14,11 +14,11 @@
 namespace lancer::tween {
 
 /// Created on first use through `TweenSystem::Of(world)`. Fixed-step tweens run before the physics step
-/// (kStepOrder below physics). Tweens are updated in creation order, so of two tweens setting the same
+/// (their order is below physics). Tweens are updated in creation order, so of two tweens setting the same
 /// value the newer wins. Main thread only.
 class TweenSystem final : public engine::WorldSystem {
  public:
-  static constexpr int kStepOrder = 100;
+  static constexpr engine::SystemOrder kStepOrder = engine::SystemOrder::kValueAnimations;
 
   explicit TweenSystem(engine::World& world) : world_(world) {}
   ~TweenSystem() override;
