@@ -1,0 +1,46 @@
+#pragma once
+// What a level is: its enemy counter, spawn point, computer lancers, theme, camera and tutorial
+// settings. It sits on the root of every level.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+
+namespace lancer::game_core {
+
+/// A level's theme.
+enum class BgChange { White = 0, Blue = 1, Green = 2, Purple = 3, Yellow = 4 };
+
+/// On the level root; its values come from the level file. Main thread only.
+class LevelData : public engine::Component {
+ public:
+  /// Kills still needed to win; 0 or less means won.
+  int EnemyCounter = 0;
+  /// Where the player's lancer is placed; hidden when the level starts.
+  engine::Ref<engine::Transform> SpawnPos;
+  /// The level's computer lancers, inactive until 0.5 s after the start.
+  std::vector<engine::Ref<engine::GameObject>> AiPlayers;
+  bool isTreeTrunkLevel = false;
+  bool isBgScaleChange = false;
+  /// Its world position is the camera's, its local scale the background's.
+  engine::Ref<engine::Transform> camPos;
+  bool isChangeComParticlePos = false;
+  glm::vec3 CompleteParticlePostion{0, 0, 0};
+  bool isTutorial = false;
+  /// The level's tutorial overlay, inactive in the level.
+  engine::Ref<engine::GameObject> Tutotial;
+  BgChange bgChange = BgChange::White;
+
+  LevelData();
+
+  /// Activates every computer lancer.
+  void AIPlayersON();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace lancer::game_core
