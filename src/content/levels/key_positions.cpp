@@ -53,10 +53,14 @@ class Collector : public nlohmann::json_sax<nlohmann::json> {
   bool start_object(std::size_t) override {
     const Role role = ChildRole();
     if (role == Role::kEntry) {
-      out_.entries.push_back(json::LineColumn(text_, Consumed() - 1));
-      out_.entryKeys.emplace_back();
+      const std::size_t index = NextElement();
+      out_.entries[index] = json::LineColumn(text_, Consumed() - 1);
     }
-    stack_.push_back({role == Role::kOther ? Role::kOther : role, true, {}});
+    stack_.push_back({role == Role::kEntry  ? Role::kEntry
+                      : role == Role::kRoot ? Role::kRoot
+                                            : Role::kOther,
+                      {},
+                      0});
     return true;
   }
   bool end_object() override {
@@ -64,7 +68,9 @@ class Collector : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool start_array(std::size_t) override {
-    stack_.push_back({ChildRole() == Role::kObjectsArray ? Role::kObjectsArray : Role::kOther, false, {}});
+    const Role role = ChildRole();
+    if (role == Role::kEntry) NextElement();  // an array where an entry belongs
+    stack_.push_back({role == Role::kObjectsArray ? Role::kObjectsArray : Role::kOther, {}, 0});
     return true;
   }
   bool end_array() override {
@@ -91,11 +97,23 @@ class Collector : public nlohmann::json_sax<nlohmann::json> {
   enum class Role { kRoot, kObjectsArray, kEntry, kOther };
   struct Frame {
     Role role;
-    bool object;
     std::string key;
+    std::size_t elements;  // of the "objects" array: how many have started
   };
 
-  bool Scalar() { return true; }
+  bool Scalar() {
+    if (!stack_.empty() && stack_.back().role == Role::kObjectsArray) NextElement();
+    return true;
+  }
+
+  // Counts one more element of the "objects" array; entries that are not objects keep an unknown (0, 0)
+  // position.
+  std::size_t NextElement() {
+    const std::size_t index = stack_.back().elements++;
+    out_.entries.resize(index + 1, json::TextPosition{0, 0});
+    out_.entryKeys.resize(index + 1);
+    return index;
+  }
 
   // The role of a container that starts now, from where it sits.
   Role ChildRole() const {

@@ -209,7 +209,11 @@ class Reader {
   void ReadEntry(std::size_t index, const Json& object, LevelFile& level) {
     LevelEntry entry;
     entry.index = index;
-    if (index < positions_.entries.size()) entry.where = positions_.entries[index];
+    if (index < positions_.entries.size() && positions_.entries[index].line > 0) {
+      entry.where = positions_.entries[index];
+    } else if (auto objects = positions_.root.find("objects"); objects != positions_.root.end()) {
+      entry.where = objects->second;
+    }
     if (!object.is_object()) {
       FailEntry(entry, "", json::WrongType("an object", object).message);
       return;
