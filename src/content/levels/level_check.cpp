@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -54,10 +55,10 @@ bool Touches(const PlayArea& area, const Footprint& footprint) {
 }
 
 std::string Number(float value) {
-  std::string text = std::to_string(std::round(value * 100) / 100);
+  std::string text = fmt::format("{:.2f}", value);
   text.erase(text.find_last_not_of('0') + 1);
   if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
+  return text == "-0" ? "0" : text;
 }
 
 // A computer lancer dies only through a duel trigger, which finds it by its (first-used) id.
