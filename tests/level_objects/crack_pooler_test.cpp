@@ -15,6 +15,7 @@ class CrackPool : public ::testing::Test {
  protected:
   void Build(int cracks, bool withControllers = true) {
     pooler_ = &run_.World().CreateObject("CrackPooler").AddComponent<CrackPooler>();
+    pooler_->poolSize = cracks;
     for (int i = 0; i < cracks; ++i) {
       engine::GameObject& crack = run_.World().CreateObject("Crack" + std::to_string(i));
       crack.AddComponent<render::SpriteRenderer>();

@@ -49,7 +49,7 @@ class SoundScene {
     EXPECT_TRUE(mixer_->GetFloat(name, db)) << name;
     return db;
   }
-  int Started(const std::string& clip) const {
+  int Started(const std::string& clip) {
     int count = 0;
     for (const auto& sound : audio::AudioSystem::Of(run_.World()).Started()) count += sound.clip == clip;
     return count;
