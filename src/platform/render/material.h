@@ -12,10 +12,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-namespace lancer::render {
+#include "platform/render/color.h"
 
-/// RGBA, each channel 0..1 (not clamped: HDR emission may exceed 1).
-using Color = glm::vec4;
+namespace lancer::render {
 
 enum class RenderMode {
   kOpaque,       // depth-written, drawn first, front to back

@@ -13,6 +13,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/color.h"
+
 namespace lancer::render {
 
 /// Axis-aligned box; empty when min > max on any axis.

@@ -258,7 +258,7 @@ void ParticleSystem::Emit(int count) {
   ParticleBuffer& p = particles_;
   for (std::size_t k = 0; k < add; ++k) {
     glm::vec3 position{0};
-    glm::vec3 direction;
+    glm::vec3 direction{0, 0, 1};
     switch (settings_.shape) {
       case ParticleShape::kPoint:
         direction = RandomDirection();

@@ -52,17 +52,17 @@ class SnapshotTest : public ::testing::Test {
   /// Names of the drawn objects in draw order.
   std::vector<std::string> Order(const RenderSnapshot& snapshot) {
     std::vector<std::string> names;
-    for (const DrawItem& item : snapshot.draws) names.push_back(NameOf(snapshot, item));
+    for (const DrawItem& item : snapshot.draws) names.push_back(NameOf(item));
     return names;
   }
 
-  std::string NameOf(const RenderSnapshot& snapshot, const DrawItem& item) {
+  std::string NameOf(const DrawItem& item) {
     // Each test names its objects after where they sit, so the depth tells the object back.
     for (engine::GameObject* object : world().Objects()) {
       const float depth = object->GetTransform().Position().z + 10;
       if (std::abs(depth - item.depth) < 1e-3f && object->Name() != "Main Camera") return object->Name();
     }
-    return "?" + std::to_string(static_cast<int>(snapshot.draws.size()));
+    return "?";
   }
 
   testing::TestWorld world_;
