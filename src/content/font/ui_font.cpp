@@ -25,7 +25,8 @@ UiFont& UiFont::operator=(UiFont&&) noexcept = default;
 UiFont::~UiFont() = default;
 
 Result<UiFont> UiFont::Load(const std::filesystem::path& path, float atlasPixelHeight) {
-  const std::string hint = " (the UI font comes from the Debian package fonts-dejavu-core; scripts/setup installs it)";
+  const std::string hint =
+      " (the UI font comes from the Debian package fonts-dejavu-core; scripts/setup installs it)";
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{"UI font not found at " + path.string() + hint};
   auto face = std::make_unique<Face>();
@@ -49,9 +50,9 @@ Result<UiFont> UiFont::Load(const std::filesystem::path& path, float atlasPixelH
   // Grow the atlas until every glyph fits (stb reports a negative row when it ran out of room).
   for (font.atlasHeight_ = 256; font.atlasHeight_ <= 8192; font.atlasHeight_ *= 2) {
     font.atlas_.assign(static_cast<std::size_t>(font.atlasWidth_ * font.atlasHeight_), 0);
-    const int rows = stbtt_BakeFontBitmap(font.face_->bytes.data(), offset, font.atlasPixelHeight_,
-                                          font.atlas_.data(), font.atlasWidth_, font.atlasHeight_,
-                                          kFirstCodepoint, kCount, baked.data());
+    const int rows =
+        stbtt_BakeFontBitmap(font.face_->bytes.data(), offset, font.atlasPixelHeight_, font.atlas_.data(),
+                             font.atlasWidth_, font.atlasHeight_, kFirstCodepoint, kCount, baked.data());
     if (rows > 0) break;
   }
   if (font.atlasHeight_ > 8192) return Error{"UI font at " + path.string() + " does not fit an atlas"};
@@ -61,13 +62,19 @@ Result<UiFont> UiFont::Load(const std::filesystem::path& path, float atlasPixelH
   return font;
 }
 
-float UiFont::Scale(float pixelHeight) const { return stbtt_ScaleForPixelHeight(&face_->info, pixelHeight); }
+float UiFont::Scale(float pixelHeight) const {
+  return stbtt_ScaleForPixelHeight(&face_->info, pixelHeight);
+}
 
 float UiFont::LineHeight(float pixelHeight) const {
   return static_cast<float>(face_->ascent - face_->descent + face_->lineGap) * Scale(pixelHeight);
 }
-float UiFont::Ascent(float pixelHeight) const { return static_cast<float>(face_->ascent) * Scale(pixelHeight); }
-float UiFont::Descent(float pixelHeight) const { return static_cast<float>(face_->descent) * Scale(pixelHeight); }
+float UiFont::Ascent(float pixelHeight) const {
+  return static_cast<float>(face_->ascent) * Scale(pixelHeight);
+}
+float UiFont::Descent(float pixelHeight) const {
+  return static_cast<float>(face_->descent) * Scale(pixelHeight);
+}
 
 float UiFont::Advance(char32_t codepoint, float pixelHeight) const {
   int advance = 0;
@@ -77,8 +84,8 @@ float UiFont::Advance(char32_t codepoint, float pixelHeight) const {
 }
 
 float UiFont::Kerning(char32_t left, char32_t right, float pixelHeight) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left),
-                                                           static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right))) *
          Scale(pixelHeight);
 }
 
@@ -114,7 +121,11 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    int extra = lead < 0x80           ? 0
+                : (lead >> 5) == 0x6  ? 1
+                : (lead >> 4) == 0xE  ? 2
+                : (lead >> 3) == 0x1E ? 3
+                                      : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
       out.push_back(U'\uFFFD');
       ++i;

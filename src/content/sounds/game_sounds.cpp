@@ -182,10 +182,12 @@ GameSounds GameSounds::Synthesize() {
 }
 
 std::vector<audio::ClipRef> GameSounds::All() const {
-  return {ClickSound,     KillSound,        KillFireSound,  KillByFireSound, KillLightiningSound,
-          KillByLightiningSound, MattleSound, WallHitSound,   MirrorSound,     ElasticSound,
-          MirrorBreakSound, MultiPickSound, EnemyScareSound, PlayerDeadSound, AIDeadSound,
-          FailedSound,    SuccessSound,     MenuMusic};
+  return {ClickSound,      KillSound,           KillFireSound,
+          KillByFireSound, KillLightiningSound, KillByLightiningSound,
+          MattleSound,     WallHitSound,        MirrorSound,
+          ElasticSound,    MirrorBreakSound,    MultiPickSound,
+          EnemyScareSound, PlayerDeadSound,     AIDeadSound,
+          FailedSound,     SuccessSound,        MenuMusic};
 }
 
 }  // namespace lancer::content

@@ -31,7 +31,9 @@ float Oscillator(Wave wave, float phase) {
 
 }  // namespace
 
-float NoteHz(int midi) { return 440.0f * std::exp2((static_cast<float>(midi) - 69) / 12.0f); }
+float NoteHz(int midi) {
+  return 440.0f * std::exp2((static_cast<float>(midi) - 69) / 12.0f);
+}
 
 Synth::Synth(float seconds, std::uint32_t seed)
     : samples_(static_cast<std::size_t>(seconds * audio::kSampleRate), 0.0f), state_(seed ? seed : 1) {}

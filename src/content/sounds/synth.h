@@ -15,7 +15,7 @@ enum class Wave { kSine, kTriangle, kSoftSquare, kBell };
 /// One note: a tone whose frequency glides from `hz` to `endHz` (0: no glide), with a linear attack, an
 /// exponential decay of time constant `decay` seconds and a short release that ends it at silence.
 struct Tone {
-  float start = 0;     // seconds into the clip
+  float start = 0;  // seconds into the clip
   float duration = 0.1f;
   float hz = 440;
   float endHz = 0;

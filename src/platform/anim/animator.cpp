@@ -32,8 +32,12 @@ const char* TypeName(ParameterType type) {
 
 }  // namespace
 
-void Animator::OnEnable() { AnimatorSystem::Of(GetWorld()).Register(*this); }
-void Animator::OnDisable() { AnimatorSystem::Of(GetWorld()).Unregister(*this); }
+void Animator::OnEnable() {
+  AnimatorSystem::Of(GetWorld()).Register(*this);
+}
+void Animator::OnDisable() {
+  AnimatorSystem::Of(GetWorld()).Unregister(*this);
+}
 
 void Animator::SetController(ControllerRef controller) {
   controller_ = std::move(controller);
@@ -46,7 +50,8 @@ void Animator::EnsureStarted() {
   if (controllerStarted_ || !controller_) return;
   controllerStarted_ = true;
   parameters_.clear();
-  for (const ParameterDef& def : controller_->parameters) parameters_[def.name] = Parameter{def.type, def.defaultValue};
+  for (const ParameterDef& def : controller_->parameters)
+    parameters_[def.name] = Parameter{def.type, def.defaultValue};
   const int first = controller_->defaultState.empty() ? 0 : FindState(controller_->defaultState);
   current_ = Playing{controller_->states.empty() ? -1 : std::max(first, 0), 0};
 }
@@ -107,7 +112,8 @@ void Animator::Play(std::string_view state, float normalizedTime) {
   EnsureStarted();
   const int index = FindState(state);
   if (index < 0) {
-    log::Warning("Animator on " + GetGameObject().Name() + ": Play \"" + std::string(state) + "\": no such state");
+    log::Warning("Animator on " + GetGameObject().Name() + ": Play \"" + std::string(state) +
+                 "\": no such state");
     return;
   }
   previous_.reset();
@@ -163,7 +169,8 @@ void Animator::TakeTransitions() {
   for (int pass = 0; pass < 2; ++pass) {
     for (const TransitionDef& transition : controller_->transitions) {
       const bool fromAny = transition.from.empty();
-      if (pass == 0 ? (fromAny || transition.from != current) : (!fromAny || transition.to == current)) continue;
+      if (pass == 0 ? (fromAny || transition.from != current) : (!fromAny || transition.to == current))
+        continue;
       const int target = FindState(transition.to);
       if (target < 0 || !Holds(transition)) continue;
       Begin(transition, target);
@@ -191,7 +198,8 @@ void Animator::Step(float deltaSeconds) {
   EnsureStarted();
   if (!controller_ || current_.state < 0) return;
   if (headBeforeLookAt_) {
-    if (engine::Transform* head = GetTransform().Find(headBonePath)) head->SetLocalRotation(*headBeforeLookAt_);
+    if (engine::Transform* head = GetTransform().Find(headBonePath))
+      head->SetLocalRotation(*headBeforeLookAt_);
     headBeforeLookAt_.reset();
   }
   const auto speed = [&](int state) { return controller_->states[static_cast<std::size_t>(state)].speed; };
@@ -239,8 +247,12 @@ void Animator::WritePose() {
     if (!bone) continue;
     engine::Transform& t = *bone->transform;
     // A channel a clip does not key reads as the bone's rest placement for the blend.
-    const auto position = [&](const BonePose& pose) { return pose.hasPosition ? pose.position : bone->restPosition; };
-    const auto rotation = [&](const BonePose& pose) { return pose.hasRotation ? pose.rotation : bone->restRotation; };
+    const auto position = [&](const BonePose& pose) {
+      return pose.hasPosition ? pose.position : bone->restPosition;
+    };
+    const auto rotation = [&](const BonePose& pose) {
+      return pose.hasRotation ? pose.rotation : bone->restRotation;
+    };
     const auto scale = [&](const BonePose& pose) { return pose.hasScale ? pose.scale : bone->restScale; };
     const BonePose& to = blend.to;
     const BonePose& from = blend.from;

@@ -6,7 +6,9 @@
 
 namespace lancer::anim {
 
-AnimatorSystem::AnimatorSystem(engine::World& world) : world_(world) { world.GetSystem<LookAtSystem>(); }
+AnimatorSystem::AnimatorSystem(engine::World& world) : world_(world) {
+  world.GetSystem<LookAtSystem>();
+}
 
 std::vector<Animator*> AnimatorSystem::Live() {
   std::erase_if(animators_, [](const engine::Ref<Animator>& animator) { return !animator; });
@@ -28,7 +30,9 @@ void AnimatorSystem::Register(Animator& animator) {
     animators_.emplace_back(animator);
 }
 
-void AnimatorSystem::Unregister(Animator& animator) { std::erase(animators_, engine::Ref<Animator>(animator)); }
+void AnimatorSystem::Unregister(Animator& animator) {
+  std::erase(animators_, engine::Ref<Animator>(animator));
+}
 
 void LookAtSystem::AnimationPass() {
   // A hook may disable or destroy animators; Live() is a snapshot and each one is checked again.

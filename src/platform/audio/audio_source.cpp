@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/audio/audio_system.h"
 #include "platform/engine/game_object.h"
@@ -10,7 +11,9 @@
 
 namespace lancer::audio {
 
-void AudioSource::OnEnable() { AudioSystem::Of(GetWorld()).Register(*this); }
+void AudioSource::OnEnable() {
+  AudioSystem::Of(GetWorld()).Register(*this);
+}
 
 void AudioSource::OnDisable() {
   Stop();
@@ -45,7 +48,9 @@ void AudioSource::Pause() {
   if (playing_) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  paused_ = false;
+}
 
 void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) {
   if (!oneShot || !IsActiveAndEnabled()) {
@@ -83,15 +88,34 @@ bool AudioSource::MixVoice(const AudioClip& source, double& position, float step
     position = at;
     return true;
   }
-  for (; done < frames; ++done) {
+  while (done < frames) {
     if (position >= length) {
       if (!looping) return false;
       position = std::fmod(position, length);
     }
+    // Samples whose right neighbour lies inside the clip run without bounds checks.
+    const double room = (length - 1 - position) / step;
+    const int run = room > 0 ? std::min(frames - done, static_cast<int>(std::ceil(room))) : 0;
+    // Fixed point with 32 fractional bits: cheaper per sample than converting a double.
+    const auto fixedStep = static_cast<std::uint64_t>(static_cast<double>(step) * 4294967296.0);
+    auto fixed = static_cast<std::uint64_t>(position * 4294967296.0);
+    float* dst = out + done;
+    for (int i = 0; i < run; ++i) {
+      const auto index = static_cast<std::size_t>(fixed >> 32);
+      const float frac = static_cast<float>(fixed & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+      dst[i] += (pcm[index] + (pcm[index + 1] - pcm[index]) * frac) * gain;
+      fixed += fixedStep;
+    }
+    if (run > 0) {
+      position += static_cast<double>(run) * step;
+      done += run;
+      continue;
+    }
+    // The last sample: its neighbour is the loop's start, or itself when the clip ends.
     const auto index = static_cast<int>(position);
     const float frac = static_cast<float>(position - index);
-    const int next = index + 1 < length ? index + 1 : (looping ? 0 : index);
-    out[done] += (pcm[index] + (pcm[next] - pcm[index]) * frac) * gain;
+    const int next = looping ? 0 : index;
+    out[done++] += (pcm[index] + (pcm[next] - pcm[index]) * frac) * gain;
     position += step;
   }
   if (position >= length && !looping) return false;

@@ -35,7 +35,9 @@ void AudioSystem::Mix(float* out, int frames, int channels) {
   }
 }
 
-void AudioSystem::SetListenerVolume(float volume) { listenerVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSystem::SetListenerVolume(float volume) {
+  listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSystem::EndOfFrame() {
   if (!autoMix_) return;
@@ -58,7 +60,8 @@ void AudioSystem::Unregister(AudioSource& source) {
 
 void AudioSystem::NoteStarted(const AudioSource& source, const AudioClip& clip) {
   const engine::Time& time = world_.GetTime();
-  started_.push_back(StartedSound{clip.name, source.GetGameObject().Name(), time.GameTime(), time.RealTime()});
+  started_.push_back(
+      StartedSound{clip.name, source.GetGameObject().Name(), time.GameTime(), time.RealTime()});
 }
 
 }  // namespace lancer::audio

@@ -10,8 +10,8 @@ namespace lancer::audio {
 namespace {
 
 void Put32(std::ofstream& out, std::uint32_t value) {
-  const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-                         static_cast<char>(value >> 24)};
+  const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8),
+                         static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
   out.write(bytes, 4);
 }
 

@@ -14,9 +14,15 @@ void InputSystem::SetScreenSize(glm::vec2 pixels) {
   screenSize_ = pixels;
 }
 
-void InputSystem::QueueDown(glm::vec2 pixels) { queue_.push_back({Queued::Kind::kDown, pixels}); }
-void InputSystem::QueueMove(glm::vec2 pixels) { queue_.push_back({Queued::Kind::kMove, pixels}); }
-void InputSystem::QueueUp(glm::vec2 pixels) { queue_.push_back({Queued::Kind::kUp, pixels}); }
+void InputSystem::QueueDown(glm::vec2 pixels) {
+  queue_.push_back({Queued::Kind::kDown, pixels});
+}
+void InputSystem::QueueMove(glm::vec2 pixels) {
+  queue_.push_back({Queued::Kind::kMove, pixels});
+}
+void InputSystem::QueueUp(glm::vec2 pixels) {
+  queue_.push_back({Queued::Kind::kUp, pixels});
+}
 
 void InputSystem::InputStep() {
   delta_ = {0, 0};

@@ -27,7 +27,8 @@ enum class TextAlignment {
 class Text : public engine::Component {
  public:
   std::string text;
-  /// Height of a line in canvas units (reference pixels); the canvas scales it to the screen.
+  /// Font size in canvas units, from the lowest descender to the highest ascender (the font's pixel
+  /// height); the canvas scales it to the screen.
   float fontSize = 40;
   /// Linear RGBA, 0..1.
   glm::vec4 color{1, 1, 1, 1};

@@ -6,6 +6,8 @@ void Button::Click() {
   if (interactable && IsActiveAndEnabled()) onClick.Raise();
 }
 
-void Button::OnPointerClick(const input::PointerEvent&) { Click(); }
+void Button::OnPointerClick(const input::PointerEvent&) {
+  Click();
+}
 
 }  // namespace lancer::ui

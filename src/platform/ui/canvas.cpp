@@ -19,7 +19,11 @@ float Canvas::ScaleFactor(glm::vec2 screenPixels) const {
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
-void Canvas::OnEnable() { UiSystem::Of(GetWorld()).Register(*this); }
-void Canvas::OnDisable() { UiSystem::Of(GetWorld()).Unregister(*this); }
+void Canvas::OnEnable() {
+  UiSystem::Of(GetWorld()).Register(*this);
+}
+void Canvas::OnDisable() {
+  UiSystem::Of(GetWorld()).Unregister(*this);
+}
 
 }  // namespace lancer::ui

@@ -55,7 +55,8 @@ struct Walk {
 
 UiSystem::UiSystem(engine::World& world) : world_(world) {
   // Both systems live as long as the world; nothing raises input while the world is torn down.
-  input::InputSystem::Of(world).pointerEvents.Subscribe([this](const input::PointerEvent& e) { OnPointer(e); });
+  input::InputSystem::Of(world).pointerEvents.Subscribe(
+      [this](const input::PointerEvent& e) { OnPointer(e); });
 }
 
 void UiSystem::Register(Canvas& canvas) {
@@ -63,7 +64,9 @@ void UiSystem::Register(Canvas& canvas) {
     canvases_.emplace_back(canvas);
 }
 
-void UiSystem::Unregister(Canvas& canvas) { std::erase(canvases_, engine::Ref<Canvas>(canvas)); }
+void UiSystem::Unregister(Canvas& canvas) {
+  std::erase(canvases_, engine::Ref<Canvas>(canvas));
+}
 
 std::vector<Canvas*> UiSystem::RootCanvases() {
   std::erase_if(canvases_, [](const engine::Ref<Canvas>& canvas) { return !canvas; });
@@ -148,8 +151,7 @@ void UiSystem::OnPointer(const input::PointerEvent& event) {
   auto* handler = dynamic_cast<PointerTarget*>(pressed);
   handler->OnPointerUp(event);
   // The up handler may have disabled it; a click needs it still live under the pointer.
-  if (target == pressed && pressed->IsActiveAndEnabled())
-    handler->OnPointerClick(event);
+  if (target == pressed && pressed->IsActiveAndEnabled()) handler->OnPointerClick(event);
 }
 
 }  // namespace lancer::ui

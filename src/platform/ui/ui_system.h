@@ -21,7 +21,7 @@ class Canvas;
 struct VisitedElement {
   engine::GameObject* object = nullptr;
   const Canvas* canvas = nullptr;
-  Rect screenRect;         // pixels, top left origin
+  Rect screenRect;          // pixels, top left origin
   float pixelsPerUnit = 1;  // canvas scale times the elements' own scales (vertical)
 };
 
@@ -53,7 +53,7 @@ class UiSystem final : public engine::WorldSystem {
 
   engine::World& world_;
   std::vector<engine::Ref<Canvas>> canvases_;  // in the order they became live
-  engine::Ref<engine::Component> pressed_;      // the PointerTarget holding the current press
+  engine::Ref<engine::Component> pressed_;     // the PointerTarget holding the current press
 };
 
 }  // namespace lancer::ui

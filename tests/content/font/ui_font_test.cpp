@@ -40,7 +40,7 @@ TEST(UiFontTest, TextWidthTakesTheWidestLineAndDecodesUtf8) {
   EXPECT_EQ(font.TextWidth("", 40), 0);
   EXPECT_FLOAT_EQ(font.TextWidth("ab\nLonger line\nc", 40), font.TextWidth("Longer line", 40));
   EXPECT_FLOAT_EQ(font.TextWidth("\xC3\xA9", 40), font.Advance(U'\u00E9', 40));  // é as two bytes
-  EXPECT_EQ(DecodeUtf8("a\xC3"), (std::vector<char32_t>{U'a', U'\uFFFD'}));  // cut short
+  EXPECT_EQ(DecodeUtf8("a\xC3"), (std::vector<char32_t>{U'a', U'\uFFFD'}));      // cut short
   EXPECT_EQ(DecodeUtf8("\xE2\x82\xAC"), (std::vector<char32_t>{U'\u20AC'}));
   EXPECT_TRUE(font.HasGlyph(U'\u00E9'));
 }

@@ -21,11 +21,12 @@ const GameSounds& Sounds() {
 }
 
 TEST(GameSoundsTest, EveryClipIsNamedAfterItsSoundAndPresent) {
-  const std::vector<std::string> expected{
-      "ClickSound",      "KillSound",       "KillFireSound",       "KillByFireSound", "KillLightiningSound",
-      "KillByLightiningSound", "MattleSound", "WallHitSound",      "MirrorSound",     "ElasticSound",
-      "MirrorBreakSound", "MultiPickSound", "EnemyScareSound",     "PlayerDeadSound", "AIDeadSound",
-      "FailedSound",     "SuccessSound",    "MenuMusic"};
+  const std::vector<std::string> expected{"ClickSound",      "KillSound",           "KillFireSound",
+                                          "KillByFireSound", "KillLightiningSound", "KillByLightiningSound",
+                                          "MattleSound",     "WallHitSound",        "MirrorSound",
+                                          "ElasticSound",    "MirrorBreakSound",    "MultiPickSound",
+                                          "EnemyScareSound", "PlayerDeadSound",     "AIDeadSound",
+                                          "FailedSound",     "SuccessSound",        "MenuMusic"};
   std::vector<std::string> names;
   for (const audio::ClipRef& clip : Sounds().All()) {
     ASSERT_TRUE(clip);
@@ -59,7 +60,8 @@ TEST(GameSoundsTest, MusicLoopsWithoutASeam) {
   const std::vector<float>& music = Sounds().MenuMusic->samples;
   EXPECT_NEAR(Sounds().MenuMusic->Length(), 8.0f, 1e-3f);
   float largestStep = 0;
-  for (std::size_t i = 1; i < music.size(); ++i) largestStep = std::max(largestStep, std::abs(music[i] - music[i - 1]));
+  for (std::size_t i = 1; i < music.size(); ++i)
+    largestStep = std::max(largestStep, std::abs(music[i] - music[i - 1]));
   EXPECT_LE(std::abs(music.front() - music.back()), largestStep * 0.1f);
 }
 

@@ -31,7 +31,8 @@ ControllerRef BodyController() {
   freeze->curves.push_back(BoneCurve{"Body", {}, {}, {{0, glm::vec3(0.5f)}}, Interpolation::kLinear});
   auto pop = std::make_shared<AnimationClip>();
   pop->length = 0.5f;
-  pop->curves.push_back(BoneCurve{"Body", {}, {}, {{0, glm::vec3(1)}, {0.5f, glm::vec3(2)}}, Interpolation::kSmooth});
+  pop->curves.push_back(
+      BoneCurve{"Body", {}, {}, {{0, glm::vec3(1)}, {0.5f, glm::vec3(2)}}, Interpolation::kSmooth});
 
   auto controller = std::make_shared<AnimatorController>();
   controller->parameters = {{"Normal", ParameterType::kBool, 1},
@@ -41,7 +42,12 @@ ControllerRef BodyController() {
   controller->states = {{"Normal", walk, 1}, {"Shock", shock, 1}, {"Freez", freeze, 1}, {"Pop", pop, 1}};
   controller->transitions = {
       {"Normal", "Shock", {{"Shock", ConditionMode::kIf, 0}}, false, 1, 0.2f},
-      {"Shock", "Normal", {{"Normal", ConditionMode::kIf, 0}, {"Shock", ConditionMode::kIfNot, 0}}, false, 1, 0},
+      {"Shock",
+       "Normal",
+       {{"Normal", ConditionMode::kIf, 0}, {"Shock", ConditionMode::kIfNot, 0}},
+       false,
+       1,
+       0},
       {"Normal", "Pop", {{"Speed", ConditionMode::kGreater, 5}}, false, 1, 0},
       {"Pop", "Normal", {}, true, 1, 0},
       {"", "Freez", {{"Freez", ConditionMode::kIf, 0}}, false, 1, 0},

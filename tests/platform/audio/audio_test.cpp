@@ -148,6 +148,17 @@ TEST_F(AudioTest, PitchResamplesAndStopPauseMuteSilence) {
   EXPECT_FLOAT_EQ(Mix(1)[0], 0);
 }
 
+TEST_F(AudioTest, PitchedLoopInterpolatesAcrossTheLoopPoint) {
+  AudioSource& source = Source();
+  source.clip = Ramp(4);  // 0, 0.25, 0.5, 0.75
+  source.loop = true;
+  source.pitch = 1.5f;
+  source.Play();
+  const std::vector<float> out = Mix(6);
+  const std::vector<float> expected{0, 0.375f, 0.75f, 0.125f, 0.5f, 0.375f};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(out[i], expected[i], 1e-6f) << i;
+}
+
 TEST_F(AudioTest, ListenerVolumePauseAndDisabledSources) {
   AudioSource& source = Source();
   source.clip = Constant("c", 0.5f, 1000);

@@ -82,7 +82,8 @@ TEST(CanvasTest, LocalScaleShrinksAnElementAndItsChildrenAboutThePivot) {
   engine::World& world = test.World();
   GameObject& root = world.CreateObject("Canvas");
   root.AddComponent<Canvas>();
-  GameObject& panel = Element(world, "Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+  GameObject& panel =
+      Element(world, "Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
   panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
   GameObject& fill = world.CreateObject("Fill", &panel.GetTransform());
   fill.AddComponent<RectTransform>().StretchToParent();
@@ -153,9 +154,9 @@ TEST_F(HitTest, FrontmostRaycastTargetWins) {
 }
 
 TEST_F(HitTest, ButtonTakesItsTouchAndClicksOnReleaseOverIt) {
-  Tap({150, 150}, {160, 150});  // through the label to the button
+  Tap({150, 150}, {160, 150});   // through the label to the button
   Tap({150, 150}, {600, 1000});  // released elsewhere: no click
-  Tap({250, 150}, {250, 150});  // the cover hides the button's right half, also from the touch area
+  Tap({250, 150}, {250, 150});   // the cover hides the button's right half, also from the touch area
   EXPECT_EQ(journal_, (std::vector<std::string>{"click"}));
 }
 
