@@ -107,6 +107,47 @@ float UiFont::TextWidth(std::string_view text, float pixelHeight) const {
   return std::max(widest, line);
 }
 
+std::vector<GlyphQuad> UiFont::LayoutText(std::string_view text, float pixelHeight, glm::vec2 rectMin,
+                                          glm::vec2 rectSize, render::TextAlignment alignment) const {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  const auto index = static_cast<int>(alignment);
+  const float horizontal = static_cast<float>(index % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
+  const float vertical = static_cast<float>(index / 3) * 0.5f;    // 0 upper, 0.5 middle, 1 lower
+  const float lineHeight = LineHeight(pixelHeight);
+  // The block is as tall as its glyphs, not its last line gap, so one line sits centred on its glyphs.
+  const float blockHeight = static_cast<float>(lines.size() - 1) * lineHeight + pixelHeight;
+  const float top = rectMin.y + (rectSize.y - blockHeight) * vertical;
+  const float scale = pixelHeight / atlasPixelHeight_;
+  const glm::vec2 atlasSize{static_cast<float>(atlasWidth_), static_cast<float>(atlasHeight_)};
+
+  std::vector<GlyphQuad> quads;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    const float baseline = top + Ascent(pixelHeight) + static_cast<float>(row) * lineHeight;
+    float pen = rectMin.x + (rectSize.x - TextWidth(lines[row], pixelHeight)) * horizontal;
+    char32_t previous = 0;
+    for (char32_t c : DecodeUtf8(lines[row])) {
+      if (previous) pen += Kerning(previous, c, pixelHeight);
+      if (const AtlasGlyph* glyph = Glyph(c); glyph && glyph->x1 > glyph->x0) {
+        GlyphQuad quad;
+        quad.min = {pen + glyph->xOffset * scale, baseline + glyph->yOffset * scale};
+        quad.max = quad.min + glm::vec2(glyph->x1 - glyph->x0, glyph->y1 - glyph->y0) * scale;
+        quad.uvMin = glm::vec2(glyph->x0, glyph->y0) / atlasSize;
+        quad.uvMax = glm::vec2(glyph->x1, glyph->y1) / atlasSize;
+        quads.push_back(quad);
+      }
+      pen += Advance(c, pixelHeight);
+      previous = c;
+    }
+  }
+  return quads;
+}
+
 bool UiFont::HasGlyph(char32_t codepoint) const {
   return stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codepoint)) != 0;
 }

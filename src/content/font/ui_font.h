@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
+#include "platform/render/text.h"
 #include "platform/util/result.h"
 
 namespace lancer::content {
@@ -20,6 +23,14 @@ struct AtlasGlyph {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // atlas pixels, y down
   float xOffset = 0, yOffset = 0;      // from the pen position on the baseline to the top left
   float advance = 0;
+};
+
+/// One glyph placed on the screen: where to draw it and which part of the atlas to draw.
+struct GlyphQuad {
+  glm::vec2 min{0, 0};  // screen pixels, top left origin, y down
+  glm::vec2 max{0, 0};
+  glm::vec2 uvMin{0, 0};  // atlas share, 0..1, v down
+  glm::vec2 uvMax{0, 0};
 };
 
 /// Sizes are pixel heights: the distance from the font's lowest descender to its highest ascender, the
@@ -51,6 +62,11 @@ class UiFont {
   float Kerning(char32_t left, char32_t right, float pixelHeight) const;
   /// Width of the widest line of UTF-8 `text` ('\n' breaks lines), kerning included.
   float TextWidth(std::string_view text, float pixelHeight) const;
+  /// Quads for UTF-8 `text` ('\n' breaks lines) at `pixelHeight`, aligned inside the rectangle at
+  /// `rectMin` of `rectSize` pixels (screen space, y down). Lines are not wrapped and may overflow the
+  /// rectangle. Glyphs outside the atlas take their advance and draw nothing.
+  std::vector<GlyphQuad> LayoutText(std::string_view text, float pixelHeight, glm::vec2 rectMin,
+                                    glm::vec2 rectSize, render::TextAlignment alignment) const;
   /// The font has a drawing for `codepoint`.
   bool HasGlyph(char32_t codepoint) const;
 

@@ -169,7 +169,8 @@ void Animator::TakeTransitions() {
   for (int pass = 0; pass < 2; ++pass) {
     for (const TransitionDef& transition : controller_->transitions) {
       const bool fromAny = transition.from.empty();
-      if (pass == 0 ? (fromAny || transition.from != current) : (!fromAny || transition.to == current))
+      // Any-state transitions first (a death or a freeze must win), then the state's own.
+      if (pass == 0 ? (!fromAny || transition.to == current) : (fromAny || transition.from != current))
         continue;
       const int target = FindState(transition.to);
       if (target < 0 || !Holds(transition)) continue;

@@ -51,7 +51,7 @@ struct AnimatorController {
   std::vector<StateDef> states;
   /// The state entered first; empty: the first state.
   std::string defaultState;
-  /// Checked in order: the current state's own transitions first, then the any-state ones.
+  /// Checked in order: the any-state transitions first, then the current state's own.
   std::vector<TransitionDef> transitions;
 };
 

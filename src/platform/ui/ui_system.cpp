@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "platform/engine/game_object.h"
 #include "platform/render/image.h"
 #include "platform/render/text.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+
 #include "content/font/ui_font.h"
 #include "support/temp_dir.h"
 
@@ -59,6 +61,43 @@ TEST(UiFontTest, AtlasHoldsCoverageForEveryPrintableGlyph) {
     EXPECT_NEAR(glyph->advance, font.Advance(c, font.AtlasPixelHeight()), 0.01f);
   }
   EXPECT_EQ(font.Glyph(U'\u20AC'), nullptr);
+}
+
+struct AlignCase {
+  render::TextAlignment alignment;
+  float horizontal;  // where the text's ink sits: 0 left edge, 0.5 centre, 1 right edge
+  float vertical;    // 0 top, 0.5 middle, 1 bottom
+};
+class TextLayout : public ::testing::TestWithParam<AlignCase> {};
+
+TEST_P(TextLayout, AlignsTheGlyphsInTheRectangle) {
+  const glm::vec2 rectMin{100, 200};
+  const glm::vec2 rectSize{600, 300};
+  const std::vector<GlyphQuad> quads = Font().LayoutText("HH", 60, rectMin, rectSize, GetParam().alignment);
+  ASSERT_EQ(quads.size(), 2u);
+  const glm::vec2 low = glm::min(quads[0].min, quads[1].min);
+  const glm::vec2 high = glm::max(quads[0].max, quads[1].max);
+  const glm::vec2 ink = high - low;
+  // 'H' has little side bearing and stands on the baseline up to cap height: the ink lands within a few
+  // pixels of where the alignment puts it.
+  EXPECT_NEAR(low.x, rectMin.x + (rectSize.x - ink.x) * GetParam().horizontal, 8);
+  const float capTop = rectMin.y + (rectSize.y - 60) * GetParam().vertical;
+  EXPECT_GE(low.y, capTop - 1);
+  EXPECT_LE(high.y, capTop + 60 + 1);
+  EXPECT_GT(quads[1].min.x, quads[0].max.x - 1);  // left to right, no overlap
+  EXPECT_LT(quads[0].uvMin.x, quads[0].uvMax.x);
+  EXPECT_EQ(quads[0].uvMin, quads[1].uvMin);  // the same glyph twice
+}
+INSTANTIATE_TEST_SUITE_P(Alignments, TextLayout,
+                         ::testing::Values(AlignCase{render::TextAlignment::kUpperLeft, 0, 0},
+                                           AlignCase{render::TextAlignment::kMiddleCenter, 0.5f, 0.5f},
+                                           AlignCase{render::TextAlignment::kLowerRight, 1, 1}));
+
+TEST(UiFontTest, LayoutBreaksLinesAndSkipsBlanks) {
+  const std::vector<GlyphQuad> quads =
+      Font().LayoutText("A B\nC", 40, {0, 0}, {400, 400}, render::TextAlignment::kUpperLeft);
+  ASSERT_EQ(quads.size(), 3u);  // the space draws nothing
+  EXPECT_NEAR(quads[2].min.y - quads[0].min.y, Font().LineHeight(40), 3);
 }
 
 TEST(UiFontTest, MissingOrBrokenFileIsAClearError) {

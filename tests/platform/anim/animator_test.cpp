@@ -114,6 +114,13 @@ TEST_F(AnimatorTest, TriggerFiresOnceFromAnyStateAndIsConsumed) {
   EXPECT_FALSE(animator_->GetBool("Freez"));
 }
 
+TEST_F(AnimatorTest, AnyStateTransitionTakesPriorityOverTheStatesOwn) {
+  animator_->SetBool("Shock", true);
+  animator_->SetTrigger("Freez");
+  world_.StepFrames(1);
+  EXPECT_EQ(animator_->CurrentStateName(), "Freez");
+}
+
 TEST_F(AnimatorTest, ExitTimeReturnsAfterTheClipAndSmoothKeysEase) {
   animator_->SetFloat("Speed", 6);
   world_.StepFrames(1);
