@@ -1,0 +1,16 @@
+#pragma once
+// The level kinds that give a level its shape: the spawn point, the camera placement, the tutorial
+// overlay, and plain, mirror and metal walls.
+
+#include <memory>
+
+#include "content/game_assets.h"
+#include "content/levels/level_builder.h"
+
+namespace lancer::content {
+
+/// Registers "spawn", "camera", "tutorial", "wall", "mirror" and "metal" on `builder`. The walls are
+/// drawn with the shared slab, mirror and metal materials of `assets`.
+void RegisterStructureKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets);
+
+}  // namespace lancer::content
