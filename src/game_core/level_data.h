@@ -2,12 +2,20 @@
 // What a level is: its enemy counter, spawn point, computer lancers, theme, camera and tutorial
 // settings. It sits on the root of every level.
 
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+
+namespace lancer::level_objects {
+class Enemy;
+}
+namespace lancer::render {
+class Material;
+}
 
 namespace lancer::game_core {
 
@@ -21,6 +29,10 @@ class LevelData : public engine::Component {
   int EnemyCounter = 0;
   /// Where the player's lancer is placed; hidden when the level starts.
   engine::Ref<engine::Transform> SpawnPos;
+  /// Every active enemy below the level root, in hierarchy order; collected when the level starts.
+  std::vector<engine::Ref<level_objects::Enemy>> allEnemies;
+  /// The same enemies in the same order.
+  std::vector<engine::Ref<level_objects::Enemy>> enemies;
   /// The level's computer lancers, inactive until 0.5 s after the start.
   std::vector<engine::Ref<engine::GameObject>> AiPlayers;
   bool isTreeTrunkLevel = false;
@@ -38,9 +50,22 @@ class LevelData : public engine::Component {
 
   /// Activates every computer lancer.
   void AIPlayersON();
+  /// Fills allEnemies and enemies with the active enemies below the root.
+  void CollectEnemies();
+  /// Deals each enemy a theme material for bgChange, without repetition until the pool runs out.
+  void ApplyEnemyMaterials();
+  /// One fireball from `sourceEnemy` towards each other live enemy.
+  void SpawnFireballsFrom(level_objects::Enemy& sourceEnemy);
+  /// Kills every other live enemy by electricity and moves it to the layer "Light".
+  void ElectricAfterEffectsOnOtherEnemy();
+  /// Every enemy, dead ones included (they ignore it), turns its head to `lookOb`.
+  void EnemiesLookAt(engine::Transform* lookOb);
 
  protected:
   void Start() override;
+
+ private:
+  std::vector<std::shared_ptr<render::Material>> _availableMats;
 };
 
 }  // namespace lancer::game_core

@@ -7,7 +7,8 @@
 namespace lancer::level_objects {
 
 void CrackController::Awake() {
-  if (auto* sprite = GetComponent<render::SpriteRenderer>()) sprite_ = engine::Ref<render::SpriteRenderer>(*sprite);
+  if (auto* sprite = GetComponent<render::SpriteRenderer>())
+    sprite_ = engine::Ref<render::SpriteRenderer>(*sprite);
 }
 
 void CrackController::StartFadeOut(std::function<void()> onComplete) {

@@ -6,7 +6,9 @@
 
 namespace lancer::level_objects {
 
-void CrackPooler::Awake() { Instance = engine::Ref<CrackPooler>(*this); }
+void CrackPooler::Awake() {
+  Instance = engine::Ref<CrackPooler>(*this);
+}
 
 engine::GameObject* CrackPooler::PoolAt(int index) const {
   if (index < 0 || index >= static_cast<int>(pool.size())) return nullptr;
