@@ -54,14 +54,16 @@ Enemy::Enemy() {
 void Enemy::Awake() {
   if (game_core::GameManager* manager = game_core::GameManager::Instance.Get()) _GameManager = manager;
   if (presentation::UIManager* ui = presentation::UIManager::Instance.Get()) _UIManager = ui;
+  ownLevel_ = GetComponentInParent<game_core::LevelData>(true);
 }
 
 game_core::LevelData* Enemy::Level() const {
   if (game_core::GameManager* manager = _GameManager.Get()) {
     if (game_core::LevelData* level = manager->CurrentLevelData.Get()) return level;
   }
-  // An enemy outside a loaded level (a test bench, the render tool) still belongs to the level above it.
-  return GetComponentInParent<game_core::LevelData>(true);
+  // A level built without the game flow (a test bench, the render tool): the level it was created in,
+  // also once it has detached itself from it.
+  return ownLevel_.Get();
 }
 
 void Enemy::DisableAnimator() {

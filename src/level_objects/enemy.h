@@ -118,6 +118,8 @@ class Enemy : public engine::Component {
 
  private:
   game_core::LevelData* Level() const;
+
+  engine::Ref<game_core::LevelData> ownLevel_;
 };
 
 }  // namespace lancer::level_objects

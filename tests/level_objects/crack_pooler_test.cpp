@@ -33,7 +33,8 @@ class CrackPool : public ::testing::Test {
   int Warnings() {
     int count = 0;
     for (const log::Entry& entry : run_.Log().Entries())
-      count += entry.level == log::Level::kWarning && entry.message == "⚠ All objects either active or fading. Wait...";
+      count += entry.level == log::Level::kWarning &&
+               entry.message == "⚠ All objects either active or fading. Wait...";
     return count;
   }
 
