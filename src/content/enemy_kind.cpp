@@ -1,0 +1,528 @@
+#include "content/enemy_kind.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/game_assets.h"
+#include "content/meshes/enemy_parts.h"
+#include "content/meshes/primitives.h"
+#include "level_objects/attached_body.h"
+#include "level_objects/enemy.h"
+#include "level_objects/fire_ball.h"
+#include "level_objects/head_look_controller.h"
+#include "level_objects/material_blender.h"
+#include "level_objects/rotation_vibrate.h"
+#include "level_objects/scared_eye_effect.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/rotation.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/tween/sequence.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/tween/tween_animation.h"
+
+namespace lancer::content {
+namespace {
+
+using level_objects::Enemy;
+using level_objects::MaterialBlender;
+using MaterialPtr = std::shared_ptr<render::Material>;
+
+constexpr float kHeight = 2.3f;
+// The dead look every body colour blends to: a washed-out grey.
+constexpr render::Color kDeadLook{0.55f, 0.56f, 0.6f, 1};
+
+// Parts that move as bodies once the animator lets go; the rest ride on them.
+bool IsBodyPart(EnemyPart part) {
+  switch (part) {
+    case EnemyPart::kHip:
+    case EnemyPart::kTorso:
+    case EnemyPart::kHead:
+    case EnemyPart::kArm:
+    case EnemyPart::kHand:
+    case EnemyPart::kLeg:
+    case EnemyPart::kFoot:
+      return true;
+    default:
+      return false;
+  }
+}
+
+float PartRadius(EnemyPart part) {
+  switch (part) {
+    case EnemyPart::kHead:
+      return 0.42f;
+    case EnemyPart::kTorso:
+      return 0.36f;
+    case EnemyPart::kHip:
+      return 0.3f;
+    case EnemyPart::kHand:
+    case EnemyPart::kFoot:
+      return 0.12f;
+    default:
+      return 0.11f;
+  }
+}
+
+// Where a part's collider sits in its own frame: limbs hang down, the head and torso rise.
+glm::vec3 PartCentre(EnemyPart part) {
+  switch (part) {
+    case EnemyPart::kHead:
+      return {0, 0.4f, 0};
+    case EnemyPart::kTorso:
+      return {0, 0.35f, 0};
+    case EnemyPart::kArm:
+      return {0, -0.28f, 0};
+    case EnemyPart::kLeg:
+      return {0, -0.32f, 0};
+    default:
+      return {0, 0, 0};
+  }
+}
+
+MaterialPtr BodyMaterial(const std::string& name, render::Color colour) {
+  MaterialPtr material = render::Material::Create(name, colour);
+  material->SetBlendColor(kDeadLook);
+  material->SetFloat("_Blend", 0);
+  return material;
+}
+
+struct Palette {
+  MaterialPtr base;
+  MaterialPtr burnt;
+  std::array<std::vector<MaterialPtr>, 5> byBackground;
+  std::array<MaterialPtr, 9> custom;
+};
+
+// The colours by name; the names choose the hats (see MaterialBlender::UpdateColor).
+Palette MakePalette() {
+  auto c = [](const char* name, render::Color colour) { return BodyMaterial(name, colour); };
+  const MaterialPtr yellow = c("Character_Yellow", {1, 0.83f, 0.2f, 1});
+  const MaterialPtr red = c("Character_Red", {0.93f, 0.3f, 0.3f, 1});
+  const MaterialPtr teal = c("Character_Teal", {0.18f, 0.7f, 0.66f, 1});
+  const MaterialPtr purple = c("Character_Purple", {0.6f, 0.42f, 0.9f, 1});
+  const MaterialPtr orange = c("Character_Orange", {1, 0.56f, 0.2f, 1});
+  const MaterialPtr magenta = c("Character_Magenta", {0.9f, 0.3f, 0.7f, 1});
+  const MaterialPtr green = c("Character_Green_Lime", {0.55f, 0.85f, 0.3f, 1});
+  const MaterialPtr cyan = c("Character_Cyan", {0.3f, 0.85f, 0.95f, 1});
+  const MaterialPtr blue = c("Character_Blue", {0.3f, 0.5f, 0.95f, 1});
+  Palette palette;
+  palette.base = c("Character_Base", {0.95f, 0.62f, 0.42f, 1});
+  palette.burnt = render::Material::Create("Character_Burnt", {0.16f, 0.13f, 0.12f, 1});
+  // Colours that stand out on each background: White, Blue, Green, Purple, Yellow.
+  palette.byBackground = {std::vector<MaterialPtr>{red, teal, purple, orange, blue},
+                          std::vector<MaterialPtr>{yellow, red, orange, magenta, green},
+                          std::vector<MaterialPtr>{yellow, red, purple, magenta, orange},
+                          std::vector<MaterialPtr>{yellow, orange, green, cyan, red},
+                          std::vector<MaterialPtr>{red, teal, purple, blue, magenta}};
+  palette.custom = {yellow, red, teal, purple, orange, magenta, green, cyan, blue};
+  return palette;
+}
+
+// Keeps every part of the body in the material the body wears, its instance included, so the colour,
+// the dead-look blend and the burnt body show on the whole character.
+class BodyTint final : public engine::Component {
+ public:
+  engine::Ref<render::SkinnedMeshRenderer> body;
+  std::vector<engine::Ref<render::MeshRenderer>> parts;
+
+ protected:
+  void LateUpdate() override {
+    render::SkinnedMeshRenderer* skin = body.Get();
+    if (!skin) return;
+    const MaterialPtr& worn = skin->GetMaterial();
+    for (const auto& part : parts) {
+      if (render::MeshRenderer* renderer = part.Get(); renderer && renderer->SharedMaterial() != worn) {
+        renderer->SetMaterial(worn);
+      }
+    }
+  }
+};
+
+// Once the animator lets go (a kill, or a lancer sticking in), the body parts become bodies on their
+// joints, so the enemy slumps or hangs from the spear.
+class Ragdoll final : public engine::Component {
+ public:
+  engine::Ref<anim::Animator> animator;
+  std::vector<engine::Ref<physics::RigidBody>> bodies;
+
+ protected:
+  void FixedUpdate() override {
+    anim::Animator* body = animator.Get();
+    if (loose_ || !body || body->Enabled()) return;
+    loose_ = true;
+    for (const auto& part : bodies) {
+      if (physics::RigidBody* rigid = part.Get()) rigid->SetKinematic(false);
+    }
+  }
+
+ private:
+  bool loose_ = false;
+};
+
+anim::ClipRef IdleClip() {
+  auto clip = std::make_shared<anim::AnimationClip>();
+  clip->name = "Normal";
+  clip->length = 2;
+  clip->loop = true;
+  auto sway = [](const char* path, glm::vec3 axis, float degrees) {
+    anim::BoneCurve curve;
+    curve.path = path;
+    curve.interpolation = anim::Interpolation::kSmooth;
+    for (int i = 0; i <= 4; ++i) {
+      const float sign = i % 2 == 0 ? 0.0f : (i == 1 ? 1.0f : -1.0f);
+      curve.rotation.push_back({0.5f * i, glm::angleAxis(glm::radians(degrees * sign), axis)});
+    }
+    return curve;
+  };
+  clip->curves = {sway("hip/torso", {0, 0, 1}, 4), sway("hip/torso/head", {0, 0, 1}, -5),
+                  sway("hip/torso/LeftArm", {1, 0, 0}, 8), sway("hip/torso/RightArm", {1, 0, 0}, -8)};
+  return clip;
+}
+
+anim::ClipRef PoseClip(const char* name, float length, bool loop,
+                       std::vector<std::pair<const char*, glm::vec3>> posed) {
+  auto clip = std::make_shared<anim::AnimationClip>();
+  clip->name = name;
+  clip->length = length;
+  clip->loop = loop;
+  for (const auto& [path, degrees] : posed) {
+    anim::BoneCurve curve;
+    curve.path = path;
+    curve.rotation = {{0, engine::Euler(degrees)}};
+    clip->curves.push_back(curve);
+  }
+  return clip;
+}
+
+anim::ControllerRef BodyController() {
+  static const anim::ControllerRef controller = [] {
+    auto made = std::make_shared<anim::AnimatorController>();
+    made->parameters = {{"Normal", anim::ParameterType::kBool, 1},
+                        {"Shock", anim::ParameterType::kBool, 0},
+                        {"Freez", anim::ParameterType::kTrigger, 0}};
+    // Scared: arms thrown up, head pulled back. Frozen: arms out stiff, legs apart.
+    made->states = {{"Normal", IdleClip()},
+                    {"Shock", PoseClip("Shock", 0, false,
+                                       {{"hip/torso/LeftArm", {0, 0, -150}},
+                                        {"hip/torso/RightArm", {0, 0, 150}},
+                                        {"hip/torso/head", {-15, 0, 0}}})},
+                    {"Freez", PoseClip("Freez", 0, false,
+                                       {{"hip/torso/LeftArm", {0, 0, -80}},
+                                        {"hip/torso/RightArm", {0, 0, 80}},
+                                        {"hip/LeftLeg", {0, 0, -12}},
+                                        {"hip/RightLeg", {0, 0, 12}}})}};
+    made->transitions = {{"", "Freez", {{"Freez", anim::ConditionMode::kIf}}, false, 1, 0.1f},
+                         {"Normal", "Shock", {{"Shock", anim::ConditionMode::kIf}}, false, 1, 0.1f},
+                         {"Shock", "Normal", {{"Normal", anim::ConditionMode::kIf}}, false, 1, 0.2f}};
+    return anim::ControllerRef(made);
+  }();
+  return controller;
+}
+
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name, glm::vec3 at = {0, 0, 0}) {
+  engine::GameObject& child = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+  child.GetTransform().SetLocalPosition(at);
+  return child;
+}
+
+engine::GameObject& Particles(engine::GameObject& parent, const char* name, render::Color from,
+                              render::Color to, int count, float speed) {
+  engine::GameObject& object = Child(parent, name, {0, 1.2f, 0});
+  auto& particles = object.AddComponent<render::ParticleSystem>();
+  render::ParticleSettings& settings = particles.Settings();
+  settings.duration = 1;
+  settings.looping = false;
+  settings.shape = render::ParticleShape::kSphere;
+  settings.shapeRadius = 0.4f;
+  settings.startLifetime = render::MinMaxFloat::Between(0.4f, 0.9f);
+  settings.startSpeed = render::MinMaxFloat::Between(speed * 0.5f, speed);
+  settings.startSize = render::MinMaxFloat::Between(0.08f, 0.2f);
+  settings.startColor = render::MinMaxColor::Between(from, to);
+  settings.rateOverTime = 0;
+  settings.bursts = {{0, count, 1, 0.01f}};
+  settings.gravityModifier = 0.4f;
+  settings.simulationSpace = render::SimulationSpace::kWorld;
+  particles.SetMaterial(render::Material::Create(std::string(name) + "Material", {1, 1, 1, 1}));
+  object.SetActive(false);
+  return object;
+}
+
+engine::Template FireBallTemplate() {
+  static const std::shared_ptr<const render::Mesh> mesh = MakeSphere(0.25f, 12, 8);
+  static const MaterialPtr material = [] {
+    MaterialPtr made = render::Material::Create("FireBall", {1, 0.45f, 0.1f, 1});
+    made->EnableKeyword("_EMISSION");
+    made->SetEmissionColor({1, 0.5f, 0.1f, 1});
+    return made;
+  }();
+  return {"FireBall", [](engine::GameObject& ball) {
+            ball.SetLayer(GameLayer(layers::kPowerUp));
+            ball.AddComponent<render::MeshRenderer>(mesh, material);
+            ball.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 1, .useGravity = true});
+            ball.AddComponent<physics::SphereCollider>(0.6f, physics::ColliderDef{.isTrigger = true});
+            ball.AddComponent<level_objects::FireBall>().enemyLayer =
+                physics::LayerMask::Of(GameLayer(layers::kEnemy));
+            Particles(ball, "Trail", {1, 0.8f, 0.2f, 1}, {1, 0.3f, 0, 1}, 12, 0.5f).SetActive(true);
+          }};
+}
+
+engine::Template BigDeadParticle() {
+  return {"BigEnemyDeadParticle", [](engine::GameObject& root) {
+            Particles(root, "Confetti", {1, 0.9f, 0.3f, 1}, {0.4f, 0.8f, 1, 1}, 60, 6).SetActive(true);
+          }};
+}
+
+// The authored values of one entry.
+struct EnemyValues {
+  bool dontShock, HaveSheild, isDependentObject, haveRigibody, playExtraDeadParticle, doParentNull,
+      useUnscaledTime;
+  float FireBallSpeed, blendDuration, blendEndPoint;
+  int customColorChange, customOutFitChange;
+};
+
+EnemyValues Read(const LevelEntry& entry) {
+  return {entry.Bool("dontShock"),
+          entry.Bool("HaveSheild"),
+          entry.Bool("isDependentObject"),
+          entry.Bool("haveRigibody"),
+          entry.Bool("playExtraDeadParticle"),
+          entry.Bool("doParentNull"),
+          entry.Bool("useUnscaledTime"),
+          entry.Float("FireBallSpeed"),
+          entry.Float("blendDuration"),
+          entry.Float("blendEndPoint"),
+          entry.Int("customColorChange"),
+          entry.Int("customOutFitChange")};
+}
+
+void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
+  static const Palette palette = MakePalette();
+  const int enemyLayer = GameLayer(layers::kEnemy);
+  root.SetTag("Enemy");
+  root.SetLayer(enemyLayer);
+  auto& enemy = root.AddComponent<Enemy>();
+  // The root's own collider is a trigger: the body parts inside it must stay free to move.
+  root.AddComponent<physics::CapsuleCollider>(0.5f, kHeight, 1,
+                                              physics::ColliderDef{{0, kHeight / 2, 0}, true});
+  auto& animator = root.AddComponent<anim::Animator>();
+  animator.SetController(BodyController());
+  animator.headBonePath = "hip/torso/head";
+  auto& look = root.AddComponent<level_objects::HeadLookController>();
+  look._animator = animator;
+  auto& blender = root.AddComponent<MaterialBlender>();
+  auto& tint = root.AddComponent<BodyTint>();
+  auto& ragdoll = root.AddComponent<Ragdoll>();
+  ragdoll.animator = animator;
+  enemy.animator = animator;
+  enemy._HeadLookController = look;
+  enemy._MaterialBlender = blender;
+
+  // The body, from the rig: parents before children. The eyes hang under one parent for their animation.
+  std::vector<std::pair<std::string_view, engine::GameObject*>> built;
+  auto find = [&built](std::string_view name) -> engine::GameObject* {
+    for (const auto& [n, object] : built) {
+      if (n == name) return object;
+    }
+    return nullptr;
+  };
+  engine::GameObject* eyes = nullptr;
+  const MaterialPtr ownBase = palette.base;
+  for (const EnemyPartSlot& slot : EnemyRig()) {
+    engine::GameObject* parent = slot.parent.empty() ? &root : find(slot.parent);
+    glm::vec3 at = slot.localPosition;
+    if (slot.part == EnemyPart::kEye) {
+      if (!eyes) eyes = &Child(*parent, "EyeParent", {0, at.y, at.z});
+      parent = eyes;
+      at = {at.x, 0, 0};
+    }
+    engine::GameObject& object = Child(*parent, std::string(slot.name), at);
+    built.emplace_back(slot.name, &object);
+    std::shared_ptr<render::Mesh> mesh = MakeEnemyPart(slot.part);
+    if (slot.part == EnemyPart::kTorso) {
+      auto& skin = object.AddComponent<render::SkinnedMeshRenderer>(mesh, ownBase);
+      blender.skinnedRenderer = skin;
+      tint.body = skin;
+    } else if (IsBodyPart(slot.part)) {
+      tint.parts.emplace_back(object.AddComponent<render::MeshRenderer>(mesh, ownBase));
+    } else {
+      object.AddComponent<render::MeshRenderer>(
+          mesh, render::Material::Create(std::string(slot.name) + "Material"));
+    }
+    if (IsBodyPart(slot.part)) {
+      auto& body = object.AddComponent<physics::RigidBody>(
+          physics::RigidBodyDef{.mass = slot.part == EnemyPart::kHead ? 1.5f : 1.0f,
+                                .isKinematic = true,
+                                .linearDamping = 0.1f,
+                                .angularDamping = 0.3f});
+      object.AddComponent<physics::SphereCollider>(PartRadius(slot.part),
+                                                   physics::ColliderDef{PartCentre(slot.part)});
+      auto& attached = object.AddComponent<level_objects::AttachedBody>();
+      attached.body = body;
+      attached.isHead = slot.part == EnemyPart::kHead;
+      enemy.hideObj.emplace_back(object);
+      ragdoll.bodies.emplace_back(body);
+      if (auto* parentBody = parent->GetComponent<physics::RigidBody>()) {
+        physics::JointDef joint;
+        joint.connectedBody = *parentBody;
+        joint.angularMotion = {physics::JointMotion::kLimited, physics::JointMotion::kLimited,
+                               physics::JointMotion::kLimited};
+        joint.angularLow = glm::vec3(-60);
+        joint.angularHigh = glm::vec3(60);
+        object.AddComponent<physics::Joint>(joint);
+      }
+    }
+    switch (slot.part) {
+      case EnemyPart::kHip:
+        enemy.hip = object;
+        break;
+      case EnemyPart::kTorso:
+        enemy.enemyVibrator = object.AddComponent<level_objects::RotationVibrate>();
+        break;
+      case EnemyPart::kEye: {
+        auto& effect = object.AddComponent<level_objects::ScaredEyeEffect>();
+        (slot.name == "LeftEye" ? enemy.LeftEye : enemy.RightEye) = effect;
+        break;
+      }
+      case EnemyPart::kEyeDot:
+        (slot.name == "LeftEyeDot" ? enemy.LeftEyeDot : enemy.RightEyeDot) = object;
+        break;
+      case EnemyPart::kEyeCross:
+        (slot.name == "LeftEyeCross" ? enemy.LeftEyeCross : enemy.RightEyeCross) = object;
+        object.SetActive(false);
+        break;
+      case EnemyPart::kBrain:
+        enemy.BrainMesh = object;
+        object.SetActive(false);
+        break;
+      case EnemyPart::kHat:
+      case EnemyPart::kJingaHat:
+      case EnemyPart::kJokarHat: {
+        object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 0.3f, .isKinematic = true});
+        object.AddComponent<physics::ConvexMeshCollider>(mesh->positions).SetEnabled(false);
+        object.SetActive(false);
+        (slot.part == EnemyPart::kHat        ? blender.hat
+         : slot.part == EnemyPart::kJingaHat ? blender.jingaHat
+                                             : blender.JokarHat) = object;
+        break;
+      }
+      case EnemyPart::kShield:
+        if (!values.HaveSheild) {
+          object.SetActive(false);
+          break;
+        }
+        object.AddComponent<physics::BoxCollider>(glm::vec3(0.7f, 0.9f, 0.1f)).SetEnabled(false);
+        enemy.Sheild =
+            object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 1, .isKinematic = true});
+        {
+          engine::GameObject& blocker = Child(object, "SheildCollider");
+          blocker.SetLayer(GameLayer(layers::kWall));
+          blocker.AddComponent<physics::BoxCollider>(glm::vec3(0.7f, 0.9f, 0.1f));
+          enemy.SheildCollider = blocker;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (eyes) {
+    enemy.EyeParent = *eyes;
+    // The eyes squeeze shut as the enemy dies; the crosses appear when they open again.
+    eyes->AddComponent<tween::TweenAnimation>(
+        tween::TweenAnimationDef{"1", false, false}, [](tween::TweenAnimation& animation) -> tween::Tween& {
+          engine::Transform& transform = animation.GetTransform();
+          tween::Sequence& blink = tween::CreateSequence(animation.GetWorld());
+          blink.Append(tween::ScaleY(transform, 0.1f, 0.15f).SetEase(tween::Ease::kInQuad));
+          blink.Append(tween::ScaleY(transform, 1, 0.2f).SetEase(tween::Ease::kOutBack));
+          return blink.SetTarget(transform);
+        });
+  }
+
+  enemy.NormalDeadParticle = Particles(root, "NormalDeadParticle", {1, 1, 1, 1}, {0.7f, 0.8f, 1, 1}, 30, 3);
+  enemy.FireDeadParticle = Particles(root, "FireDeadParticle", {1, 0.8f, 0.2f, 1}, {1, 0.25f, 0, 1}, 40, 2);
+  enemy.ElectricDeadParticle =
+      Particles(root, "ElectricDeadParticle", {0.6f, 0.9f, 1, 1}, {1, 1, 0.4f, 1}, 40, 4);
+  {
+    static const std::shared_ptr<const render::Mesh> ice =
+        MakeRoundedBox({1.3f, kHeight + 0.2f, 1.1f}, 0.15f);
+    static const MaterialPtr iceMaterial = [] {
+      MaterialPtr made = render::Material::Create("Ice", {0.7f, 0.9f, 1, 0.55f});
+      made->SetMode(render::RenderMode::kTransparent);
+      return made;
+    }();
+    engine::GameObject& frozen = Child(root, "FrozenMesh", {0, kHeight / 2, 0});
+    frozen.AddComponent<render::MeshRenderer>(ice, iceMaterial);
+    frozen.SetActive(false);
+    enemy.FrozenMesh = frozen;
+  }
+  {
+    engine::GameObject& aim = Child(root, "AimSprite", {0, kHeight + 0.5f, -0.6f});
+    auto& sprite = aim.AddComponent<render::SpriteRenderer>();
+    sprite.SetSprite("aim_target");
+    sprite.SetSize({0.8f, 0.8f});
+    sprite.SetBillboard(true);
+    aim.SetActive(false);
+    enemy.aimSprite = aim;
+  }
+
+  blender.FireDeadMaterial = palette.burnt;
+  blender.WhiteBgMaterial = palette.byBackground[0];
+  blender.BlueBgMaterial = palette.byBackground[1];
+  blender.GreenBgMaterial = palette.byBackground[2];
+  blender.PurpleBgMaterial = palette.byBackground[3];
+  blender.YellowBgMaterial = palette.byBackground[4];
+  blender.CustomChangeAllMaterial = palette.custom;
+  blender.customColorChange = static_cast<MaterialBlender::CustomColorChange>(values.customColorChange);
+  blender.customOutFitChange = static_cast<MaterialBlender::CustomOutFitChange>(values.customOutFitChange);
+  blender.blendDuration = values.blendDuration;
+  blender.blendEndPoint = values.blendEndPoint;
+  blender.useUnscaledTime = values.useUnscaledTime;
+
+  enemy.dontShock = values.dontShock;
+  enemy.FireBall = FireBallTemplate();
+  enemy.FireBallSpeed = values.FireBallSpeed;
+  enemy.HaveSheild = values.HaveSheild;
+  enemy.isDependentObject = values.isDependentObject;
+  enemy.haveRigibody = values.haveRigibody;
+  if (values.haveRigibody) root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.isKinematic = true});
+  enemy.playExtraDeadParticle = values.playExtraDeadParticle;
+  enemy.bigEnemyDeadParticle = BigDeadParticle();
+  enemy.doParentNull = values.doParentNull;
+}
+
+}  // namespace
+
+void RegisterEnemyKind(LevelBuilder& builder) {
+  builder.Register(
+      "enemy",
+      [](const LevelEntry& entry) {
+        const EnemyValues values = Read(entry);
+        return engine::Template{"enemy", [values](engine::GameObject& root) { BuildEnemy(root, values); }};
+      },
+      [](engine::GameObject& object, const LevelEntry&, const LevelReferences& references) {
+        auto* enemy = object.GetComponent<Enemy>();
+        auto found = references.find("dependentObject");
+        if (!enemy || found == references.end() || !found->second) return;
+        auto* body = found->second->GetComponent<physics::RigidBody>();
+        if (!body) body = &found->second->AddComponent<physics::RigidBody>();
+        // Held by the enemy until it dies: no collider, no fall.
+        body->SetKinematic(true);
+        if (auto* collider = found->second->GetComponent<physics::Collider>()) collider->SetEnabled(false);
+        enemy->dependentObject = *body;
+      });
+}
+
+}  // namespace lancer::content
