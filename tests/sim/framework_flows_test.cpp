@@ -332,5 +332,16 @@ TEST_P(AdsSimQueueFault, AThrowingQueuedActionIsReportedAndTheQueueGoesOn) {
 INSTANTIATE_TEST_SUITE_P(DebugLogs, AdsSimQueueFault, ::testing::Bool(),
                          [](const auto& test) { return test.param ? "On" : "Off"; });
 
+// ---- Summary ----
+
+TEST(AdsSimSummary, CountsTheMrecsOwnRefreshesApartFromWhatTheAppRequested) {
+  const RunResult run = RunText(R"({"end": 95})");
+  const std::pair<std::string, std::string> mrec{"max", "square-banner"};
+  // Created and loaded once at MAX's start; the view then reloads itself every 30 s while hidden.
+  EXPECT_EQ(run.stats.Requested().at(mrec), 1);
+  EXPECT_EQ(run.final["summary"]["refreshed"]["max"]["square-banner"], 3);
+  EXPECT_EQ(run.stats.Shown().count(mrec), 0u);
+}
+
 }  // namespace
 }  // namespace lancer::sim
