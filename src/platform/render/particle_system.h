@@ -186,7 +186,7 @@ class ParticleSystem final : public engine::Component {
   float rateCarry_ = 0;
   std::uint32_t seed_ = 0;
   bool seeded_ = false;
-  std::uint64_t rng_ = 0;
+  std::uint64_t rng_ = 0x9E3779B97F4A7C15ull;  // usable before a seed is set
 };
 
 }  // namespace lancer::render

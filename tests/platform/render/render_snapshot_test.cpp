@@ -109,9 +109,32 @@ TEST_F(SnapshotTest, LeavesOutWhatDoesNotShow) {
   engine::GameObject& spriteObject = world().CreateObject("faded crack");
   spriteObject.AddComponent<SpriteRenderer>().SetColor({1, 1, 1, 0});
   AddMesh("shown", 4, opaque_);
+  world().Destroy(AddMesh("destroyed", 5, opaque_).GetGameObject());
+  world_.StepFrames(1);
 
   const RenderSnapshot snapshot = BuildRenderSnapshot(world(), *camera_);
   EXPECT_EQ(Order(snapshot), std::vector<std::string>{"shown"});
+}
+
+TEST_F(SnapshotTest, LocalParticlesRideTheirEmitterAndWorldParticlesStayBehind) {
+  const auto addEffect = [this](const char* name, SimulationSpace space) -> ParticleSystem& {
+    auto& fx = world().CreateObject(name).AddComponent<ParticleSystem>();
+    fx.Settings().rateOverTime = 0;
+    fx.Settings().shape = ParticleShape::kPoint;
+    fx.Settings().startSpeed = MinMaxFloat::Constant(0);
+    fx.Settings().simulationSpace = space;
+    fx.Emit(1);
+    return fx;
+  };
+  ParticleSystem& local = addEffect("local", SimulationSpace::kLocal);
+  ParticleSystem& stay = addEffect("world", SimulationSpace::kWorld);
+  local.GetTransform().SetPosition({2, 0, 0});
+  stay.GetTransform().SetPosition({2, 0, 0});
+
+  const RenderSnapshot snapshot = BuildRenderSnapshot(world(), *camera_);
+  ASSERT_EQ(snapshot.particleSystems.size(), 2u);
+  EXPECT_EQ(snapshot.particles[snapshot.particleSystems[0].firstParticle].position, glm::vec3(2, 0, 0));
+  EXPECT_EQ(snapshot.particles[snapshot.particleSystems[1].firstParticle].position, glm::vec3(0, 0, 0));
 }
 
 TEST_F(SnapshotTest, CarriesMaterialValuesBlendWeightsAndParticles) {
