@@ -101,6 +101,7 @@ TEST_F(SnapshotTest, LeavesOutWhatDoesNotShow) {
   AddMesh("disabled", 1, opaque_).SetEnabled(false);
   AddMesh("inactive", 2, opaque_).GetGameObject().SetActive(false);
   AddMesh("behind camera", -30, opaque_);
+  AddMesh("off to the side", 6, opaque_).GetTransform().SetPosition({40, 0, 6});
   AddMesh("no mesh", 3, opaque_).SetMesh(nullptr);
   engine::GameObject& lineObject = world().CreateObject("hidden line");
   auto& line = lineObject.AddComponent<LineRenderer>();
@@ -109,11 +110,14 @@ TEST_F(SnapshotTest, LeavesOutWhatDoesNotShow) {
   engine::GameObject& spriteObject = world().CreateObject("faded crack");
   spriteObject.AddComponent<SpriteRenderer>().SetColor({1, 1, 1, 0});
   AddMesh("shown", 4, opaque_);
+  // Centre just outside the right edge of the view (half width at depth 17 is 17 tan 30° x 9/16 = 5.52),
+  // but its half-unit triangle still reaches in.
+  AddMesh("at the edge", 7, opaque_).GetTransform().SetPosition({5.7f, 0, 7});
   world().Destroy(AddMesh("destroyed", 5, opaque_).GetGameObject());
   world_.StepFrames(1);
 
   const RenderSnapshot snapshot = BuildRenderSnapshot(world(), *camera_);
-  EXPECT_EQ(Order(snapshot), std::vector<std::string>{"shown"});
+  EXPECT_EQ(Order(snapshot), (std::vector<std::string>{"shown", "at the edge"}));
 }
 
 TEST_F(SnapshotTest, LocalParticlesRideTheirEmitterAndWorldParticlesStayBehind) {
