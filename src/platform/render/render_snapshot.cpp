@@ -32,7 +32,7 @@ MaterialValues ValuesOf(const std::shared_ptr<Material>& material, RenderMode fa
   values.color = material->BlendedColor();
   values.emission = material->IsKeywordEnabled(Material::kEmissionKeyword);
   values.emissionColor = material->EmissionColor();
-  const TexturePlacement main = material->Texture(Material::kMainTex);
+  const TexturePlacement& main = material->Texture(Material::kMainTex);
   values.mainTextureOffset = main.offset;
   values.mainTextureScale = main.scale;
   values.mode = material->Mode();
