@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <type_traits>
+#include <variant>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -117,7 +121,78 @@ int RunRenumber(const LevelsRequest& request, std::ostream& out, std::ostream& e
   return 0;
 }
 
+std::string FormatValue(const content::KeyRow& row, const content::Value& value) {
+  return std::visit(
+      [&row](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return v ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, std::int32_t>) {
+          return row.type == content::ValueType::kEnum
+                     ? std::string(row.names.at(static_cast<std::size_t>(v)))
+                     : std::to_string(v);
+        } else if constexpr (std::is_same_v<T, float>) {
+          return fmt::format("{}", v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return v.empty() ? "none" : v;
+        } else if constexpr (std::is_same_v<T, glm::vec2>) {
+          return fmt::format("[{}, {}]", v.x, v.y);
+        } else {
+          return fmt::format("[{}, {}, {}]", v.x, v.y, v.z);
+        }
+      },
+      value);
+}
+
+std::string Allowed(const content::KeyRow& row) {
+  std::string out;
+  auto join = [&out](std::string_view part) { out += (out.empty() ? "" : ", ") + std::string(part); };
+  if (row.min && row.max) {
+    join(fmt::format("{} to {}", *row.min, *row.max));
+  } else if (row.min) {
+    join(fmt::format("at least {}", *row.min));
+  } else if (row.max) {
+    join(fmt::format("at most {}", *row.max));
+  }
+  if (row.type == content::ValueType::kRange) join("min <= max");
+  for (std::string_view name : row.names) join(name);
+  if (!row.refKinds.empty()) {
+    std::string kinds;
+    for (std::string_view kind : row.refKinds) kinds += (kinds.empty() ? "" : " or ") + std::string(kind);
+    join("id of a " + kinds);
+  }
+  if (row.required) join("required");
+  if (!row.flag.empty()) join("used when " + std::string(row.flag));
+  return out;
+}
+
 }  // namespace
+
+std::string KindsMarkdown() {
+  std::string out;
+  for (const content::KindRow& kind : content::Kinds()) {
+    out += fmt::format("### `{}` ({})\n\n", kind.kind, kind.component);
+    out += fmt::format("z {}, size [{}, {}, {}]", kind.defaultZ, kind.defaultSize.x, kind.defaultSize.y,
+                       kind.defaultSize.z);
+    if (kind.solid) out += "; solid";
+    if (kind.single) out += "; at most one per level";
+    if (kind.counting == content::Counting::kAlways) out += "; counts towards `EnemyCounter`";
+    if (kind.counting == content::Counting::kWhenDuelled)
+      out += "; counts towards `EnemyCounter` when a duel trigger names it";
+    out += ".\n\n";
+    if (kind.keys.empty()) {
+      out += "No keys of its own.\n\n";
+      continue;
+    }
+    out += "| Key | Type | Default | Allowed | Meaning |\n|---|---|---|---|---|\n";
+    for (const content::KeyRow& row : kind.keys) {
+      out += fmt::format("| `{}` | {} | {} | {} | {} |\n", row.key, content::ValueTypeName(row.type),
+                         FormatValue(row, row.fallback), Allowed(row), row.meaning);
+    }
+    out += "\n";
+  }
+  return out;
+}
 
 CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
   CLI::App& levels = *app.add_subcommand("levels", "Tools for level files")->require_subcommand(1);
@@ -135,11 +210,17 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
       "to Level_0.json, Level_1.json, ... Refuses, changing nothing, when a new name is taken by something "
       "that is not a level file.");
   renumber.add_option("dir", request.dir, "The folder of level files")->required();
+  levels.add_subcommand("kinds",
+                        "Print every kind a level file may place, with its keys, as Markdown tables");
   return levels;
 }
 
 int RunLevels(const CLI::App& levels, const LevelsRequest& request, std::ostream& out, std::ostream& err) {
   if (levels.get_subcommand("renumber")->parsed()) return RunRenumber(request, out, err);
+  if (levels.get_subcommand("kinds")->parsed()) {
+    out << KindsMarkdown();
+    return 0;
+  }
   return RunCheck(request, out);
 }
 
