@@ -101,5 +101,12 @@ TEST_F(LevelsCommand, RenumberPrintsItsRenamesAndTheEditorMessage) {
   EXPECT_TRUE(fs::exists(dir_.Path() / "Level_7.json"));
 }
 
+TEST(LevelsKinds, TheFormatDocumentListsTheKindsTableAsItIs) {
+  std::ifstream in(fs::path(LANCER_SOURCE_DIR) / "docs" / "level-format.md");
+  const std::string document(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(document.find(KindsMarkdown()), std::string::npos)
+      << "docs/level-format.md is out of date: paste the output of `lancer levels kinds` into its Kinds section";
+}
+
 }  // namespace
 }  // namespace lancer::cli
