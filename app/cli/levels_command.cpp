@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <type_traits>
 #include <variant>
@@ -32,14 +33,20 @@ const char* StatusName(LevelReport::Status status) {
   return "unreadable";
 }
 
+// A file to check; one found in a folder also has its place in the folder's order.
+struct Named {
+  fs::path file;
+  std::optional<int> place;
+};
+
 // The files named on the command line, a folder standing for its level files in their order.
-std::vector<fs::path> Expand(const std::vector<std::string>& args, std::vector<LevelReport>& failed) {
-  std::vector<fs::path> files;
+std::vector<Named> Expand(const std::vector<std::string>& args, std::vector<LevelReport>& failed) {
+  std::vector<Named> files;
   const std::vector<std::string> named = args.empty() ? std::vector<std::string>{"assets/levels"} : args;
   for (const std::string& arg : named) {
     std::error_code error;
     if (!fs::is_directory(arg, error)) {
-      files.emplace_back(arg);
+      files.push_back({arg, std::nullopt});
       continue;
     }
     Result<std::vector<std::string>> listed = content::LevelFilesInOrder(arg);
@@ -52,9 +59,29 @@ std::vector<fs::path> Expand(const std::vector<std::string>& args, std::vector<L
       failed.push_back(std::move(report));
       continue;
     }
-    for (const std::string& name : listed.Value()) files.push_back(fs::path(arg) / name);
+    for (std::size_t i = 0; i < listed.Value().size(); ++i) {
+      files.push_back({fs::path(arg) / listed.Value()[i], static_cast<int>(i)});
+    }
   }
   return files;
+}
+
+// The game finds level i only by the name Level_<i>.json.
+void CheckName(const Named& named, LevelReport& report) {
+  if (!named.place) return;
+  const fs::path expected = content::LevelFilePath("", *named.place);
+  if (named.file.filename() == expected) return;
+  report.issues.push_back({LevelIssue::Severity::kWarning,
+                           {},
+                           {},
+                           {},
+                           {},
+                           {},
+                           "level " + std::to_string(*named.place) + " of its folder, but not named " +
+                               expected.string() + ", so the game does not find it (lancer levels renumber " +
+                               named.file.parent_path().string() + " renames the folder's levels in order)",
+                           {}});
+  if (report.status == LevelReport::Status::kClean) report.status = LevelReport::Status::kProblems;
 }
 
 nlohmann::json IssueJson(const LevelIssue& issue) {
@@ -74,8 +101,10 @@ nlohmann::json IssueJson(const LevelIssue& issue) {
 
 int RunCheck(const LevelsRequest& request, std::ostream& out) {
   std::vector<LevelReport> reports;
-  for (const fs::path& file : Expand(request.files, reports))
-    reports.push_back(content::CheckLevelFile(file));
+  for (const Named& named : Expand(request.files, reports)) {
+    reports.push_back(content::CheckLevelFile(named.file));
+    CheckName(named, reports.back());
+  }
   int status = 0;
   for (const LevelReport& report : reports) {
     if (report.status == LevelReport::Status::kUnreadable) status = 2;

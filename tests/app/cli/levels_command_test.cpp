@@ -41,9 +41,11 @@ class LevelsCommand : public ::testing::Test {
 };
 
 constexpr const char* kClean = R"({"EnemyCounter": 1, "objects": [
-  {"kind": "spawn", "x": 0, "y": -7.5}, {"kind": "enemy", "x": 0, "y": 5}]})";
+  {"kind": "spawn", "x": 0, "y": -7.5}, {"kind": "enemy", "x": 0, "y": 5},
+  {"kind": "wall", "x": 0, "y": -9, "size": [10, 1]}]})";
 constexpr const char* kWarned = R"({"EnemyCounter": 2, "objects": [
-  {"kind": "spawn", "x": 0, "y": -7.5}, {"kind": "enemy", "x": 0, "y": 5}]})";
+  {"kind": "spawn", "x": 0, "y": -7.5}, {"kind": "enemy", "x": 0, "y": 5},
+  {"kind": "wall", "x": 0, "y": -9, "size": [10, 1]}]})";
 
 TEST_F(LevelsCommand, CheckExitsByTheWorstFile) {
   const std::string clean = Write("Level_0.json", kClean);
@@ -61,20 +63,32 @@ TEST_F(LevelsCommand, CheckExitsByTheWorstFile) {
 }
 
 TEST_F(LevelsCommand, CheckOfAFolderCoversItsLevelFilesInOrderAsJson) {
-  Write("Level_10.json", kWarned);
-  Write("Level_9.json", kClean);
+  Write("Level_1.json", kWarned);
+  Write("Level_0.json", kClean);
   Write("readme.txt", "not a level");
   EXPECT_EQ(Run({"levels", "check", "--json", dir_.Path().string()}), 1);
   const nlohmann::json report = nlohmann::json::parse(out_.str());
   EXPECT_EQ(report["status"], "problems");
   ASSERT_EQ(report["files"].size(), 2u);
-  EXPECT_EQ(fs::path(report["files"][0]["file"].get<std::string>()).filename(), "Level_9.json");
+  EXPECT_EQ(fs::path(report["files"][0]["file"].get<std::string>()).filename(), "Level_0.json");
   EXPECT_EQ(report["files"][0]["status"], "clean");
   const nlohmann::json& issue = report["files"][1]["issues"][0];
   EXPECT_EQ(issue["severity"], "warning");
   EXPECT_EQ(issue["key"], "EnemyCounter");
   EXPECT_EQ(issue["line"], 1);
   EXPECT_EQ(issue["column"], 2);
+}
+
+TEST_F(LevelsCommand, CheckOfAFolderWarnsOfLevelsTheGameWouldNotFind) {
+  Write("Level_0.json", kClean);
+  Write("Level_2.json", kClean);  // Level_1 is missing
+  EXPECT_EQ(Run({"levels", "check", dir_.Path().string()}), 1);
+  EXPECT_NE(
+      out_.str().find("Level_2.json: warning: level 1 of its folder, but not named Level_1.json, so the game "
+                      "does not find it"),
+      std::string::npos)
+      << out_.str();
+  EXPECT_EQ(Run({"levels", "check", (dir_.Path() / "Level_2.json").string()}), 0);  // alone it is fine
 }
 
 TEST_F(LevelsCommand, CheckWithoutFilesChecksTheShippedLevels) {
@@ -105,7 +119,8 @@ TEST(LevelsKinds, TheFormatDocumentListsTheKindsTableAsItIs) {
   std::ifstream in(fs::path(LANCER_SOURCE_DIR) / "docs" / "level-format.md");
   const std::string document(std::istreambuf_iterator<char>(in), {});
   EXPECT_NE(document.find(KindsMarkdown()), std::string::npos)
-      << "docs/level-format.md is out of date: paste the output of `lancer levels kinds` into its Kinds section";
+      << "docs/level-format.md is out of date: paste the output of `lancer levels kinds` into its Kinds "
+         "section";
 }
 
 }  // namespace
