@@ -7,8 +7,9 @@
 //
 // Properties beyond "no crash": a text is unreadable exactly when it does not parse; a level comes back
 // exactly when there are no errors; every problem of a readable text has a line and column inside the
-// text; reading twice gives the same messages; a level that reads builds with every kind registered, and
-// every reference handed to a resolver is an object of the same copy of the level.
+// text, and one about a key points at the opening quote of that key; reading twice gives the same messages; a
+// level that reads builds with every kind registered, and every reference handed to a resolver is an object
+// of the same copy of the level.
 
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +40,22 @@ std::size_t LineCount(std::string_view text) {
   std::size_t lines = 1;
   for (char c : text) lines += c == '\n';
   return lines;
+}
+
+// The byte at a 1-based line and column, or '\0' past the end.
+char At(std::string_view text, lancer::json::TextPosition where) {
+  std::size_t line = 1;
+  std::size_t offset = 0;
+  while (line < where.line && offset < text.size()) line += text[offset++] == '\n';
+  offset += where.column - 1;
+  return offset < text.size() ? text[offset] : '\0';
+}
+
+// Every problem of a readable text has a place in it, and one about a key points at that key's quote.
+void CheckPlace(std::string_view text, const content::LevelIssue& issue) {
+  Check(issue.where && issue.where->line >= 1 && issue.where->line <= LineCount(text),
+        "a problem without a place");
+  if (!issue.key.empty()) Check(At(text, *issue.where) == '"', "a problem about a key points elsewhere");
 }
 
 const content::LevelBuilder& Builder() {
@@ -79,10 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "unreadable does not match the parser");
   Check(read.level.has_value() == read.issues.empty(), "a level came back with errors, or none without");
   if (!read.unreadable) {
-    for (const content::LevelIssue& issue : read.issues) {
-      Check(issue.where && issue.where->line >= 1 && issue.where->line <= LineCount(text),
-            "an error without a place");
-    }
+    for (const content::LevelIssue& issue : read.issues) CheckPlace(text, issue);
   }
   const content::LevelRead again = content::ReadLevel(text, "fuzz.json");
   Check(again.issues.size() == read.issues.size(), "the same text read differently");
@@ -91,10 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!read.level) return 0;
 
-  for (const content::LevelIssue& issue : content::CheckLevel(*read.level)) {
-    Check(issue.where && issue.where->line >= 1 && issue.where->line <= LineCount(text),
-          "a warning without a place");
-  }
+  for (const content::LevelIssue& issue : content::CheckLevel(*read.level)) CheckPlace(text, issue);
   lancer::engine::World world;
   auto recipe = Builder().MakeTemplate(*read.level);
   Check(recipe.Ok(), "a kind without a factory");
