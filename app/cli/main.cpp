@@ -8,6 +8,7 @@
 
 #include "ads_sim_command.h"
 #include "config_command.h"
+#include "levels_command.h"
 #include "platform/store/data_dir.h"
 #include "prefs_command.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   CLI::App& configCommand = lancer::cli::AddConfigCommand(app, config);
   lancer::cli::AdsSimRequest adsSim;
   CLI::App& adsSimCommand = lancer::cli::AddAdsSimCommand(app, adsSim);
+  lancer::cli::LevelsRequest levels;
+  CLI::App& levelsCommand = lancer::cli::AddLevelsCommand(app, levels);
 
   try {
     app.parse(argc, argv);
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
   if (prefsCommand.parsed()) return lancer::cli::RunPrefs(prefs, data, std::cout, std::cerr);
   if (configCommand.parsed()) return lancer::cli::RunConfigCheck(config, std::cout);
   if (adsSimCommand.parsed()) return lancer::cli::RunAdsSim(adsSim, std::cout, std::cerr);
+  if (levelsCommand.parsed()) return lancer::cli::RunLevels(levelsCommand, levels, std::cout, std::cerr);
   std::cout << app.help();
   return 0;
 }

@@ -1,0 +1,95 @@
+#pragma once
+// The kinds of object a level file may place, one row each: the authored keys a designer may write
+// with their types, defaults and allowed ranges, and which keys refer to other objects by id.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace lancer::content {
+
+/// The plane every lancer swings in; objects of the play plane default to it.
+inline constexpr float kPlayPlaneZ = -4.17f;
+
+/// What an authored key holds and how it is written in the file.
+enum class ValueType {
+  kBool,   ///< true / false
+  kInt,    ///< a whole number
+  kFloat,  ///< any number
+  kEnum,   ///< one of `names` as text, or its position in `names` as a number; stored as that position
+  kVec2,   ///< [x, y]
+  kRange,  ///< [min, max] with min <= max
+  kVec3,   ///< [x, y, z]
+  kRef,    ///< the id of another entry, as text; "" means none
+};
+
+/// "bool", "integer", "number", "name", "[x, y]", "[min, max]", "[x, y, z]", "id".
+std::string_view ValueTypeName(ValueType type);
+
+/// One authored value. Enumerations are kept as their number, references as the id text.
+using Value = std::variant<bool, std::int32_t, float, std::string, glm::vec2, glm::vec3>;
+
+/// One authored key of a kind.
+struct KeyRow {
+  std::string_view key;  ///< the field's name, spelled as the game's component spells it
+  ValueType type = ValueType::kFloat;
+  Value fallback;  ///< the value when the key is absent
+  /// Inclusive bounds for numbers (each component of vectors and ranges); none when unbounded.
+  std::optional<double> min;
+  std::optional<double> max;
+  /// kEnum: the names, in the order of their numbers.
+  std::vector<std::string_view> names;
+  /// kRef: the kinds the referenced entry may have.
+  std::vector<std::string_view> refKinds;
+  /// kRef: the entry is not meaningful without it.
+  bool required = false;
+  /// kRef: the bool key of the same kind that says the reference is in use ("" when none).
+  std::string_view flag;
+  std::string_view meaning;  ///< one line for documentation and --help
+};
+
+/// How an entry counts towards the level's `EnemyCounter`.
+enum class Counting {
+  kNever,
+  kAlways,       ///< every enemy dies once
+  kWhenDuelled,  ///< a computer lancer dies only through a duel trigger that names it
+};
+
+/// One kind of entry.
+struct KindRow {
+  std::string_view kind;       ///< the `kind` text in the file
+  std::string_view component;  ///< the game component the kind stands for, for documentation
+  float defaultZ = kPlayPlaneZ;
+  glm::vec3 defaultSize{1, 1, 1};
+  /// Blocks the lancer and the aim: overlaps between two solids are reported.
+  bool solid = false;
+  /// At most one entry of this kind per level.
+  bool single = false;
+  Counting counting = Counting::kNever;
+  std::vector<KeyRow> keys;
+
+  /// The row of `key`, or nullptr.
+  const KeyRow* Find(std::string_view key) const;
+};
+
+/// Every kind, in the order the documentation lists them. Built once; valid for the program's life.
+std::span<const KindRow> Kinds();
+/// The row of `kind`, or nullptr.
+const KindRow* FindKind(std::string_view kind);
+/// The nearest known kind to a misspelt one, or "".
+std::string SuggestKind(std::string_view kind);
+
+/// Keys every entry may carry besides its kind's own.
+inline constexpr std::string_view kEntryKeys[] = {"kind", "id", "x", "y", "z", "rotation", "size"};
+
+/// Names of `BgChange`, in the order of their numbers.
+std::span<const std::string_view> BgChangeNames();
+
+}  // namespace lancer::content
