@@ -25,9 +25,13 @@ bool Component::CallMethod(std::string_view name) {
   auto found =
       std::find_if(methods_.begin(), methods_.end(), [&](const auto& entry) { return entry.first == name; });
   if (found == methods_.end()) return false;
-  callingMethod_ = true;
+  // Reset even when the method throws, or the component could never bind again.
+  struct Calling {
+    bool& flag;
+    explicit Calling(bool& f) : flag(f) { flag = true; }
+    ~Calling() { flag = false; }
+  } calling(callingMethod_);
   found->second();
-  callingMethod_ = false;
   return true;
 }
 

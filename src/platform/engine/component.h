@@ -44,6 +44,18 @@ class Component : public Object {
   /// First component of type T on this component's object, or nullptr.
   template <class T>
   T* GetComponent() const;
+  /// Every T on this component's object, in the order they were added.
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  /// As GameObject::GetComponentInChildren on this component's object.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  /// As GameObject::GetComponentsInChildren on this component's object.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// As GameObject::GetComponentInParent on this component's object.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
 
   // Delayed calls by method name, in game time. The method must have been bound with BindMethod.
   /// Calls `method` after `seconds` of game time; pending calls vanish with this component.

@@ -4,7 +4,9 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/engine/guarded_call.h"
 #include "platform/log/log.h"
+#include "platform/store/prefs_store.h"
 
 namespace lancer::engine {
 namespace {
@@ -87,7 +89,7 @@ void World::RunFixedSteps() {
     CompactDispatch();
     const std::size_t count = dispatch_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (Component* component = dispatch_[i]) component->FixedUpdate();
+      if (Component* component = dispatch_[i]) CallHook(*component, "FixedUpdate", &Component::FixedUpdate);
     }
     RunSystems(&WorldSystem::FixedStep);
     time_.inFixedStep_ = false;
@@ -101,7 +103,7 @@ void World::RunPendingStarts() {
     Component* component = ref.Get();
     if (!component || !component->live_ || component->started_) continue;
     component->started_ = true;
-    component->Start();
+    if (!CallHook(*component, "Start", &Component::Start)) DisableAfterFault(*component);
     if (component->live_) AddToDispatch(*component);
   }
 }
@@ -110,7 +112,7 @@ void World::DispatchUpdate() {
   CompactDispatch();
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = dispatch_[i]) component->Update();
+    if (Component* component = dispatch_[i]) CallHook(*component, "Update", &Component::Update);
   }
 }
 
@@ -118,7 +120,7 @@ void World::DispatchLateUpdate() {
   CompactDispatch();
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = dispatch_[i]) component->LateUpdate();
+    if (Component* component = dispatch_[i]) CallHook(*component, "LateUpdate", &Component::LateUpdate);
   }
 }
 
@@ -187,6 +189,13 @@ GameObject* World::Find(std::string_view name) const {
   return nullptr;
 }
 
+GameObject* World::FindByName(std::string_view name, bool includeInactive) const {
+  for (const auto& object : objects_) {
+    if ((includeInactive || object->ActiveInHierarchy()) && object->Name() == name) return object.get();
+  }
+  return nullptr;
+}
+
 std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
   for (const auto& object : objects_) {
@@ -215,7 +224,7 @@ void World::ProcessDestroys() {
       Component* component = ref.Get();
       if (!component) continue;
       ForgetComponent(*component);
-      if (component->awoken_) component->OnDestroy();
+      if (component->awoken_) CallHook(*component, "OnDestroy", &Component::OnDestroy);
       auto& owned = component->owner_->components_;
       owned.erase(
           std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == component; }));
@@ -233,7 +242,7 @@ void World::ForgetComponent(Component& component) {
   if (component.live_) {
     component.live_ = false;
     RemoveFromDispatch(component);
-    component.OnDisable();
+    CallHook(component, "OnDisable", &Component::OnDisable);
   }
   routines_.StopAll(component);
   delayedCalls_.CancelAll(component);
@@ -261,7 +270,7 @@ void World::DestroyNow(GameObject& root) {
   for (const Ref<GameObject>& ref : tree) {
     if (GameObject* object = ref.Get()) {
       for (const Ref<Component>& component : Snapshot(object->components_)) {
-        if (component && component->awoken_) component->OnDestroy();
+        if (component && component->awoken_) CallHook(*component.Get(), "OnDestroy", &Component::OnDestroy);
       }
     }
   }
@@ -314,13 +323,29 @@ void World::ProcessSceneLoad() {
   for (AsyncOperation& operation : operations) operation.Complete();
 }
 
+// ---- Persistent key-value store ----
+
+store::PrefsStore& World::Prefs() const {
+  if (prefs_) return *prefs_;
+  if (!fallbackPrefs_) {
+    log::Error(
+        "World::Prefs used before SetPrefs: preferences are kept in memory and lost at the end of "
+        "the run");
+    // SQLite's in-memory database: the store behaves as usual, nothing reaches a file.
+    fallbackPrefs_ = store::PrefsStore::Open(":memory:", {.journalMode = store::JournalMode::kDelete});
+  }
+  return *fallbackPrefs_;
+}
+
 // ---- Application state ----
 
 void World::SetApplicationPaused(bool paused) {
   applicationPaused_ = paused;
   for (GameObject* object : Objects()) {
     for (const Ref<Component>& component : Snapshot(object->components_)) {
-      if (component && component->live_) component->OnApplicationPause(paused);
+      if (component && component->live_) {
+        GuardedCall(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
+      }
     }
   }
   // Over a copy: a handler may create a system.
@@ -334,7 +359,9 @@ void World::SetApplicationFocused(bool focused) {
   applicationFocused_ = focused;
   for (GameObject* object : Objects()) {
     for (const Ref<Component>& component : Snapshot(object->components_)) {
-      if (component && component->live_) component->OnApplicationFocus(focused);
+      if (component && component->live_) {
+        GuardedCall(*component, "OnApplicationFocus", [&] { component->OnApplicationFocus(focused); });
+      }
     }
   }
 }
@@ -379,7 +406,7 @@ void World::SyncLifecycle(Component& component) {
   const GameObject& object = *component.owner_;
   if (object.activeInHierarchy_ && !component.awoken_) {
     component.awoken_ = true;
-    component.Awake();
+    if (!CallHook(component, "Awake", &Component::Awake)) component.enabled_ = false;
   }
   // Awake may have changed the flags, so read them again.
   const bool live = component.awoken_ && component.enabled_ && object.activeInHierarchy_;
@@ -390,12 +417,25 @@ void World::SyncLifecycle(Component& component) {
     } else {
       pendingStart_.emplace_back(component);
     }
-    component.OnEnable();
+    if (!CallHook(component, "OnEnable", &Component::OnEnable)) DisableAfterFault(component);
   } else if (!live && component.live_) {
     component.live_ = false;
     RemoveFromDispatch(component);
-    component.OnDisable();
+    CallHook(component, "OnDisable", &Component::OnDisable);
   }
+}
+
+bool World::CallHook(Component& component, std::string_view hook, void (Component::*method)()) {
+  return GuardedCall(component, hook, [&] { (component.*method)(); });
+}
+
+void World::DisableAfterFault(Component& component) {
+  // As SetEnabled(false), whatever the construction depth: the component must not go live half set up.
+  component.enabled_ = false;
+  if (!component.live_) return;
+  component.live_ = false;
+  RemoveFromDispatch(component);
+  CallHook(component, "OnDisable", &Component::OnDisable);
 }
 
 void World::EndConstruction() {

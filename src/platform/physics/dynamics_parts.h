@@ -39,6 +39,14 @@ struct DynamicsParts {
   PairFilter filter;
 };
 
+/// The Bullet objects behind the wrapper's classes, for the physics folder and its tests only: the
+/// public headers keep Bullet out of sight.
+struct DynamicsAccess {
+  static btDiscreteDynamicsWorld& World(const PhysicsWorld& physics);
+  /// The Bullet body while the component is live, else nullptr.
+  static btRigidBody* Body(const RigidBody& body);
+};
+
 /// The body a Bullet object moves with (its own body, or a trigger's attached body), or nullptr.
 RigidBody* OwningBody(const btCollisionObject& object);
 /// The collider of `object` that made a contact point with child index `index`, or nullptr.

@@ -70,15 +70,13 @@ class RigidBody final : public engine::Component {
   /// Torque about world axes; kImpulse makes it an angular impulse.
   void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::kForce);
 
-  /// The Bullet body while live, else nullptr (for joints and tests).
-  btRigidBody* DynamicsBody() const { return body_.get(); }
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   friend class PhysicsWorld;
+  friend struct DynamicsAccess;
   friend Collider* ContactCollider(const btCollisionObject& object, int index);
 
   /// Mass, inertia, flags and gravity from def_ and the compound's current children.
