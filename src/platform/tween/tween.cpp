@@ -70,6 +70,11 @@ Tween& Tween::SetTarget(engine::Object& target) {
   return *this;
 }
 
+Tween& Tween::SetAutoKill(bool autoKill) {
+  autoKill_ = autoKill;
+  return *this;
+}
+
 Tween& Tween::OnStart(std::function<void()> callback) {
   onStart_ = std::move(callback);
   return *this;
@@ -103,7 +108,7 @@ void Tween::Kill(bool complete) {
     if (!started_) Start(true);
     if (!killed_) JumpToEnd();
     busy_ = false;
-    if (!killed_) Finish();
+    if (!killed_ && !reachedEnd_) Finish();
   }
   killed_ = true;
   system_->Remove(*this);  // may delete this
@@ -122,6 +127,23 @@ void Tween::Play() {
     log::Warning("Play refused: a tween inside a sequence follows its sequence");
     return;
   }
+  // A finished tween that was kept holds its end until restarted.
+  if (!reachedEnd_) paused_ = false;
+}
+
+void Tween::Restart() {
+  if (parent_) {
+    log::Warning("Restart refused: a tween inside a sequence follows its sequence");
+    return;
+  }
+  if (busy_) {
+    log::Warning("Restart refused from the tween's own callback");
+    return;
+  }
+  if (killed_) return;
+  if (started_) Seek(0, false, false);
+  clock_ = 0;
+  reachedEnd_ = false;
   paused_ = false;
 }
 
@@ -188,12 +210,13 @@ void Tween::Advance(double deltaSeconds) {
   clock_ += deltaSeconds;
   if (!started_ && clock_ >= delay_) Start(true);
   if (started_ && !killed_) {
-    double target = clock_ - delay_;
+    // A restarted tween is started while its delay runs again: it holds its start value meanwhile.
+    double target = std::max(0.0, clock_ - delay_);
     if (!Endless()) target = std::min(target, Total());
     Seek(target, true, true);
     if (!killed_ && onUpdate_) onUpdate_();
     if (!killed_ && completeRequested_) JumpToEnd();
-    if (!killed_ && (completeRequested_ || (!Endless() && position_ >= Total()))) Finish();
+    if (!killed_ && !reachedEnd_ && (completeRequested_ || (!Endless() && position_ >= Total()))) Finish();
   }
   busy_ = false;
 }
@@ -266,7 +289,12 @@ void Tween::GotoNested(double local, bool forward, bool fire) {
 }
 
 void Tween::Finish() {
-  killed_ = true;
+  // Kill(true) kills whatever autoKill says; it sets the flag itself afterwards.
+  if (autoKill_ || completeRequested_) {
+    killed_ = true;
+  } else {
+    paused_ = true;
+  }
   reachedEnd_ = true;
   if (onComplete_) onComplete_();
 }
