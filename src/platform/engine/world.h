@@ -133,7 +133,7 @@ class World {
 
   // ---- Delayed calls and routines (used through Component) ----
   DelayedCalls& GetDelayedCalls() { return delayedCalls_; }
-  RoutineScheduler& GetRoutines() { return routines_; }
+  RoutineScheduler& Routines() { return routines_; }
 
   // ---- Systems ----
   /// The world's T, created on first use.

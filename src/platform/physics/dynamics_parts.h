@@ -10,7 +10,14 @@ class Collider;
 class RigidBody;
 
 /// What a Bullet collision object's user index says it stands for.
-enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+enum class ObjectKind : int { kCollider = 1, kBody = 2 };
+
+inline ObjectKind KindOf(const btCollisionObject& object) {
+  return static_cast<ObjectKind>(object.getUserIndex());
+}
+inline void SetKind(btCollisionObject& object, ObjectKind kind) {
+  object.setUserIndex(static_cast<int>(kind));
+}
 
 /// Broadphase filter: the layer matrix, and no pair without a rigid body or within one body.
 class PairFilter final : public btOverlapFilterCallback {

@@ -13,16 +13,16 @@ namespace lancer::physics {
 // ---- Bullet object identities ----
 
 RigidBody* OwningBody(const btCollisionObject& object) {
-  if (object.getUserIndex() == kBodyObject) return static_cast<RigidBody*>(object.getUserPointer());
-  if (object.getUserIndex() == kColliderObject) {
+  if (KindOf(object) == ObjectKind::kBody) return static_cast<RigidBody*>(object.getUserPointer());
+  if (KindOf(object) == ObjectKind::kCollider) {
     return static_cast<Collider*>(object.getUserPointer())->AttachedRigidBody();
   }
   return nullptr;
 }
 
 Collider* ContactCollider(const btCollisionObject& object, int index) {
-  if (object.getUserIndex() == kColliderObject) return static_cast<Collider*>(object.getUserPointer());
-  if (object.getUserIndex() == kBodyObject) {
+  if (KindOf(object) == ObjectKind::kCollider) return static_cast<Collider*>(object.getUserPointer());
+  if (KindOf(object) == ObjectKind::kBody) {
     const auto& children = static_cast<RigidBody*>(object.getUserPointer())->children_;
     if (index >= 0 && index < static_cast<int>(children.size()))
       return children[static_cast<std::size_t>(index)];
