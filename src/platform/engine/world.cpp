@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <exception>
 
 #include "platform/engine/guarded_call.h"
 #include "platform/log/log.h"
@@ -21,6 +22,28 @@ std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& owned) {
   refs.reserve(owned.size());
   for (const auto& item : owned) refs.emplace_back(item.get());
   return refs;
+}
+
+const char* PhaseName(void (WorldSystem::*phase)()) {
+  if (phase == &WorldSystem::FixedStep) return "FixedStep";
+  if (phase == &WorldSystem::InputStep) return "InputStep";
+  if (phase == &WorldSystem::FrameUpdate) return "FrameUpdate";
+  if (phase == &WorldSystem::AnimationPass) return "AnimationPass";
+  if (phase == &WorldSystem::EndOfFrame) return "EndOfFrame";
+  return "frame pass";
+}
+
+// Systems call into game code too (service callbacks, animation hooks): a throw ends that system's pass
+// for this frame, not the frame.
+template <class Call>
+void GuardedSystemCall(const WorldSystem& system, const char* phase, Call call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": " + e.what());
+  } catch (...) {
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": unknown exception");
+  }
 }
 
 }  // namespace
@@ -352,7 +375,9 @@ void World::SetApplicationPaused(bool paused) {
   std::vector<WorldSystem*> systems;
   systems.reserve(systems_.size());
   for (const SystemSlot& slot : systems_) systems.push_back(slot.system.get());
-  for (WorldSystem* system : systems) system->OnApplicationPause(paused);
+  for (WorldSystem* system : systems) {
+    GuardedSystemCall(*system, "OnApplicationPause", [&] { system->OnApplicationPause(paused); });
+  }
 }
 
 void World::SetApplicationFocused(bool focused) {
@@ -476,7 +501,8 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   std::vector<WorldSystem*> running;
   running.reserve(systems_.size());
   for (const SystemSlot& slot : systems_) running.push_back(slot.system.get());
-  for (WorldSystem* system : running) (system->*phase)();
+  for (WorldSystem* system : running)
+    GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order) {

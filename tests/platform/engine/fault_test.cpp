@@ -49,9 +49,11 @@ class Faulty : public Component {
 class Counter : public Component {
  public:
   int updates = 0;
+  int lateUpdates = 0;
 
  protected:
   void Update() override { ++updates; }
+  void LateUpdate() override { ++lateUpdates; }
 };
 
 struct FaultCase {
@@ -141,6 +143,28 @@ TEST(HookFaults, ThrowingDelayedCallLeavesTheComponentAbleToBindAndInvokeAgain) 
   world.StepFrames(3);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "Later"), 2) << "the second call still runs";
   EXPECT_FALSE(faulty.IsInvoking());
+}
+
+class FailingService : public WorldSystem {
+ public:
+  static constexpr SystemOrder kStepOrder = SystemOrder::kServices;
+  explicit FailingService(World&) {}
+  void FrameUpdate() override {
+    ++passes;
+    throw std::runtime_error("service down");
+  }
+  int passes = 0;
+};
+
+TEST(HookFaults, ThrowingWorldSystemIsLoggedAndTheFrameGoesOn) {
+  testing::TestWorld world;
+  FailingService& service = world.World().GetSystem<FailingService>();
+  Counter& counter = world.World().CreateObject("counter").AddComponent<Counter>();
+  world.StepFrames(2);
+  EXPECT_EQ(service.passes, 2);
+  EXPECT_EQ(counter.lateUpdates, 2);
+  EXPECT_TRUE(
+      world.Log().Contains(log::Level::kError, "Exception in FailingService.FrameUpdate: service down"));
 }
 
 TEST(Prefs, WorldWithoutAStoreLogsOnceAndKeepsValuesInMemory) {
