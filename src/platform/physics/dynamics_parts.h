@@ -1,6 +1,8 @@
 #pragma once
 // Bullet objects behind PhysicsWorld; private to the physics folder.
 
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace lancer::physics {
@@ -52,6 +54,8 @@ struct DynamicsAccess {
   static btDiscreteDynamicsWorld& World(const PhysicsWorld& physics);
   /// The Bullet body while the component is live, else nullptr.
   static btRigidBody* Body(const RigidBody& body);
+  /// The solid colliders in the body's compound shape, in child-shape order.
+  static const std::vector<Collider*>& CompoundChildren(const RigidBody& body);
 };
 
 /// The body a Bullet object moves with (its own body, or a trigger's attached body), or nullptr.

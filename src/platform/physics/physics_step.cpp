@@ -23,7 +23,8 @@ RigidBody* OwningBody(const btCollisionObject& object) {
 Collider* ContactCollider(const btCollisionObject& object, int index) {
   if (KindOf(object) == ObjectKind::kCollider) return static_cast<Collider*>(object.getUserPointer());
   if (KindOf(object) == ObjectKind::kBody) {
-    const auto& children = static_cast<RigidBody*>(object.getUserPointer())->children_;
+    const auto& children =
+        DynamicsAccess::CompoundChildren(*static_cast<RigidBody*>(object.getUserPointer()));
     if (index >= 0 && index < static_cast<int>(children.size()))
       return children[static_cast<std::size_t>(index)];
   }
@@ -52,7 +53,7 @@ void PhysicsWorld::FixedStep() {
   SweepMovedColliders();
   // 3. One Bullet step of the fixed delta.
   dynamics_->world.stepSimulation(world_.GetTime().FixedDeltaTime(), 0);
-  // 4. Dynamic bodies drive their transforms; queries see the new placement.
+  // 4. Dynamic bodies drive their transforms, parents before children; queries see the new placement.
   WriteBackBodies();
   SyncTransforms();
   for (Collider* collider : colliders_) {
