@@ -157,21 +157,19 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& World::Instantiate(const Template& recipe, Transform* parent) {
-  BeginConstruction();
+  ConstructionScope construction(*this);
   GameObject& root = CreateObject(recipe.name + "(Clone)", parent);
   if (recipe.build) recipe.build(root);
-  EndConstruction();
   return root;
 }
 
 GameObject& World::Instantiate(const Template& recipe, glm::vec3 position, glm::quat rotation,
                                Transform* parent) {
-  BeginConstruction();
+  ConstructionScope construction(*this);
   GameObject& root = CreateObject(recipe.name + "(Clone)", parent);
   if (recipe.build) recipe.build(root);
   root.GetTransform().SetPosition(position);
   root.GetTransform().SetRotation(rotation);
-  EndConstruction();
   return root;
 }
 
@@ -340,9 +338,17 @@ void World::ProcessSceneLoad() {
   ProcessDestroys();
 
   activeScene_ = name;
-  BeginConstruction();
-  scenes_.at(name)(*this);
-  EndConstruction();
+  {
+    ConstructionScope construction(*this);
+    // A builder that throws leaves the scene as far as it got; the load still completes.
+    try {
+      scenes_.at(name)(*this);
+    } catch (const std::exception& e) {
+      log::Error("Scene '" + name + "' stopped building: " + e.what());
+    } catch (...) {
+      log::Error("Scene '" + name + "' stopped building: unknown exception");
+    }
+  }
   for (AsyncOperation& operation : operations) operation.Complete();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/engine/world.h"
 #include "platform/store/prefs_store.h"
@@ -165,6 +166,45 @@ TEST(HookFaults, ThrowingWorldSystemIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(counter.lateUpdates, 2);
   EXPECT_TRUE(
       world.Log().Contains(log::Level::kError, "Exception in FailingService.FrameUpdate: service down"));
+}
+
+// Instantiates a template that throws half-way, once.
+class Spawner : public Component {
+ public:
+  explicit Spawner(Template recipe) : recipe_(std::move(recipe)) {}
+
+ protected:
+  void Update() override {
+    if (std::exchange(done_, true)) return;
+    GetWorld().Instantiate(recipe_);
+  }
+
+ private:
+  Template recipe_;
+  bool done_ = false;
+};
+
+TEST(HookFaults, ThrowingTemplateOrSceneBuilderDoesNotHoldBackLaterObjects) {
+  Journal journal;
+  testing::TestWorld world;
+  const auto brokenBuild = [&](GameObject& root) {
+    root.AddComponent<testing::Recorder>(journal);
+    throw std::runtime_error("bad template");
+  };
+  world.World().CreateObject("spawner").AddComponent<Spawner>(Template{"Broken", brokenBuild});
+  world.World().RegisterScene("Broken Scene", [&](World& w) { brokenBuild(w.CreateObject("scenery")); });
+  world.World().LoadScene("Broken Scene");
+  world.StepFrames(1);
+  EXPECT_TRUE(
+      world.Log().Contains(log::Level::kError, "Exception in Spawner.Update on 'spawner': bad template"));
+  EXPECT_TRUE(
+      world.Log().Contains(log::Level::kError, "Scene 'Broken Scene' stopped building: bad template"));
+  // What was built before the throw came alive (the scene load then cleared the clone), and objects made
+  // afterwards awake at once as usual.
+  EXPECT_THAT(journal, ElementsAre("Broken(Clone):Awake", "Broken(Clone):OnEnable", "Broken(Clone):OnDisable",
+                                   "Broken(Clone):OnDestroy", "scenery:Awake", "scenery:OnEnable"));
+  world.World().CreateObject("later").AddComponent<testing::Recorder>(journal);
+  EXPECT_THAT(journal, Contains("later:Awake"));
 }
 
 TEST(Prefs, WorldWithoutAStoreLogsOnceAndKeepsValuesInMemory) {
