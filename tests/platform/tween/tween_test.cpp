@@ -252,6 +252,16 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndTheTweenGoesOn) {
   EXPECT_TRUE(world_.Log().Contains(log::Level::kError, "value animation's OnUpdate callback: no target"));
 }
 
+TEST_F(TweenTest, ThrowingSetterKillsItsTweenAndTheOthersGoOn) {
+  To(
+      World(), [] { return 0.0f; }, [](float) { throw std::runtime_error("gone"); }, 1, 1);
+  Animate(value_, 1, 0.5f);
+  Step(2);
+  EXPECT_EQ(value_, 1);
+  EXPECT_EQ(System().ActiveCount(), 0u);
+  EXPECT_TRUE(world_.Log().Contains(log::Level::kError, "getter or setter threw: gone"));
+}
+
 TEST_F(TweenTest, TweenWhoseTargetIsDestroyedDiesQuietly) {
   engine::GameObject& object = World().CreateObject("target");
   TweenRef tween = Animate(value_, 10, 1).SetTarget(object).OnComplete(Note("complete")).Handle();
