@@ -25,9 +25,13 @@ bool Component::CallMethod(std::string_view name) {
   auto found =
       std::find_if(methods_.begin(), methods_.end(), [&](const auto& entry) { return entry.first == name; });
   if (found == methods_.end()) return false;
-  callingMethod_ = true;
+  // Reset even when the method throws, or the component could never bind again.
+  struct Calling {
+    bool& flag;
+    explicit Calling(bool& f) : flag(f) { flag = true; }
+    ~Calling() { flag = false; }
+  } calling(callingMethod_);
   found->second();
-  callingMethod_ = false;
   return true;
 }
 
@@ -55,17 +59,17 @@ void Component::StartRoutine(std::string name, Routine routine) {
                  "' is inactive!");
     return;
   }
-  GetWorld().GetRoutines().Start(*this, std::move(name), std::move(routine));
+  GetWorld().Routines().Start(*this, std::move(name), std::move(routine));
 }
 
 void Component::StopRoutine(std::string_view name) {
-  GetWorld().GetRoutines().Stop(*this, name);
+  GetWorld().Routines().Stop(*this, name);
 }
 void Component::StopAllRoutines() {
-  GetWorld().GetRoutines().StopAll(*this);
+  GetWorld().Routines().StopAll(*this);
 }
 bool Component::IsRoutineRunning(std::string_view name) const {
-  return GetWorld().GetRoutines().IsRunning(*this, name);
+  return GetWorld().Routines().IsRunning(*this, name);
 }
 
 }  // namespace lancer::engine

@@ -27,6 +27,9 @@ class World;
 /// - FixedUpdate(): each fixed step; Update(): each frame; LateUpdate(): after every Update of the frame.
 /// - OnDestroy(): when the world destroys it at the end of the frame, if it was ever awake.
 /// - OnApplicationPause(paused) / OnApplicationFocus(focused): to every live component.
+/// A hook (or delayed call, or contact callback) that throws is logged and the frame goes on. A throwing
+/// Awake, OnEnable or Start leaves the component disabled (with OnDisable if it was live); any other hook
+/// is logged each time it throws and the component keeps running.
 class Component : public Object {
  public:
   ~Component() override = default;
@@ -44,6 +47,18 @@ class Component : public Object {
   /// First component of type T on this component's object, or nullptr.
   template <class T>
   T* GetComponent() const;
+  /// Every T on this component's object, in the order they were added.
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  /// As GameObject::GetComponentInChildren on this component's object.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  /// As GameObject::GetComponentsInChildren on this component's object.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// As GameObject::GetComponentInParent on this component's object.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
 
   // Delayed calls by method name, in game time. The method must have been bound with BindMethod.
   /// Calls `method` after `seconds` of game time; pending calls vanish with this component.

@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/guarded_call.h"
 #include "platform/log/log.h"
 
 namespace lancer::engine {
@@ -121,7 +122,9 @@ void DelayedCalls::RunDue(double now) {
     Component& owner = *call.owner;
     method.swap(call.method);
     Release(owner, due.slot);
-    if (!owner.CallMethod(method)) {
+    bool bound = true;
+    GuardedCall(owner, method, [&] { bound = owner.CallMethod(method); });
+    if (!bound) {
       log::Error("Trying to Invoke method: " + owner.GetGameObject().Name() + "." + method +
                  " couldn't be called.");
     }

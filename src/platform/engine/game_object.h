@@ -79,22 +79,40 @@ class GameObject final : public Object {
     return matches;
   }
 
-  /// First T on this object or its descendants, depth first; inactive objects only if asked.
+  /// First T on this object or its descendants, in hierarchy order (depth first, parents before
+  /// children, children in sibling order); objects inactive in the hierarchy only if asked.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* own = GetComponent<T>()) return own;
-    for (Transform* child : transform_.Children()) {
-      if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
-    }
-    return nullptr;
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitTree(includeInactive, [&](const GameObject& object) {
+      found = object.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
   }
 
-  /// First T on this object or its ancestors.
+  /// Every T on this object and its descendants, in hierarchy order (as GetComponentInChildren), each
+  /// object's own in the order they were added.
   template <class T>
-  T* GetComponentInParent() {
-    for (Transform* t = &transform_; t; t = t->Parent()) {
-      if (T* found = t->GetGameObject().GetComponent<T>()) return found;
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    VisitTree(includeInactive, [&](const GameObject& object) {
+      for (const auto& component : object.components_) {
+        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+      }
+      return true;
+    });
+    return found;
+  }
+
+  /// First T on this object or its nearest ancestor that has one; objects inactive in the hierarchy only
+  /// if asked.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const Transform* t = &transform_; t; t = t->Parent()) {
+      const GameObject& object = t->GetGameObject();
+      if (!includeInactive && !object.activeInHierarchy_) continue;
+      if (T* found = object.GetComponent<T>()) return found;
     }
     return nullptr;
   }
@@ -105,6 +123,18 @@ class GameObject final : public Object {
   friend class World;
 
   void Attach(std::unique_ptr<Component> component);
+
+  /// Calls `visit(object)` over this object and its descendants in hierarchy order until it returns
+  /// false; an inactive object (and so its subtree) is skipped unless `includeInactive`.
+  template <class Visit>
+  bool VisitTree(bool includeInactive, Visit&& visit) const {
+    if (!includeInactive && !activeInHierarchy_) return true;
+    if (!visit(*this)) return false;
+    for (const Transform* child : transform_.Children()) {
+      if (!child->GetGameObject().VisitTree(includeInactive, visit)) return false;
+    }
+    return true;
+  }
 
   World* world_;
   std::string name_;
@@ -121,6 +151,22 @@ class GameObject final : public Object {
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return owner_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return owner_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return owner_->GetComponentInParent<T>(includeInactive);
 }
 
 }  // namespace lancer::engine

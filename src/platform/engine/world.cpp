@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <exception>
 
+#include "platform/engine/guarded_call.h"
 #include "platform/log/log.h"
+#include "platform/store/prefs_store.h"
 
 namespace lancer::engine {
 namespace {
@@ -19,6 +22,28 @@ std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& owned) {
   refs.reserve(owned.size());
   for (const auto& item : owned) refs.emplace_back(item.get());
   return refs;
+}
+
+const char* PhaseName(void (WorldSystem::*phase)()) {
+  if (phase == &WorldSystem::FixedStep) return "FixedStep";
+  if (phase == &WorldSystem::InputStep) return "InputStep";
+  if (phase == &WorldSystem::FrameUpdate) return "FrameUpdate";
+  if (phase == &WorldSystem::AnimationPass) return "AnimationPass";
+  if (phase == &WorldSystem::EndOfFrame) return "EndOfFrame";
+  return "frame pass";
+}
+
+// Systems call into game code too (service callbacks, animation hooks): a throw ends that system's pass
+// for this frame, not the frame.
+template <class Call>
+void GuardedSystemCall(const WorldSystem& system, const char* phase, Call call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": " + e.what());
+  } catch (...) {
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": unknown exception");
+  }
 }
 
 }  // namespace
@@ -87,7 +112,7 @@ void World::RunFixedSteps() {
     CompactDispatch();
     const std::size_t count = dispatch_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (Component* component = dispatch_[i]) component->FixedUpdate();
+      if (Component* component = dispatch_[i]) CallHook(*component, "FixedUpdate", &Component::FixedUpdate);
     }
     RunSystems(&WorldSystem::FixedStep);
     time_.inFixedStep_ = false;
@@ -101,7 +126,7 @@ void World::RunPendingStarts() {
     Component* component = ref.Get();
     if (!component || !component->live_ || component->started_) continue;
     component->started_ = true;
-    component->Start();
+    if (!CallHook(*component, "Start", &Component::Start)) DisableAfterFault(*component);
     if (component->live_) AddToDispatch(*component);
   }
 }
@@ -110,7 +135,7 @@ void World::DispatchUpdate() {
   CompactDispatch();
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = dispatch_[i]) component->Update();
+    if (Component* component = dispatch_[i]) CallHook(*component, "Update", &Component::Update);
   }
 }
 
@@ -118,7 +143,7 @@ void World::DispatchLateUpdate() {
   CompactDispatch();
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = dispatch_[i]) component->LateUpdate();
+    if (Component* component = dispatch_[i]) CallHook(*component, "LateUpdate", &Component::LateUpdate);
   }
 }
 
@@ -132,21 +157,19 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& World::Instantiate(const Template& recipe, Transform* parent) {
-  BeginConstruction();
+  ConstructionScope construction(*this);
   GameObject& root = CreateObject(recipe.name + "(Clone)", parent);
   if (recipe.build) recipe.build(root);
-  EndConstruction();
   return root;
 }
 
 GameObject& World::Instantiate(const Template& recipe, glm::vec3 position, glm::quat rotation,
                                Transform* parent) {
-  BeginConstruction();
+  ConstructionScope construction(*this);
   GameObject& root = CreateObject(recipe.name + "(Clone)", parent);
   if (recipe.build) recipe.build(root);
   root.GetTransform().SetPosition(position);
   root.GetTransform().SetRotation(rotation);
-  EndConstruction();
   return root;
 }
 
@@ -187,6 +210,13 @@ GameObject* World::Find(std::string_view name) const {
   return nullptr;
 }
 
+GameObject* World::FindByName(std::string_view name, bool includeInactive) const {
+  for (const auto& object : objects_) {
+    if ((includeInactive || object->ActiveInHierarchy()) && object->Name() == name) return object.get();
+  }
+  return nullptr;
+}
+
 std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
   for (const auto& object : objects_) {
@@ -215,7 +245,7 @@ void World::ProcessDestroys() {
       Component* component = ref.Get();
       if (!component) continue;
       ForgetComponent(*component);
-      if (component->awoken_) component->OnDestroy();
+      if (component->awoken_) CallHook(*component, "OnDestroy", &Component::OnDestroy);
       auto& owned = component->owner_->components_;
       owned.erase(
           std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == component; }));
@@ -233,7 +263,7 @@ void World::ForgetComponent(Component& component) {
   if (component.live_) {
     component.live_ = false;
     RemoveFromDispatch(component);
-    component.OnDisable();
+    CallHook(component, "OnDisable", &Component::OnDisable);
   }
   routines_.StopAll(component);
   delayedCalls_.CancelAll(component);
@@ -261,7 +291,7 @@ void World::DestroyNow(GameObject& root) {
   for (const Ref<GameObject>& ref : tree) {
     if (GameObject* object = ref.Get()) {
       for (const Ref<Component>& component : Snapshot(object->components_)) {
-        if (component && component->awoken_) component->OnDestroy();
+        if (component && component->awoken_) CallHook(*component.Get(), "OnDestroy", &Component::OnDestroy);
       }
     }
   }
@@ -308,10 +338,32 @@ void World::ProcessSceneLoad() {
   ProcessDestroys();
 
   activeScene_ = name;
-  BeginConstruction();
-  scenes_.at(name)(*this);
-  EndConstruction();
+  {
+    ConstructionScope construction(*this);
+    // A builder that throws leaves the scene as far as it got; the load still completes.
+    try {
+      scenes_.at(name)(*this);
+    } catch (const std::exception& e) {
+      log::Error("Scene '" + name + "' stopped building: " + e.what());
+    } catch (...) {
+      log::Error("Scene '" + name + "' stopped building: unknown exception");
+    }
+  }
   for (AsyncOperation& operation : operations) operation.Complete();
+}
+
+// ---- Persistent key-value store ----
+
+store::PrefsStore& World::Prefs() const {
+  if (prefs_) return *prefs_;
+  if (!fallbackPrefs_) {
+    log::Error(
+        "World::Prefs used before SetPrefs: preferences are kept in memory and lost at the end of "
+        "the run");
+    // SQLite's in-memory database: the store behaves as usual, nothing reaches a file.
+    fallbackPrefs_ = store::PrefsStore::Open(":memory:", {.journalMode = store::JournalMode::kDelete});
+  }
+  return *fallbackPrefs_;
 }
 
 // ---- Application state ----
@@ -320,21 +372,27 @@ void World::SetApplicationPaused(bool paused) {
   applicationPaused_ = paused;
   for (GameObject* object : Objects()) {
     for (const Ref<Component>& component : Snapshot(object->components_)) {
-      if (component && component->live_) component->OnApplicationPause(paused);
+      if (component && component->live_) {
+        GuardedCall(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
+      }
     }
   }
   // Over a copy: a handler may create a system.
   std::vector<WorldSystem*> systems;
   systems.reserve(systems_.size());
   for (const SystemSlot& slot : systems_) systems.push_back(slot.system.get());
-  for (WorldSystem* system : systems) system->OnApplicationPause(paused);
+  for (WorldSystem* system : systems) {
+    GuardedSystemCall(*system, "OnApplicationPause", [&] { system->OnApplicationPause(paused); });
+  }
 }
 
 void World::SetApplicationFocused(bool focused) {
   applicationFocused_ = focused;
   for (GameObject* object : Objects()) {
     for (const Ref<Component>& component : Snapshot(object->components_)) {
-      if (component && component->live_) component->OnApplicationFocus(focused);
+      if (component && component->live_) {
+        GuardedCall(*component, "OnApplicationFocus", [&] { component->OnApplicationFocus(focused); });
+      }
     }
   }
 }
@@ -379,7 +437,7 @@ void World::SyncLifecycle(Component& component) {
   const GameObject& object = *component.owner_;
   if (object.activeInHierarchy_ && !component.awoken_) {
     component.awoken_ = true;
-    component.Awake();
+    if (!CallHook(component, "Awake", &Component::Awake)) component.enabled_ = false;
   }
   // Awake may have changed the flags, so read them again.
   const bool live = component.awoken_ && component.enabled_ && object.activeInHierarchy_;
@@ -390,12 +448,25 @@ void World::SyncLifecycle(Component& component) {
     } else {
       pendingStart_.emplace_back(component);
     }
-    component.OnEnable();
+    if (!CallHook(component, "OnEnable", &Component::OnEnable)) DisableAfterFault(component);
   } else if (!live && component.live_) {
     component.live_ = false;
     RemoveFromDispatch(component);
-    component.OnDisable();
+    CallHook(component, "OnDisable", &Component::OnDisable);
   }
+}
+
+bool World::CallHook(Component& component, std::string_view hook, void (Component::*method)()) {
+  return GuardedCall(component, hook, [&] { (component.*method)(); });
+}
+
+void World::DisableAfterFault(Component& component) {
+  // As SetEnabled(false), whatever the construction depth: the component must not go live half set up.
+  component.enabled_ = false;
+  if (!component.live_) return;
+  component.live_ = false;
+  RemoveFromDispatch(component);
+  CallHook(component, "OnDisable", &Component::OnDisable);
 }
 
 void World::EndConstruction() {
@@ -436,7 +507,8 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   std::vector<WorldSystem*> running;
   running.reserve(systems_.size());
   for (const SystemSlot& slot : systems_) running.push_back(slot.system.get());
-  for (WorldSystem* system : running) (system->*phase)();
+  for (WorldSystem* system : running)
+    GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order) {

@@ -18,6 +18,7 @@
 #include "platform/engine/async_operation.h"
 #include "platform/engine/delayed_calls.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
@@ -77,8 +78,23 @@ class World {
     }
     return nullptr;
   }
-  /// First active object with this name, or nullptr.
+  /// Every component of type T (or derived from it) among the loaded objects, objects in creation order
+  /// and each object's components in the order they were added; only objects active in the hierarchy
+  /// unless `includeInactive`.
+  template <class T>
+  std::vector<T*> FindObjectsByType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+      if (!includeInactive && !object->ActiveInHierarchy()) continue;
+      for (T* match : object->GetComponents<T>()) found.push_back(match);
+    }
+    return found;
+  }
+  /// First active object with this name, in creation order, or nullptr.
   GameObject* Find(std::string_view name) const;
+  /// First object with this name in creation order, inactive ones too when `includeInactive`, or
+  /// nullptr.
+  GameObject* FindByName(std::string_view name, bool includeInactive) const;
   /// Active objects with this tag, in creation order.
   std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
   /// Every live object in creation order (destroy-requested ones included until they go).
@@ -106,15 +122,18 @@ class World {
   /// Hands the world the run's store; the caller keeps it alive for the world's lifetime. Set it before
   /// the first scene is built.
   void SetPrefs(store::PrefsStore& prefs) { prefs_ = &prefs; }
-  /// The run's store. Only for worlds that were given one.
-  store::PrefsStore& Prefs() const {
-    assert(prefs_ && "World::Prefs used before SetPrefs");
-    return *prefs_;
-  }
+  /// The run's store. A world that was given none logs an error on first use and hands out a store of
+  /// its own that keeps values in memory for this world's lifetime.
+  store::PrefsStore& Prefs() const;
+
+  // ---- Random numbers ----
+  /// The world's seeded random source; every random choice of the game draws from it, so a run repeats
+  /// under the same seed. Starts from Random::kDefaultSeed.
+  Random& GetRandom() { return random_; }
 
   // ---- Delayed calls and routines (used through Component) ----
   DelayedCalls& GetDelayedCalls() { return delayedCalls_; }
-  RoutineScheduler& GetRoutines() { return routines_; }
+  RoutineScheduler& Routines() { return routines_; }
 
   // ---- Systems ----
   /// The world's T, created on first use.
@@ -148,9 +167,25 @@ class World {
   void OnActivationChanged(GameObject& object);
   /// Brings one component's Awake/OnEnable/OnDisable state in line with its flags.
   void SyncLifecycle(Component& component);
+  /// Calls one hook of `component`; false when it threw (the fault is logged).
+  bool CallHook(Component& component, std::string_view hook, void (Component::*method)());
+  /// A component whose Awake, OnEnable or Start threw is left disabled (OnDisable runs if it was live).
+  void DisableAfterFault(Component& component);
   void RefreshHierarchy(GameObject& object, bool parentActive);
   void BeginConstruction() { ++constructionDepth_; }
   void EndConstruction();
+  /// Begins construction and ends it when it goes out of scope, also when a builder throws: the world
+  /// must not stay in construction, which would hold back every later Awake.
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(World& world) : world_(world) { world_.BeginConstruction(); }
+    ~ConstructionScope() { world_.EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    World& world_;
+  };
   void AddToDispatch(Component& component);
   void RemoveFromDispatch(Component& component);
   void CompactDispatch();
@@ -180,6 +215,8 @@ class World {
   std::vector<AsyncOperation> sceneLoadOperations_;
 
   store::PrefsStore* prefs_ = nullptr;
+  mutable std::unique_ptr<store::PrefsStore> fallbackPrefs_;  // only when Prefs() is used without a store
+  Random random_;
   bool applicationPaused_ = false;
   bool applicationFocused_ = true;
 

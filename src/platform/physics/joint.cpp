@@ -8,15 +8,13 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/dynamics_parts.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 
 namespace lancer::physics {
 namespace {
-
-btVector3 ToBullet(glm::vec3 v) {
-  return {v.x, v.y, v.z};
-}
 
 void Limits(const std::array<JointMotion, 3>& motion, glm::vec3 low, glm::vec3 high, float unit,
             btVector3& lower, btVector3& upper) {
@@ -64,7 +62,7 @@ bool Joint::UsesBody(const RigidBody& body) const {
 }
 
 void Joint::DestroyConstraint() {
-  if (constraint_ && physics_) physics_->Dynamics().removeConstraint(constraint_.get());
+  if (constraint_ && physics_) DynamicsAccess::World(*physics_).removeConstraint(constraint_.get());
   constraint_.reset();
   own_ = nullptr;
   connected_ = nullptr;
@@ -73,17 +71,18 @@ void Joint::DestroyConstraint() {
 void Joint::Sync() {
   RigidBody* own = GetComponent<RigidBody>();
   RigidBody* connected = def_.connectedBody.Get();
-  const bool ownLive = own && own->IsActiveAndEnabled() && own->DynamicsBody();
-  const bool connectedLive = !def_.connectedBody.GetHandle().generation ||
-                             (connected && connected->IsActiveAndEnabled() && connected->DynamicsBody());
+  const bool ownLive = own && own->IsActiveAndEnabled() && DynamicsAccess::Body(*own);
+  const bool connectedLive =
+      !def_.connectedBody.GetHandle().generation ||
+      (connected && connected->IsActiveAndEnabled() && DynamicsAccess::Body(*connected));
   if (constraint_ && (!ownLive || !connectedLive || own != own_ || connected != connected_))
     DestroyConstraint();
   if (constraint_ || !ownLive || !connectedLive || !physics_) return;
 
   const engine::Transform& self = own->GetTransform();
   const glm::vec3 worldAnchor = self.TransformPoint(def_.anchor);
-  btRigidBody& bodyA = *own->DynamicsBody();
-  btRigidBody& bodyB = connected ? *connected->DynamicsBody() : btTypedConstraint::getFixedBody();
+  btRigidBody& bodyA = *DynamicsAccess::Body(*own);
+  btRigidBody& bodyB = connected ? *DynamicsAccess::Body(*connected) : btTypedConstraint::getFixedBody();
   // The connected frame starts aligned with this body's frame, so the joint begins at rest.
   glm::quat rotationInB = self.Rotation();
   if (connected) {
@@ -112,7 +111,7 @@ void Joint::Sync() {
   Limits(def_.angularMotion, def_.angularLow, def_.angularHigh, glm::radians(1.0f), lower, upper);
   constraint_->setAngularLowerLimit(lower);
   constraint_->setAngularUpperLimit(upper);
-  physics_->Dynamics().addConstraint(constraint_.get(), !def_.enableCollision);
+  DynamicsAccess::World(*physics_).addConstraint(constraint_.get(), !def_.enableCollision);
   own_ = own;
   connected_ = connected;
 }

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/dynamics_parts.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
@@ -14,15 +15,6 @@ namespace {
 
 // Shorter moves are left to the discrete contacts, which already see the end placement.
 constexpr float kMinSweep = 1e-4f;
-
-btTransform ToBullet(glm::vec3 position, glm::quat rotation) {
-  return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
-                     btVector3(position.x, position.y, position.z));
-}
-
-glm::vec3 ToGlm(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
 
 struct SweepHit {
   float fraction;

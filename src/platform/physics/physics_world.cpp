@@ -7,6 +7,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/dynamics_parts.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
@@ -23,7 +24,7 @@ std::uint32_t LayerBit(const Collider& collider) {
 PhysicsWorld::PhysicsWorld(engine::World& world)
     : world_(world), dynamics_(std::make_unique<DynamicsParts>(*this)) {
   std::fill(std::begin(collisionMatrix_), std::end(collisionMatrix_), 0xffffffffu);
-  dynamics_->world.setGravity(btVector3(gravity_.x, gravity_.y, gravity_.z));
+  dynamics_->world.setGravity(ToBullet(gravity_));
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -33,13 +34,21 @@ PhysicsWorld::~PhysicsWorld() {
   for (Joint* joint : joints_) joint->physics_ = nullptr;
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::Dynamics() const {
-  return dynamics_->world;
+btDiscreteDynamicsWorld& DynamicsAccess::World(const PhysicsWorld& physics) {
+  return physics.dynamics_->world;
+}
+
+btRigidBody* DynamicsAccess::Body(const RigidBody& body) {
+  return body.body_.get();
+}
+
+const std::vector<Collider*>& DynamicsAccess::CompoundChildren(const RigidBody& body) {
+  return body.children_;
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
   gravity_ = gravity;
-  dynamics_->world.setGravity(btVector3(gravity.x, gravity.y, gravity.z));
+  dynamics_->world.setGravity(ToBullet(gravity));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {

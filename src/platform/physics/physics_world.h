@@ -21,9 +21,6 @@
 #include "platform/physics/contact_listener.h"
 #include "platform/physics/layers.h"
 
-class btDiscreteDynamicsWorld;
-class btCollisionObject;
-
 namespace lancer::physics {
 
 class RigidBody;
@@ -102,22 +99,28 @@ class PhysicsWorld final : public engine::WorldSystem {
   /// contact messages.
   void FixedStep() override;
 
-  /// The Bullet world (for joints and tests). Owned by this object.
-  btDiscreteDynamicsWorld& Dynamics() const;
-
  private:
   friend class Collider;
   friend class RigidBody;
   friend class Joint;
+  friend struct DynamicsAccess;
+
+  /// Sort keys of one step's contact messages. A swept mover's crossings sort by the fraction of its path
+  /// at which they began, in [0, 1]; these place everything else around them.
+  struct ContactOrder {
+    static constexpr float kEnded = -1;    // ends of running contacts, before anything new
+    static constexpr float kNotSwept = 2;  // new contacts that no swept path met, after the crossings
+    static constexpr float kStay = 3;      // trigger stays, last
+  };
 
   struct ContactState {
     engine::Ref<Collider> a;  // lower serial
     engine::Ref<Collider> b;
     bool trigger = false;
-    bool seen = false;     // touched in the current step
-    bool fresh = false;    // began in the current step
-    float pathOrder = 2;   // where along a swept mover's path it began (0..1); 2 when not swept
-    Collision collisionA;  // as seen by a (solid contacts only); b's view is mirrored
+    bool seen = false;                          // touched in the current step
+    bool fresh = false;                         // began in the current step
+    float pathOrder = ContactOrder::kNotSwept;  // where along a swept mover's path it began (0..1)
+    Collision collisionA;                       // as seen by a (solid contacts only); b's view is mirrored
   };
   /// Lower serial first; a pair that turns from solid to trigger (or back) is a new contact.
   struct PairKey {
@@ -201,7 +204,8 @@ class PhysicsWorld final : public engine::WorldSystem {
   std::uint32_t populatedLayers_ = 0;
   std::int64_t syncedFrame_ = -1;
 
-  std::vector<RigidBody*> bodies_;            // registered bodies; OnDisable removes them
+  std::vector<RigidBody*> bodies_;                          // registered bodies; OnDisable removes them
+  std::vector<std::pair<int, RigidBody*>> writeBackOrder_;  // (depth, dynamic body), kept for its storage
   std::map<PairKey, ContactState> contacts_;  // ordered by serials, so dispatch order is deterministic
   std::vector<SweptPair> swept_;              // this step's path crossings, by pair
   std::vector<Joint*> joints_;                // registered joints; OnDisable removes them

@@ -6,19 +6,12 @@
 
 #include "platform/engine/world.h"
 #include "platform/log/log.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/dynamics_parts.h"
 #include "platform/physics/physics_world.h"
 
 namespace lancer::physics {
-namespace {
-
-btVector3 ToBullet(glm::vec3 v) {
-  return {v.x, v.y, v.z};
-}
-glm::vec3 ToGlm(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 RigidBody::RigidBody(RigidBodyDef def) : def_(def) {
   if (!(def_.mass > 0)) {
@@ -40,7 +33,7 @@ void RigidBody::OnDisable() {
 void RigidBody::ApplySettings() {
   if (!body_) return;
   // Bullet keeps kinematic and dynamic bodies in different lists, so a change of kind re-adds the body.
-  btDiscreteDynamicsWorld* world = physics_ ? &physics_->Dynamics() : nullptr;
+  btDiscreteDynamicsWorld* world = physics_ ? &DynamicsAccess::World(*physics_) : nullptr;
   const bool wasKinematic = (body_->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
   const bool inWorld = world && body_->getWorldArrayIndex() >= 0 && wasKinematic != def_.isKinematic;
   if (inWorld) world->removeRigidBody(body_.get());

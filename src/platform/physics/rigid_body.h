@@ -13,13 +13,11 @@
 class btRigidBody;
 class btCompoundShape;
 class btDefaultMotionState;
-class btCollisionObject;
 
 namespace lancer::physics {
 
 class PhysicsWorld;
 class Collider;
-Collider* ContactCollider(const btCollisionObject& object, int index);
 
 /// How AddForce and AddTorque treat their argument.
 enum class ForceMode {
@@ -70,16 +68,13 @@ class RigidBody final : public engine::Component {
   /// Torque about world axes; kImpulse makes it an angular impulse.
   void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::kForce);
 
-  /// The Bullet body while live, else nullptr (for joints and tests).
-  btRigidBody* DynamicsBody() const { return body_.get(); }
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   friend class PhysicsWorld;
-  friend Collider* ContactCollider(const btCollisionObject& object, int index);
+  friend struct DynamicsAccess;
 
   /// Mass, inertia, flags and gravity from def_ and the compound's current children.
   void ApplySettings();

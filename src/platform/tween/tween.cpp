@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -70,6 +71,11 @@ Tween& Tween::SetTarget(engine::Object& target) {
   return *this;
 }
 
+Tween& Tween::SetAutoKill(bool autoKill) {
+  autoKill_ = autoKill;
+  return *this;
+}
+
 Tween& Tween::OnStart(std::function<void()> callback) {
   onStart_ = std::move(callback);
   return *this;
@@ -103,7 +109,7 @@ void Tween::Kill(bool complete) {
     if (!started_) Start(true);
     if (!killed_) JumpToEnd();
     busy_ = false;
-    if (!killed_) Finish();
+    if (!killed_ && !reachedEnd_) Finish();
   }
   killed_ = true;
   system_->Remove(*this);  // may delete this
@@ -122,6 +128,23 @@ void Tween::Play() {
     log::Warning("Play refused: a tween inside a sequence follows its sequence");
     return;
   }
+  // A finished tween that was kept holds its end until restarted.
+  if (!reachedEnd_) paused_ = false;
+}
+
+void Tween::Restart() {
+  if (parent_) {
+    log::Warning("Restart refused: a tween inside a sequence follows its sequence");
+    return;
+  }
+  if (busy_) {
+    log::Warning("Restart refused from the tween's own callback");
+    return;
+  }
+  if (killed_) return;
+  if (started_) Seek(0, false, false);
+  clock_ = 0;
+  reachedEnd_ = false;
   paused_ = false;
 }
 
@@ -180,7 +203,7 @@ std::int64_t Tween::LoopAt(double position, bool forward) const {
 void Tween::Start(bool fire) {
   started_ = true;
   Begin();
-  if (fire && onStart_) onStart_();
+  if (fire) Fire(onStart_, "OnStart");
 }
 
 void Tween::Advance(double deltaSeconds) {
@@ -188,12 +211,13 @@ void Tween::Advance(double deltaSeconds) {
   clock_ += deltaSeconds;
   if (!started_ && clock_ >= delay_) Start(true);
   if (started_ && !killed_) {
-    double target = clock_ - delay_;
+    // A restarted tween is started while its delay runs again: it holds its start value meanwhile.
+    double target = std::max(0.0, clock_ - delay_);
     if (!Endless()) target = std::min(target, Total());
     Seek(target, true, true);
-    if (!killed_ && onUpdate_) onUpdate_();
+    if (!killed_) Fire(onUpdate_, "OnUpdate");
     if (!killed_ && completeRequested_) JumpToEnd();
-    if (!killed_ && (completeRequested_ || (!Endless() && position_ >= Total()))) Finish();
+    if (!killed_ && !reachedEnd_ && (completeRequested_ || (!Endless() && position_ >= Total()))) Finish();
   }
   busy_ = false;
 }
@@ -254,21 +278,40 @@ void Tween::GotoNested(double local, bool forward, bool fire) {
   const double active = std::clamp(local - delay_, 0.0, Total());
   Seek(active, forward, fire);
   if (RootKilled()) return;
-  if (fire && onUpdate_) onUpdate_();
+  if (fire) Fire(onUpdate_, "OnUpdate");
   if (!forward) {
     reachedEnd_ = duration_ > 0 && active >= Total();
     return;
   }
   if (active >= Total() && !reachedEnd_) {
     reachedEnd_ = true;
-    if (fire && onComplete_) onComplete_();
+    if (fire) Fire(onComplete_, "OnComplete");
   }
 }
 
 void Tween::Finish() {
-  killed_ = true;
+  // Kill(true) kills whatever autoKill says; it sets the flag itself afterwards.
+  if (autoKill_ || completeRequested_) {
+    killed_ = true;
+  } else {
+    paused_ = true;
+  }
   reachedEnd_ = true;
-  if (onComplete_) onComplete_();
+  Fire(onComplete_, "OnComplete");
+}
+
+// ---- Callbacks ----
+
+void Tween::Fire(const std::function<void()>& callback, const char* which) {
+  if (!callback) return;
+  // Game code: a throw is logged and the animation, and the frame, go on.
+  try {
+    callback();
+  } catch (const std::exception& e) {
+    log::Error(std::string("Exception in a value animation's ") + which + " callback: " + e.what());
+  } catch (...) {
+    log::Error(std::string("Exception in a value animation's ") + which + " callback: unknown exception");
+  }
 }
 
 // ---- Handles ----

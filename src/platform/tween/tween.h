@@ -70,6 +70,10 @@ class Tween : public engine::Object {
   /// OnComplete), and so is the outermost sequence that contains it. Transform helpers set this to their
   /// Transform.
   Tween& SetTarget(engine::Object& target);
+  /// Whether the tween goes away when its last loop ends (the default). Without it, a finished tween
+  /// fires OnComplete, then stays at its final value, paused and active, until Restart or Kill; Play does
+  /// not move it further.
+  Tween& SetAutoKill(bool autoKill);
 
   /// Fires once, when the tween starts (after its delay, before it first sets its value).
   Tween& OnStart(std::function<void()> callback);
@@ -93,6 +97,10 @@ class Tween : public engine::Object {
   /// still killed. Refused with a warning for a tween inside a sequence.
   void Pause();
   void Play();
+  /// Goes back silently (no callbacks) to the start value and the start of the delay, and plays from
+  /// there; OnStart does not fire again. A finished tween kept by SetAutoKill(false) plays once more.
+  /// Refused with a warning inside a sequence or from the tween's own callbacks; nothing for a killed one.
+  void Restart();
   /// Not yet killed or completed (for a nested tween: its outermost sequence).
   bool IsActive() const;
   /// Active and not paused (for a nested tween: its outermost sequence).
@@ -124,6 +132,9 @@ class Tween : public engine::Object {
   virtual void Render(const Segment& segment) = 0;
   /// True when this tween (or a member) was tied to a target that is gone.
   virtual bool LostTarget() const;
+
+  /// Runs a callback of game code; a throw is logged, not passed on.
+  static void Fire(const std::function<void()>& callback, const char* which);
 
   bool IsRelative() const { return relative_; }
   /// Seconds of one loop, for sequences as they grow.
@@ -177,6 +188,7 @@ class Tween : public engine::Object {
   UpdateMode updateMode_ = UpdateMode::kFrame;
   bool ignoreTimeScale_ = false;
   bool relative_ = false;
+  bool autoKill_ = true;
 
   double clock_ = 0;       // root tweens: seconds since creation, delay included
   double position_ = 0;    // seconds into the loops

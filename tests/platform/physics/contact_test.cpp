@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_listener.h"
 #include "platform/physics/physics_world.h"
@@ -178,6 +180,31 @@ TEST_F(Contacts, CallbacksMayDestroyAndDisableDuringDispatch) {
   EXPECT_EQ(world_.World().Find("a") == nullptr || world_.World().Find("b") == nullptr, true);
   const Journal journal = Take();
   EXPECT_EQ(Count(journal, "hunter:TriggerStay:a") + Count(journal, "hunter:TriggerStay:b"), 0);
+}
+
+// Throws from every trigger callback.
+class ThrowingListener : public engine::Component, public ContactListener {
+ public:
+  void OnTriggerEnter(Collider&) override { throw std::runtime_error("no enemy here"); }
+  void OnTriggerStay(Collider&) override { throw std::runtime_error("still none"); }
+};
+
+TEST_F(Contacts, ThrowingCallbackIsLoggedAndOtherListenersAndStepsGoOn) {
+  // The thrower sits before the recorder on the same object, so the recorder hears the same messages.
+  GameObject& mover = world_.World().CreateObject("mover");
+  mover.AddComponent<BoxCollider>(glm::vec3(1));
+  mover.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true, .useGravity = false});
+  mover.AddComponent<ThrowingListener>();
+  mover.AddComponent<ContactRecorder>(journal_);
+  Make("target", {0, 0, 0}, Body::kNone, true);
+  world_.StepFrames(3, 0.02);
+  EXPECT_TRUE(world_.Log().Contains(
+      log::Level::kError, "Exception in ThrowingListener.OnTriggerEnter on 'mover': no enemy here"));
+  EXPECT_TRUE(
+      world_.Log().Contains(log::Level::kError, "ThrowingListener.OnTriggerStay on 'mover': still none"));
+  EXPECT_EQ(Count(journal_, "mover:TriggerEnter:target"), 1);
+  EXPECT_EQ(Count(journal_, "mover:TriggerStay:target"), 2);
+  EXPECT_EQ(Count(journal_, "target:TriggerStay:mover"), 2);
 }
 
 TEST_F(Contacts, BodyObjectHearsItsChildCollidersAndLayerMatrixSilencesPairs) {

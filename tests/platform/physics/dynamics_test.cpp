@@ -105,6 +105,37 @@ TEST_F(Dynamics, ChildCollidersShapeTheirBodyAndFollowMovesRelativeToIt) {
   EXPECT_NEAR(body.GetTransform().Position().y, 1.5f, 0.02f);
 }
 
+// A parent body moving at 1 unit/s with a resting body under it: the child stays where the physics left
+// it, whichever of the two registered first.
+class NestedBodies : public Dynamics, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NestedBodies, ChildKeepsItsOwnPlacementWhenTheParentMoves) {
+  const bool childFirst = GetParam();
+  engine::World& world = world_.World();
+  PhysicsWorld::Of(world).SetGravity({0, 0, 0});
+  GameObject& parent = world.CreateObject("parent");
+  parent.AddComponent<SphereCollider>(0.5f);
+  GameObject& child = world.CreateObject("child", &parent.GetTransform());
+  child.GetTransform().SetLocalPosition({0, 10, 0});
+  child.AddComponent<SphereCollider>(0.5f);
+  const auto addBody = [](GameObject& object) { return &object.AddComponent<RigidBody>(); };
+  RigidBody* childBody = childFirst ? addBody(child) : nullptr;
+  RigidBody* parentBody = addBody(parent);
+  if (!childFirst) childBody = addBody(child);
+  parentBody->SetVelocity({1, 0, 0});
+
+  world_.StepFrames(50, 0.02);
+  EXPECT_NEAR(parent.GetTransform().Position().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(child.GetTransform().Position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(child.GetTransform().Position().y, 10.0f, 1e-4f);
+  EXPECT_NEAR(childBody->Velocity().x, 0.0f, 1e-5f) << "never teleported by the parent's write-back";
+}
+
+INSTANTIATE_TEST_SUITE_P(RegistrationOrder, NestedBodies, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& order) {
+                           return order.param ? "ChildFirst" : "ParentFirst";
+                         });
+
 TEST_F(Dynamics, BodiesAddedAndRemovedAtRunTime) {
   GameObject& crate = world_.World().CreateObject("crate");
   crate.GetTransform().SetPosition({0, 10, 0});

@@ -1,0 +1,26 @@
+#pragma once
+// Conversions between our vectors and Bullet's; private to the physics folder.
+
+#include <LinearMath/btTransform.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace lancer::physics {
+
+inline btVector3 ToBullet(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBullet(glm::quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline btTransform ToBullet(glm::vec3 position, glm::quat rotation) {
+  return btTransform(ToBullet(rotation), ToBullet(position));
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
+
+}  // namespace lancer::physics

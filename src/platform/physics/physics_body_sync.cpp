@@ -1,0 +1,204 @@
+// PhysicsWorld's bodies: registration, compound shapes, transforms into Bullet before the step and back
+// into transforms after it.
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/dynamics_parts.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace lancer::physics {
+namespace {
+
+// Relative moves of a body's child colliders below this (units, or quaternion dot) are rounding.
+constexpr float kChildTolerance = 1e-5f;
+
+// The live body a collider moves with: on its object or the nearest ancestor.
+RigidBody* FindBody(const Collider& collider) {
+  for (const engine::Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
+    RigidBody* body = t->GetGameObject().GetComponent<RigidBody>();
+    if (body && body->IsActiveAndEnabled() && DynamicsAccess::Body(*body)) return body;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- Bodies ----
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+  if (body.physics_) return;
+  body.physics_ = this;
+  const engine::Transform& transform = body.GetTransform();
+  body.compound_ = std::make_unique<btCompoundShape>(false);
+  body.motion_ = std::make_unique<btDefaultMotionState>(ToBullet(transform.Position(), transform.Rotation()));
+  btRigidBody::btRigidBodyConstructionInfo info(body.def_.mass, body.motion_.get(), body.compound_.get());
+  body.body_ = std::make_unique<btRigidBody>(info);
+  SetKind(*body.body_, ObjectKind::kBody);
+  body.body_->setUserPointer(&body);
+  body.body_->setUserIndex2(body.GetGameObject().Layer());
+  body.written_ = false;
+  body.compoundDirty_ = true;
+  body.ApplySettings();
+  dynamics_->world.addRigidBody(body.body_.get());
+  bodies_.push_back(&body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+  if (body.physics_ != this) return;
+  for (Joint* joint : std::vector<Joint*>(joints_)) {
+    if (joint->UsesBody(body)) joint->DestroyConstraint();
+  }
+  for (Collider* collider : colliders_) {
+    if (collider->body_ == &body) {
+      DetachCollider(*collider);
+      collider->dynamicsDirty_ = true;
+    }
+  }
+  dynamics_->world.removeRigidBody(body.body_.get());
+  body.body_.reset();
+  body.motion_.reset();
+  body.compound_.reset();
+  body.children_.clear();
+  body.physics_ = nullptr;
+  std::erase(bodies_, &body);
+}
+
+void PhysicsWorld::AttachCollider(Collider& collider, RigidBody* body) {
+  const glm::vec3 scale = collider.placedScale_;
+  if (!collider.dynamicsShape_ || collider.dynamicsDirty_ || scale != collider.dynamicsScale_) {
+    collider.dynamicsShape_ = collider.MakeDynamicsShape(scale);
+    collider.dynamicsScale_ = scale;
+  }
+  collider.dynamicsDirty_ = false;
+  collider.body_ = body;
+  if (body && !collider.IsTrigger()) {
+    body->children_.push_back(&collider);
+    body->compoundDirty_ = true;
+    return;
+  }
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(collider.dynamicsShape_.get());
+  int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (!collider.IsTrigger()) flags = 0;
+  flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  object->setCollisionFlags(flags);
+  object->setActivationState(DISABLE_DEACTIVATION);
+  SetKind(*object, ObjectKind::kCollider);
+  object->setUserPointer(&collider);
+  object->setUserIndex2(collider.GetGameObject().Layer());
+  object->setWorldTransform(ToBullet(collider.shape_.center, collider.placedRotation_));
+  collider.dynamicsObject_ = std::move(object);
+  dynamics_->world.addCollisionObject(collider.dynamicsObject_.get());
+}
+
+void PhysicsWorld::DetachCollider(Collider& collider) {
+  if (collider.dynamicsObject_) {
+    dynamics_->world.removeCollisionObject(collider.dynamicsObject_.get());
+    collider.dynamicsObject_.reset();
+  }
+  if (RigidBody* body = collider.body_) {
+    if (std::erase(body->children_, &collider) > 0) RebuildCompound(*body);
+  }
+  collider.body_ = nullptr;
+  collider.childIndex_ = -1;
+}
+
+void PhysicsWorld::RebuildCompound(RigidBody& body) {
+  btCompoundShape& compound = *body.compound_;
+  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+  std::sort(body.children_.begin(), body.children_.end(),
+            [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+  const engine::Transform& transform = body.GetTransform();
+  const glm::quat inverse = glm::inverse(transform.Rotation());
+  const glm::vec3 origin = transform.Position();
+  for (std::size_t i = 0; i < body.children_.size(); ++i) {
+    Collider& child = *body.children_[i];
+    child.compoundPosition_ = inverse * (child.shape_.center - origin);
+    child.compoundRotation_ = inverse * child.placedRotation_;
+    compound.addChildShape(ToBullet(child.compoundPosition_, child.compoundRotation_),
+                           child.dynamicsShape_.get());
+    child.childIndex_ = static_cast<std::int32_t>(i);
+  }
+  body.compoundDirty_ = false;
+  body.ApplySettings();
+  dynamics_->world.updateSingleAabb(body.body_.get());
+}
+
+void PhysicsWorld::SyncDynamicsFromTransforms() {
+  for (Collider* collider : colliders_) {
+    RigidBody* body = FindBody(*collider);
+    const bool rescaled = collider->placedScale_ != collider->dynamicsScale_;
+    if (body != collider->body_ || collider->dynamicsDirty_ || rescaled || !collider->dynamicsShape_) {
+      DetachCollider(*collider);
+      AttachCollider(*collider, body);
+    }
+    if (btCollisionObject* object = collider->dynamicsObject_.get()) {
+      object->setWorldTransform(ToBullet(collider->shape_.center, collider->placedRotation_));
+      object->setUserIndex2(collider->GetGameObject().Layer());
+    }
+  }
+  for (RigidBody* body : bodies_) {
+    const engine::Transform& transform = body->GetTransform();
+    const glm::vec3 position = transform.Position();
+    const glm::quat rotation = transform.Rotation();
+    // A child collider moved relative to its body (by code or animation) reshapes the body.
+    const glm::quat inverse = glm::inverse(rotation);
+    for (const Collider* child : body->children_) {
+      const glm::vec3 local = inverse * (child->shape_.center - position);
+      const glm::quat turn = inverse * child->placedRotation_;
+      if (glm::length(local - child->compoundPosition_) > kChildTolerance ||
+          std::abs(std::abs(glm::dot(turn, child->compoundRotation_)) - 1) > kChildTolerance) {
+        body->compoundDirty_ = true;
+      }
+    }
+    if (body->compoundDirty_) RebuildCompound(*body);
+    body->body_->setUserIndex2(body->GetGameObject().Layer());
+    body->movedByCode_ = body->def_.isKinematic;
+    if (body->def_.isKinematic) {
+      // Bullet derives the kinematic velocity from the motion state's change over the step.
+      body->motion_->setWorldTransform(ToBullet(position, rotation));
+    } else if (!body->written_ || position != body->writtenPosition_ || rotation != body->writtenRotation_) {
+      const btTransform placed = ToBullet(position, rotation);
+      body->body_->setWorldTransform(placed);
+      body->body_->setInterpolationWorldTransform(placed);
+      body->motion_->setWorldTransform(placed);
+      body->movedByCode_ = true;
+    }
+    body->velocityBeforeStep_ = ToGlm(body->body_->getLinearVelocity());
+  }
+  for (Joint* joint : joints_) joint->Sync();
+}
+
+void PhysicsWorld::WriteBackBodies() {
+  // Parents before children: setting a parent's world placement carries its children along, so a child
+  // body written first would be dragged off the placement the step gave it.
+  std::vector<std::pair<int, RigidBody*>>& byDepth = writeBackOrder_;
+  byDepth.clear();
+  for (RigidBody* body : bodies_) {
+    if (body->def_.isKinematic) continue;
+    int depth = 0;
+    for (const engine::Transform* t = body->GetTransform().Parent(); t; t = t->Parent()) ++depth;
+    byDepth.emplace_back(depth, body);
+  }
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& [depth, body] : byDepth) {
+    const btTransform& placed = body->body_->getWorldTransform();
+    engine::Transform& transform = body->GetTransform();
+    transform.SetPosition(ToGlm(placed.getOrigin()));
+    transform.SetRotation(ToGlm(placed.getRotation()));
+    body->writtenPosition_ = transform.Position();
+    body->writtenRotation_ = transform.Rotation();
+    body->written_ = true;
+  }
+}
+
+}  // namespace lancer::physics
