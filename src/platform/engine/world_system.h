@@ -20,6 +20,7 @@ enum class SystemOrder : int {
   kValueAnimations = 100,  // value animations; their fixed-step ones move bodies before physics
   kPhysics = 200,          // the physics step, its write-back and contact callbacks
   kRenderSnapshot = 300,   // the frame's draw list, after every system moved what it draws
+  kAudio = 310,            // the headless mix of this frame's audio, and the haptics record
 };
 
 /// A per-world facility created on first use through World::GetSystem<T>(). T must be constructible
