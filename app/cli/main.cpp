@@ -10,6 +10,9 @@
 #include "config_command.h"
 #include "platform/store/data_dir.h"
 #include "prefs_command.h"
+#ifdef LANCER_HAS_DESKTOP
+#include "desktop_commands.h"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App app{
@@ -28,6 +31,9 @@ int main(int argc, char** argv) {
   CLI::App& configCommand = lancer::cli::AddConfigCommand(app, config);
   lancer::cli::AdsSimRequest adsSim;
   CLI::App& adsSimCommand = lancer::cli::AddAdsSimCommand(app, adsSim);
+#ifdef LANCER_HAS_DESKTOP
+  lancer::desktop::AddDesktopCommands(app);  // render, play: run when parsed
+#endif
 
   try {
     app.parse(argc, argv);
