@@ -45,6 +45,18 @@ std::shared_ptr<render::Mesh> Cube() {
   return mesh;
 }
 
+/// A unit square (-0.5..0.5) in the x-y plane facing -z, towards a camera looking along +z.
+std::shared_ptr<render::Mesh> Quad() {
+  auto mesh = std::make_shared<render::Mesh>();
+  mesh->name = "Quad";
+  mesh->positions = {{0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+  mesh->normals.assign(4, {0, 0, -1});
+  mesh->uvs = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
 /// A UV sphere of radius 0.5.
 std::shared_ptr<render::Mesh> Sphere(int rings = 24, int segments = 36) {
   auto mesh = std::make_shared<render::Mesh>();
@@ -161,7 +173,7 @@ void BuildUi(engine::World& world) {
   timerRect.anchoredPosition = {-110, -380};
   timerRect.sizeDelta = {110, 110};
   auto& timerImage = timer.AddComponent<render::Image>();
-  timerImage.color = {1, 1, 1, 0.9f};
+  timerImage.color = {1, 0.45f, 0.35f, 0.95f};
   timerImage.fillMethod = render::FillMethod::kRadial360;
   timerImage.fillOrigin = 2;
   timerImage.fillAmount(0.65f);
@@ -214,8 +226,9 @@ void BuildTestScene(engine::World& world) {
 
   auto pane = Lit("Pane", {0.2f, 0.45f, 1.0f, L::kPaneAlpha});
   pane->SetMode(render::RenderMode::kTransparent);
-  Place(world, "Pane", L::kPanePosition, {L::kPaneSize, L::kPaneSize, 0.1f})
-      .AddComponent<render::MeshRenderer>(cube, pane);
+  // One sheet, so what shows through is exactly the pane's alpha of what lies behind.
+  Place(world, "Pane", L::kPanePosition, {L::kPaneSize, L::kPaneSize, 1})
+      .AddComponent<render::MeshRenderer>(Quad(), pane);
 
   auto rodMaterial = Lit("Spear", {0.85f, 0.88f, 0.95f, 1});
   auto& rod = Place(world, "Spear", {-0.6f, -0.4f, 0}, {2.4f, 0.14f, 0.14f}, {0, 0, 15})
@@ -245,7 +258,7 @@ void BuildTestScene(engine::World& world) {
   s.startLifetime = render::MinMaxFloat::Constant(1.5f);
   s.startSize = render::MinMaxFloat::Constant(0.12f);
   s.startColor = render::MinMaxColor::Between({1, 0.95f, 0.5f, 1}, {1, 0.6f, 0.3f, 1});
-  s.rateOverTime = 0;
+  s.rateOverTime = 14;
   s.bursts.push_back({0, 24, 1, 0.01f});
   sparks.SetMaterial(render::Material::Create("Sparks"));
   sparks.Emit(24);
