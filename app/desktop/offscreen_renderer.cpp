@@ -18,11 +18,11 @@ void PlanFrame(engine::World& world, int width, int height, FrameBuilder& builde
   builder.Build(snapshot, ui, width, height, plan);
 }
 
-Result<std::unique_ptr<OffscreenRenderer>> OffscreenRenderer::Create(int width, int height) {
+Result<std::unique_ptr<OffscreenRenderer>> OffscreenRenderer::Create(int width, int height, bool es) {
   std::unique_ptr<OffscreenRenderer> made(new OffscreenRenderer());
   made->width_ = width;
   made->height_ = height;
-  auto context = OffscreenContext::Create();
+  auto context = OffscreenContext::Create(es);
   if (!context) return context.GetError();
   made->context_ = std::move(context).Value();
   made->device_ = std::make_unique<GlDevice>();

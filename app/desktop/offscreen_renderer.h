@@ -32,8 +32,9 @@ struct FrameImage {
 /// Owns a current graphics context on the creating thread; use it there only.
 class OffscreenRenderer {
  public:
-  /// `width`×`height` pixels. The error says what failed (no EGL, no font, shaders).
-  static Result<std::unique_ptr<OffscreenRenderer>> Create(int width, int height);
+  /// `width`×`height` pixels, on OpenGL 3.3 core or, with `es`, OpenGL ES 3.0. The error says what
+  /// failed (no EGL, no font, shaders).
+  static Result<std::unique_ptr<OffscreenRenderer>> Create(int width, int height, bool es = false);
   ~OffscreenRenderer();
 
   /// Draws what `world`'s main camera sees plus its user interface and reads it back. The world's

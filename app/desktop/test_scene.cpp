@@ -57,8 +57,9 @@ std::shared_ptr<render::Mesh> Quad() {
   return mesh;
 }
 
-/// A UV sphere of radius 0.5.
-std::shared_ptr<render::Mesh> Sphere(int rings = 24, int segments = 36) {
+}  // namespace
+
+std::shared_ptr<render::Mesh> MakeSphereMesh(int rings, int segments) {
   auto mesh = std::make_shared<render::Mesh>();
   mesh->name = "Sphere";
   for (int r = 0; r <= rings; ++r) {
@@ -81,6 +82,12 @@ std::shared_ptr<render::Mesh> Sphere(int rings = 24, int segments = 36) {
   }
   mesh->RecalculateBounds();
   return mesh;
+}
+
+namespace {
+
+std::shared_ptr<render::Mesh> Sphere() {
+  return MakeSphereMesh(24, 36);
 }
 
 /// A rod along x (-0.5..0.5, radius 0.5) in segments, with a "bend" blend shape that lifts its ends.

@@ -2,12 +2,14 @@
 // A small built-in scene that shows every kind of draw the renderer knows, for `lancer render`, the
 // desktop window before the game's scenes exist, and the renderer's tests.
 
+#include <memory>
 #include <string_view>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/world.h"
+#include "platform/render/mesh.h"
 
 namespace lancer::desktop {
 
@@ -40,6 +42,9 @@ struct TestSceneLayout {
 /// Builds the scene into `world`; stepping the world scrolls the striped texture and plays the sparks.
 /// The world's Screen must already have its size. Main thread only.
 void BuildTestScene(engine::World& world);
+
+/// A UV sphere of diameter 1 with 2·rings·segments triangles, for scenes built by code.
+std::shared_ptr<render::Mesh> MakeSphereMesh(int rings, int segments);
 
 /// Names accepted by BuildNamedScene: "test" only for now.
 bool BuildNamedScene(engine::World& world, std::string_view name);

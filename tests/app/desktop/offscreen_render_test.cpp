@@ -179,5 +179,26 @@ TEST_F(OffscreenRenderTest, SameWorldRendersTheSamePixelsTwice) {
   EXPECT_EQ(first.rgba, second.rgba);
 }
 
+// The same shaders and calls on OpenGL ES 3.0, as a phone or browser build would run them. A context of
+// its own, after the suite's one is gone.
+TEST(OffscreenRenderEs, DrawsTheSceneLikeDesktopGl) {
+  FrameImage images[2];
+  for (int es = 0; es < 2; ++es) {
+    auto made = OffscreenRenderer::Create(kWidth, kHeight, es == 1);
+    ASSERT_TRUE(made) << made.GetError().message;
+    engine::World world;
+    world.GetSystem<render::Screen>().SetSize(kWidth, kHeight);
+    BuildTestScene(world);
+    world.StepFrame(1.0 / 60);
+    images[es] = made.Value()->Render(world);
+  }
+  ASSERT_EQ(images[0].rgba.size(), images[1].rgba.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < images[0].rgba.size(); ++i) {
+    if (std::abs(images[0].rgba[i] - images[1].rgba[i]) > 8) ++differing;
+  }
+  EXPECT_LT(differing, static_cast<int>(images[0].rgba.size() / 200)) << "channels differing by more than 8";
+}
+
 }  // namespace
 }  // namespace lancer::desktop
