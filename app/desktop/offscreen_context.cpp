@@ -17,10 +17,8 @@ Result<std::unique_ptr<OffscreenContext>> OffscreenContext::Create(bool es) {
   if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
     return Error{"EGL could not initialise the surfaceless display (is libgl1-mesa-dri installed?)"};
   }
-  auto fail = [&](const char* what) -> Result<std::unique_ptr<OffscreenContext>> {
-    eglTerminate(display);
-    return Error{what};
-  };
+  // The display stays initialised on failure too: another context of the process may share it.
+  auto fail = [](const char* what) -> Result<std::unique_ptr<OffscreenContext>> { return Error{what}; };
   if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) return fail("EGL cannot bind the OpenGL API");
   const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                      EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
@@ -52,7 +50,8 @@ Result<std::unique_ptr<OffscreenContext>> OffscreenContext::Create(bool es) {
 OffscreenContext::~OffscreenContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  // No eglTerminate: the surfaceless display is one per process, shared with any other context still
+  // drawing, and terminating it would also unload the driver under them.
 }
 
 }  // namespace lancer::desktop

@@ -176,8 +176,8 @@ void BuildUi(engine::World& world) {
 
   engine::GameObject& timer = world.CreateObject("Timer", &canvasObject.GetTransform());
   auto& timerRect = timer.AddComponent<ui::RectTransform>();
-  timerRect.anchorMin = timerRect.anchorMax = {1, 1};
-  timerRect.anchoredPosition = {-110, -380};
+  timerRect.anchorMin = timerRect.anchorMax = {1, 0};
+  timerRect.anchoredPosition = {-110, 340};
   timerRect.sizeDelta = {110, 110};
   auto& timerImage = timer.AddComponent<render::Image>();
   timerImage.color = {1, 0.45f, 0.35f, 0.95f};
