@@ -11,6 +11,9 @@
 #include "levels_command.h"
 #include "platform/store/data_dir.h"
 #include "prefs_command.h"
+#ifdef LANCER_HAS_DESKTOP
+#include "desktop_commands.h"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App app{
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
   CLI::App& adsSimCommand = lancer::cli::AddAdsSimCommand(app, adsSim);
   lancer::cli::LevelsRequest levels;
   CLI::App& levelsCommand = lancer::cli::AddLevelsCommand(app, levels);
+#ifdef LANCER_HAS_DESKTOP
+  lancer::desktop::AddDesktopCommands(app);  // render, play: run when parsed
+#endif
 
   try {
     app.parse(argc, argv);
