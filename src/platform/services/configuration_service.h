@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,15 @@ class RuntimeConfig {
 
 enum class SignInFailure { kNone, kAuthentication, kRequest };
 
+/// Accepted range of a fetch's time-out over HTTP, in seconds; it bounds the whole request.
+inline constexpr double kMinHttpTimeoutSeconds = 0.01;
+inline constexpr double kMaxHttpTimeoutSeconds = 300;
+
+/// Why `url` cannot be fetched (a scheme other than http or https, no host), or nothing. Thread-safe.
+std::optional<std::string> CheckPayloadUrl(std::string_view url);
+/// Why `seconds` is no usable time-out (outside the range above, NaN), or nothing. Thread-safe.
+std::optional<std::string> CheckHttpTimeout(double seconds);
+
 /// Main thread only; every callback runs on the main thread, after the profile's latency.
 class ConfigurationService {
  public:
@@ -63,7 +73,7 @@ class ConfigurationService {
   /// On success the application configuration is replaced, every fetch-completed subscriber is told, and
   /// then `done(true, "")` runs. On failure (the profile's error, an unreadable file, an HTTP error or
   /// time-out, a body over 1 MiB or not a JSON object) nothing is delivered and `done(false, reason)`
-  /// runs. HTTP runs on a worker thread.
+  /// runs. HTTP runs on a worker thread; its time-out is one deadline for the whole request.
   void FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes,
                          std::function<void(bool ok, const std::string& error)> done = {});
 
