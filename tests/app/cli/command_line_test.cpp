@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "ads_sim_command.h"
+#include "support/temp_dir.h"
 
 namespace lancer::cli {
 namespace {
@@ -53,6 +58,28 @@ TEST(CommandLine, SeedTakesTheWholeUnsignedRange) {
     app.parse(args);
     EXPECT_EQ(request.seed, seed);
   }
+}
+
+TEST(CommandLine, ConfigCheckJsonSurvivesAFileNameThatIsNotUtf8) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "doc\xff.json";
+  std::ofstream(file) << "{}";
+  std::ostringstream out;
+  std::ostringstream err;
+  RunCommandLine({"config", "check", "--json", file.string()}, "1.0.0", out, err);
+  const nlohmann::json report = nlohmann::json::parse(out.str());
+  EXPECT_NE(report["file"].get<std::string>().find("doc\xEF\xBF\xBD.json"), std::string::npos);
+  EXPECT_EQ(report["utf8Replaced"], true);
+}
+
+TEST(CommandLine, ConfigCheckCallsBytesAfterANulUnreadable) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "doc.json";
+  std::ofstream(file, std::ios::binary) << std::string("{}\0 garbage {{{", 15);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCommandLine({"config", "check", file.string()}, "1.0.0", out, err), 2);
+  EXPECT_NE(out.str().find("NUL byte"), std::string::npos) << out.str();
 }
 
 }  // namespace

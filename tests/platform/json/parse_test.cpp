@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "NUL byte; nothing may follow the value but white space"},
         ParseErrorCase{"NulInsideString", std::string("[\"a\0b\"]", 7), 1, 4,
                        "NUL byte is not allowed in JSON text"},
-        ParseErrorCase{"NulOnALaterLine", std::string("{}\n\n  \0", 6), 3, 3,
+        ParseErrorCase{"NulOnALaterLine", std::string("{}\n\n  \0", 7), 3, 3,
                        "NUL byte; nothing may follow the value but white space"},
         ParseErrorCase{"SyntaxErrorBeforeANul", std::string("[1,,2]\0", 7), 1, 4,
                        "syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"}),
