@@ -13,7 +13,8 @@ CLI::App& AddAdsSimCommand(CLI::App& app, AdsSimRequest& request) {
   CLI::App& sim = *app.add_subcommand(
       "ads-sim",
       "Run the ad and analytics framework headless through a scenario (service profile, remote values, a "
-      "timeline of calls and events) and print what it did. Exit status 0, 2 for an unreadable scenario.");
+      "timeline of calls and events) and print what it did. Exit status 0, 2 for an unreadable scenario or a "
+      "usage error, 1 when the run's folders or files cannot be made.");
   sim.add_option("scenario", request.scenario, "The scenario (JSON), e.g. assets/scenarios/first_launch.json")
       ->required();
   sim.add_option("--out", request.out, "Write trace.jsonl, final.json and the run's store into this folder");

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -153,7 +154,9 @@ class Run {
                 {"end", scenario_.end},
                 {"endClock", scenario_.endClock == Clock::kReal ? "real" : "game"}});
     // A game clock stands still at time scale 0; the real clock bounds such a run.
-    const double realLimit = scenario_.endClock == Clock::kReal ? scenario_.end : 100 * scenario_.end + 3600;
+    const double realLimit = scenario_.endClock == Clock::kReal
+                                 ? scenario_.end
+                                 : std::min(100 * scenario_.end + 3600, kMaxRunSeconds);
     while (!Ended(realLimit)) {
       world_->StepFrame(kFrameSeconds);
       AfterFrame();

@@ -219,6 +219,9 @@ class Reader {
       Add("end", "missing: the run's length in seconds");
     } else if (doc_.end <= 0) {
       Add("end", "must be greater than 0");
+    } else if (doc_.end > kMaxRunSeconds) {
+      // 60 frames a second: a longer run would take hours and look like a hang.
+      Add("end", "must be at most " + std::to_string(static_cast<int>(kMaxRunSeconds)) + " seconds (a day)");
     }
     scenario.end = doc_.end;
     scenario.endClock = ClockOf(doc_.endClock, "endClock");

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "32-bit integer", 0},
         BrokenCase{"SourceWrongType", "{\"end\": 10, \"sources\": {\"firebase\": \"{}\"}}",
                    "sources.firebase", "an object", 0},
+        // At 60 frames a second such a run would never end.
+        BrokenCase{"EndBeyondADay", "{\"end\": 1e300}", "end", "at most 86400", 0},
         // The HTTP client throws on a worker thread for schemes it does not support.
         BrokenCase{"ProfileUrlScheme",
                    "{\"end\": 10, \"profile\": {\"configService\": {\"payloadUrl\": \"ftp://h/c.json\"}}}",
