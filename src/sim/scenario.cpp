@@ -481,7 +481,7 @@ ScenarioRead ReadScenarioFile(const std::filesystem::path& file) {
   Result<std::string> content = json::ReadTextFile(file, json::Limits{}.maxBytes);
   if (!content) {
     ScenarioRead read;
-    read.issues.push_back({"", file.string() + ": " + content.GetError().message, {}});
+    read.issues.push_back({"", content.GetError().message, {}});  // the caller names the file
     return read;
   }
   return ReadScenario(content.Value(), file.parent_path());
