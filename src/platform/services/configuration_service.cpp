@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -55,11 +57,11 @@ std::string DescribeHttpError(httplib::Error error, double timeoutSeconds) {
 
 // httplib's time-outs bound each connect, read and write, so a server trickling a byte at a time could
 // hold a request for ever. This gives the whole request one deadline: when it passes, the client's socket
-// is shut down from here, which makes the request fail at once.
+// is shut down from here, which makes the request fail at once. A set `cancel` ends it the same way.
 class RequestDeadline {
  public:
-  RequestDeadline(httplib::Client& client, std::chrono::microseconds limit)
-      : client_(client), thread_([this, limit] { Watch(limit); }) {}
+  RequestDeadline(httplib::Client& client, std::chrono::microseconds limit, const std::atomic<bool>* cancel)
+      : client_(client), cancel_(cancel), thread_([this, limit] { Watch(limit); }) {}
   ~RequestDeadline() {
     {
       std::lock_guard lock(mutex_);
@@ -78,8 +80,14 @@ class RequestDeadline {
 
  private:
   void Watch(std::chrono::microseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(mutex_);
-    if (changed_.wait_for(lock, limit, [this] { return done_; })) return;
+    // Waits in slices so that a cancellation is seen soon.
+    while (!done_ && !Cancelled() && std::chrono::steady_clock::now() < deadline) {
+      changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kCancelCheck),
+                          [this] { return done_; });
+    }
+    if (done_) return;
     expired_ = true;
     // stop() acts only on a request in flight; one caught between connecting and sending is caught by
     // the next call.
@@ -91,7 +99,11 @@ class RequestDeadline {
     }
   }
 
+  bool Cancelled() const { return cancel_ != nullptr && cancel_->load(); }
+
+  static constexpr std::chrono::milliseconds kCancelCheck{20};
   httplib::Client& client_;
+  const std::atomic<bool>* cancel_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool done_ = false;
@@ -99,7 +111,8 @@ class RequestDeadline {
   std::thread thread_;  // last: starts once the rest is ready
 };
 
-Result<nlohmann::json> HttpGetUnguarded(const std::string& url, double timeoutSeconds) {
+Result<nlohmann::json> HttpGetUnguarded(const std::string& url, double timeoutSeconds,
+                                        const std::atomic<bool>* cancel) {
   const std::string what = "GET " + url;
   if (std::optional<std::string> refused = CheckPayloadUrl(url)) return Error{what + ": " + *refused};
   if (std::optional<std::string> refused = CheckHttpTimeout(timeoutSeconds))
@@ -115,7 +128,7 @@ Result<nlohmann::json> HttpGetUnguarded(const std::string& url, double timeoutSe
   client.set_connection_timeout(timeout);
   client.set_read_timeout(timeout);
   client.set_write_timeout(timeout);
-  RequestDeadline deadline(client, timeout);
+  RequestDeadline deadline(client, timeout, cancel);
 
   std::string body;
   bool tooLarge = false;
@@ -144,9 +157,10 @@ Result<nlohmann::json> HttpGetUnguarded(const std::string& url, double timeoutSe
 
 // Runs on a worker thread; touches nothing of the service. The client throws for URLs it cannot take;
 // on a worker that would end the process.
-Result<nlohmann::json> HttpGet(const std::string& url, double timeoutSeconds) {
+Result<nlohmann::json> HttpGet(const std::string& url, double timeoutSeconds,
+                               const std::atomic<bool>* cancel = nullptr) {
   try {
-    return HttpGetUnguarded(url, timeoutSeconds);
+    return HttpGetUnguarded(url, timeoutSeconds, cancel);
   } catch (const std::exception& exception) {
     return Error{"GET " + url + ": " + exception.what()};
   }
@@ -258,6 +272,14 @@ void ConfigurationService::FetchConfigsAsync(nlohmann::json userAttributes, nloh
     const double timeout = profile.httpTimeoutSeconds;
     // The worker hands its only reference on, so the caller's callback is never destroyed off the main
     // thread.
+    if (!fetchHoldsFrames_) {
+      // Off the hub's workers, which every frame waits for: the game plays on while the request runs.
+      background_.emplace_back([this, finish = std::move(finish), url, timeout]() mutable {
+        auto settings = std::make_shared<Result<nlohmann::json>>(HttpGet(url, timeout, &stopping_));
+        hub_.PostToMainThread([finish = std::move(finish), settings] { (*finish)(std::move(*settings)); });
+      });
+      return;
+    }
     hub_.RunOnWorker([this, finish = std::move(finish), url, timeout]() mutable {
       auto settings = std::make_shared<Result<nlohmann::json>>(HttpGet(url, timeout));
       hub_.PostToMainThread([finish = std::move(finish), settings] { (*finish)(std::move(*settings)); });
@@ -283,6 +305,12 @@ void ConfigurationService::FetchConfigsAsync(nlohmann::json userAttributes, nloh
       (*finish)(Error{"unknown payload source \"" + source + "\""});
     }
   });
+}
+
+ConfigurationService::~ConfigurationService() {
+  // A request still running is cut short rather than waited for.
+  stopping_ = true;
+  for (std::thread& request : background_) request.join();
 }
 
 void ConfigurationService::Deliver(nlohmann::json settings) {

@@ -2,11 +2,14 @@
 // Simulation of the cloud remote-configuration service: platform initialisation, anonymous sign-in, and
 // fetches of the application configuration, announced by a fetch-completed notification.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +59,17 @@ std::optional<std::string> CheckHttpTimeout(double seconds);
 class ConfigurationService {
  public:
   explicit ConfigurationService(ServiceHub& hub) : hub_(hub) {}
+  /// Cuts short an HTTP request still running (see SetFetchHoldsFrames) and waits for its thread.
+  ~ConfigurationService();
+  ConfigurationService(const ConfigurationService&) = delete;
+  ConfigurationService& operator=(const ConfigurationService&) = delete;
+
+  /// Whether the frames wait for an HTTP fetch. True (the default) runs it on a hub worker, which each
+  /// frame's service pass waits for, so a headless run repeats exactly; a fetch can then hold a frame
+  /// for up to its time-out. False runs it on a thread of its own: frames go on (the game plays on what
+  /// it has) and the answer is handled in the first frame after it arrives. An interactive front end
+  /// sets false. Main thread, before fetching.
+  void SetFetchHoldsFrames(bool holds) { fetchHoldsFrames_ = holds; }
 
   ServicesState State() const { return state_; }
   /// Initialises the service platform; `done` gets an empty text on success, else the failure message
@@ -83,6 +97,9 @@ class ConfigurationService {
   void Deliver(nlohmann::json settings);
 
   ServiceHub& hub_;
+  bool fetchHoldsFrames_ = true;
+  std::atomic<bool> stopping_{false};
+  std::vector<std::thread> background_;  // requests that do not hold frames
   ServicesState state_ = ServicesState::kUninitialized;
   bool signedIn_ = false;
   RuntimeConfig appConfig_;

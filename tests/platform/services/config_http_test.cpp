@@ -154,6 +154,32 @@ TEST(ConfigurationServiceHttp, ReportsAServerThatIsNotThere) {
   EXPECT_NE(fetched.error.find("connect"), std::string::npos) << fetched.error;
 }
 
+TEST(ConfigurationServiceHttp, AFetchThatDoesNotHoldFramesLetsThemRunOn) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Bound());
+  ServiceProfile profile = DefaultServiceProfile();
+  profile.configService.payloadSource = "url";
+  profile.configService.payloadUrl = server.Url("/slow");  // answers after 800 ms
+  profile.configService.httpTimeoutSeconds = 5;
+  HubRun run(profile);
+  ConfigurationService& service = run.Hub().ConfigService();
+  service.SetFetchHoldsFrames(false);
+  bool done = false;
+  bool ok = false;
+  service.FetchConfigsAsync({}, {}, [&](bool success, const std::string&) {
+    done = true;
+    ok = success;
+  });
+  // Held frames would each wait for the answer; these run while the server still sleeps.
+  run.World().StepFrames(3);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(run.StepUntil([&] { return done; }));
+  EXPECT_TRUE(ok);
+
+  // One still running when the service goes is cut short, not waited for to its end.
+  service.FetchConfigsAsync({}, {}, [](bool, const std::string&) {});
+}
+
 TEST(ConfigurationServiceHttp, RefusesUrlsAndTimeOutsTheClientCannotTake) {
   struct Case {
     std::string url;
