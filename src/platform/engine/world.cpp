@@ -106,7 +106,14 @@ void World::AdvanceClocks(double realDeltaSeconds) {
 }
 
 void World::RunFixedSteps() {
-  while (time_.gameTime_ - time_.fixedTime_ >= time_.fixedDeltaTime_ - kFixedStepTolerance) {
+  for (int steps = 0; time_.gameTime_ - time_.fixedTime_ >= time_.fixedDeltaTime_ - kFixedStepTolerance;
+       ++steps) {
+    if (steps == time_.maximumFixedStepsPerFrame_) {
+      // Catching up would cost more than a frame may (and at a huge game time the sum no longer
+      // advances): drop the backlog.
+      time_.fixedTime_ = time_.gameTime_;
+      break;
+    }
     time_.fixedTime_ += time_.fixedDeltaTime_;
     time_.inFixedStep_ = true;
     CompactDispatch();
