@@ -2,9 +2,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "ads/monetization_objects.h"
@@ -14,6 +18,7 @@
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
 #include "platform/render/text.h"
+#include "platform/json/utf8_dump.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/android_bridge.h"
 #include "platform/services/consent_sdk.h"
@@ -44,19 +49,62 @@ class ServicePassMark final : public engine::WorldSystem {
 // A scratch folder for the store when the run keeps no files.
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lancer-ads-sim-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
   ~ScratchDir() {
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  /// Makes the folder; the reason on failure.
+  std::optional<std::string> Make() {
+    std::error_code error;
+    // Throws, in its plain form, when TMPDIR names no folder.
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error) return "no folder for temporary files: " + error.message();
+    std::string pattern = (temp / "lancer-ads-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      return "cannot make a scratch folder in " + temp.string() + ": " + std::strerror(errno);
+    path_ = pattern;
+    return std::nullopt;
   }
   const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
 };
+
+// Marks a store folder as made by this tool, the only kind a later run may empty.
+constexpr const char* kStoreMark = ".lancer-ads-sim-store";
+
+// Readies `dir` as an empty store folder: made and marked when missing, emptied when it carries the mark
+// or is already empty, refused when it holds anything else (a user's files).
+std::optional<std::string> PrepareStoreDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(dir, error);
+  if (error && error != std::errc::no_such_file_or_directory)
+    return "cannot look at " + dir.string() + ": " + error.message();
+  if (std::filesystem::exists(status)) {
+    if (!std::filesystem::is_directory(status))
+      return dir.string() + " is not a folder; refusing to use it for the run's store";
+    std::error_code noMark;
+    const bool marked =
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / kStoreMark, noMark));
+    error.clear();
+    const bool empty = std::filesystem::is_empty(dir, error);
+    if (error) return "cannot look into " + dir.string() + ": " + error.message();
+    if (!marked && !empty)
+      return dir.string() +
+             " holds files this tool did not make; refusing to empty it (choose another --out)";
+    // Every run starts from the scenario's store, never from what an earlier run left.
+    std::filesystem::remove_all(dir, error);
+    if (error) return "cannot empty " + dir.string() + ": " + error.message();
+  }
+  std::filesystem::create_directories(dir, error);
+  if (error) return "cannot make " + dir.string() + ": " + error.message();
+  std::ofstream mark(dir / kStoreMark);
+  mark << "Made by lancer ads-sim; the next run with the same --out empties this folder.\n";
+  mark.close();
+  if (!mark) return "cannot write " + (dir / kStoreMark).string();
+  return std::nullopt;
+}
 
 const char* StepKindName(Step::Kind kind) {
   switch (kind) {
@@ -93,7 +141,11 @@ class Run {
   }
 
   void Execute() {
-    PrepareFolders();
+    if (std::optional<std::string> error = PrepareFolders()) {
+      result_.outputError = std::move(*error);
+      return;
+    }
+    result_.ran = true;
     LogTap tap(trace_, options_.muteConsole);
     WriteInitialStore();
     StartLaunch();
@@ -103,7 +155,9 @@ class Run {
                 {"end", scenario_.end},
                 {"endClock", scenario_.endClock == Clock::kReal ? "real" : "game"}});
     // A game clock stands still at time scale 0; the real clock bounds such a run.
-    const double realLimit = scenario_.endClock == Clock::kReal ? scenario_.end : 100 * scenario_.end + 3600;
+    const double realLimit = scenario_.endClock == Clock::kReal
+                                 ? scenario_.end
+                                 : std::min(100 * scenario_.end + 3600, kMaxRunSeconds);
     while (!Ended(realLimit)) {
       world_->StepFrame(kFrameSeconds);
       AfterFrame();
@@ -117,7 +171,12 @@ class Run {
     const nlohmann::json end = {
         {"real", RealNow()}, {"game", GameNow()}, {"frame", frameOffset_ + world_->GetTime().FrameCount()}};
     StopLaunch();
-    jsonl_.reset();
+    if (jsonl_) {
+      jsonl_->close();
+      if (!*jsonl_ && result_.outputError.empty())
+        result_.outputError = "cannot write " + (options_.outDir / "trace.jsonl").string();
+      jsonl_.reset();
+    }
     result_.final = {{"scenario", scenario_.name},
                      {"seed", profile_.seed},
                      {"launches", launch_},
@@ -127,8 +186,10 @@ class Run {
                      {"summary", result_.stats.ToJson()}};
     if (!options_.outDir.empty()) {
       std::ofstream out(options_.outDir / "final.json");
-      out << result_.final.dump(2) << "\n";
-      if (!out) result_.outputError = "cannot write " + (options_.outDir / "final.json").string();
+      out << json::DumpUtf8(result_.final, 2) << "\n";
+      out.close();
+      if (!out && result_.outputError.empty())
+        result_.outputError = "cannot write " + (options_.outDir / "final.json").string();
     }
   }
 
@@ -144,23 +205,23 @@ class Run {
     return consumers;
   }
 
-  void PrepareFolders() {
+  std::optional<std::string> PrepareFolders() {
     if (options_.outDir.empty()) {
-      storeDir_ = scratch_.Path().empty() ? std::filesystem::temp_directory_path() / "lancer-ads-sim-store"
-                                          : scratch_.Path() / "store";
+      if (std::optional<std::string> error = scratch_.Make()) return error;
+      storeDir_ = scratch_.Path() / "store";
       std::error_code error;
-      if (scratch_.Path().empty()) std::filesystem::remove_all(storeDir_, error);
-    } else {
-      std::error_code error;
-      storeDir_ = options_.outDir / "store";
-      // Every run starts from the scenario's store, never from what an earlier run left.
-      std::filesystem::remove_all(storeDir_, error);
-      std::filesystem::create_directories(options_.outDir, error);
-      jsonl_ = std::make_unique<std::ofstream>(options_.outDir / "trace.jsonl");
-      if (!*jsonl_) result_.outputError = "cannot write " + (options_.outDir / "trace.jsonl").string();
+      std::filesystem::create_directories(storeDir_, error);
+      if (error) return "cannot make " + storeDir_.string() + ": " + error.message();
+      return std::nullopt;
     }
     std::error_code error;
-    std::filesystem::create_directories(storeDir_, error);
+    std::filesystem::create_directories(options_.outDir, error);
+    if (error) return "cannot make " + options_.outDir.string() + ": " + error.message();
+    storeDir_ = options_.outDir / "store";
+    if (std::optional<std::string> refused = PrepareStoreDir(storeDir_)) return refused;
+    jsonl_ = std::make_unique<std::ofstream>(options_.outDir / "trace.jsonl");
+    if (!*jsonl_) return "cannot write " + (options_.outDir / "trace.jsonl").string();
+    return std::nullopt;
   }
 
   void WriteInitialStore() {

@@ -84,8 +84,10 @@ TEST_P(Consent, IsGatheredStoredAndReportedAsTheUserChose) {
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_EQ(updates[0].fields["tagForUnderAgeOfConsent"], false);
   EXPECT_EQ(updates[0].fields["debugGeography"], "disabled");
-  EXPECT_EQ(updates[0].fields["testDeviceHashedIds"],
-            json::array({ads::BuildAdNetworkSettings().consent.testDeviceHashedId}));
+  EXPECT_EQ(updates[0].fields["testDevices"], 1);
+  // The device's hash identifies it and stays out of the records.
+  EXPECT_EQ(updates[0].fields.dump().find(ads::BuildAdNetworkSettings().consent.testDeviceHashedId),
+            std::string::npos);
 }
 
 const json kOutsideGdpr = {{"consent", {{"gdprRegion", false}}}};
