@@ -8,9 +8,9 @@ endif()
 # Sanitizer builds keep asserts (no NDEBUG) and use -O1 with line tables only (-g1): fast enough to run,
 # cheap to compile, and their reports still name file and line.
 if(LANCER_SANITIZE STREQUAL "address")
-  target_compile_options(lancer_options INTERFACE -O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                  -fno-sanitize-recover=undefined)
-  target_link_options(lancer_options INTERFACE -fsanitize=address,undefined)
+  target_compile_options(lancer_options INTERFACE -O1 -g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(lancer_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 elseif(LANCER_SANITIZE STREQUAL "thread")
   target_compile_options(lancer_options INTERFACE -O1 -g1 -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(lancer_options INTERFACE -fsanitize=thread)

@@ -7,6 +7,8 @@
 // Beyond "no crash, no sanitizer report" it checks properties that tie the pieces together:
 // - Parse agrees with nlohmann's own parser on every input inside the limits, and refuses exactly the
 //   documents nested too deep; error positions lie inside the text; messages are valid UTF-8.
+// - A clean verdict means the whole input was read: nlohmann's lexer takes a NUL for the end of input,
+//   so no accepted text may hold one, and the oracle itself is not trusted past a NUL.
 // - Reading a document over a record is idempotent, and what Write produces reads back, issue-free,
 //   into the same record.
 
@@ -41,6 +43,11 @@ bool IsValidUtf8(const std::string& text) {
   } catch (const nlohmann::json::exception&) {
     return false;
   }
+}
+
+// nlohmann's own verdict on the whole text: its lexer stops at a NUL, so a text holding one is not JSON.
+bool IsWholeJson(std::string_view text) {
+  return text.find('\0') == std::string_view::npos && nlohmann::json::accept(text);
 }
 
 int Depth(const nlohmann::json& root) {
@@ -189,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lancer::Result<nlohmann::json> parsed = json::Parse(text, kLimits, &error);
   if (!parsed.Ok()) {
     CheckParseError(text, error);
-    if (text.size() <= kLimits.maxBytes && nlohmann::json::accept(text)) {
+    if (text.size() <= kLimits.maxBytes && IsWholeJson(text)) {
       Check(error.message.starts_with("nesting deeper than"), "valid JSON is refused only for depth",
             error.ToString());
       Check(Depth(nlohmann::json::parse(text)) > kLimits.maxDepth, "depth refusals are real",
@@ -197,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  Check(nlohmann::json::accept(text), "whatever Parse accepts is JSON");
+  Check(text.find('\0') == std::string_view::npos, "an accepted text was read to its end (it holds no NUL)");
+  Check(IsWholeJson(text), "whatever Parse accepts is JSON");
   Check(parsed.Value() == nlohmann::json::parse(text), "Parse builds the same tree as nlohmann");
   Check(Depth(parsed.Value()) <= kLimits.maxDepth, "accepted documents respect the depth bound");
   CheckReading(parsed.Value());

@@ -7,7 +7,8 @@
 //
 // Properties beyond "no crash": a refused text leaves the tree exactly as it was; reading the same text
 // twice changes nothing the second time; the linter calls a text unreadable exactly when the reader
-// refuses it for not parsing, and clean only when the reader found nothing.
+// refuses it for not parsing, and clean only when the reader found nothing; a text applied or called
+// clean was read to its end (it holds no NUL, which nlohmann's lexer takes for the end of input).
 
 #include <cstdint>
 #include <cstdio>
@@ -56,5 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(first.applied && first.issues.Empty(), "clean but the reader complained");
   if (first.applied)
     Check(report.status != rc::LintReport::Status::kUnreadable, "applied but called unreadable");
+  const bool wholeTextRead = text.find('\0') == std::string_view::npos;
+  if (first.applied) Check(wholeTextRead, "applied a text whose end was never read");
+  if (report.status == rc::LintReport::Status::kClean) Check(wholeTextRead, "clean but not read to its end");
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "ads_sim_command.h"
 
+#include <charconv>
 #include <ostream>
+#include <system_error>
 
 #include "sim/runner.h"
 #include "sim/scenario.h"
@@ -11,11 +13,23 @@ CLI::App& AddAdsSimCommand(CLI::App& app, AdsSimRequest& request) {
   CLI::App& sim = *app.add_subcommand(
       "ads-sim",
       "Run the ad and analytics framework headless through a scenario (service profile, remote values, a "
-      "timeline of calls and events) and print what it did. Exit status 0, 2 for an unreadable scenario.");
+      "timeline of calls and events) and print what it did. Exit status 0, 2 for an unreadable scenario or a "
+      "usage error, 1 when the run's folders or files cannot be made.");
   sim.add_option("scenario", request.scenario, "The scenario (JSON), e.g. assets/scenarios/first_launch.json")
       ->required();
   sim.add_option("--out", request.out, "Write trace.jsonl, final.json and the run's store into this folder");
-  sim.add_option("--seed", request.seed, "Seed of the simulated services (replaces the scenario's)");
+  // Parsed here: the parser's own conversion clamps -1 and 2^64 to 2^64 - 1 without a word.
+  sim.add_option_function<std::string>(
+      "--seed",
+      [&request](const std::string& text) {
+        std::uint64_t seed = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, seed);
+        if (text.empty() || error != std::errc() || stop != end)
+          throw CLI::ValidationError("--seed", "'" + text + "' is not a whole number from 0 to 2^64 - 1");
+        request.seed = seed;
+      },
+      "Seed of the simulated services (replaces the scenario's), 0 to 2^64 - 1");
   return sim;
 }
 
@@ -32,13 +46,18 @@ int RunAdsSim(const AdsSimRequest& request, std::ostream& out, std::ostream& err
   options.seed = request.seed;
   options.muteConsole = true;
   const sim::RunResult result = sim::RunScenario(*read.scenario, options);
-  out << result.stats.Summary(read.scenario->name.empty() ? request.scenario : read.scenario->name);
-  if (!request.out.empty())
-    out << "Trace: " << request.out << "/trace.jsonl, final state: " << request.out << "/final.json\n";
-  if (!result.outputError.empty()) {
+  if (!result.ran) {
     err << result.outputError << "\n";
     return 1;
   }
+  out << result.stats.Summary(read.scenario->name.empty() ? request.scenario : read.scenario->name);
+  if (!result.outputError.empty()) {
+    // The summary must not name files that are not there.
+    err << result.outputError << "\n";
+    return 1;
+  }
+  if (!request.out.empty())
+    out << "Trace: " << request.out << "/trace.jsonl, final state: " << request.out << "/final.json\n";
   return 0;
 }
 

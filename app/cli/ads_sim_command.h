@@ -22,8 +22,9 @@ struct AdsSimRequest {
 CLI::App& AddAdsSimCommand(CLI::App& app, AdsSimRequest& request);
 
 /// Runs the scenario and prints its summary to `out`. Returns 0 when it ran, 2 when the scenario cannot
-/// be read (every reason with its place in the file goes to `err`), 1 when the output files could not be
-/// written. Main thread; no other World may be alive.
+/// be read (every reason with its place in the file goes to `err`), 1 when the run's folders could not
+/// be prepared (nothing ran) or the output files could not be written (the summary then names none).
+/// Main thread; no other World may be alive.
 int RunAdsSim(const AdsSimRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace lancer::cli

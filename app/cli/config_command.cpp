@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/utf8_dump.h"
 #include "remote_config/document_linter.h"
 
 namespace lancer::cli {
@@ -35,7 +36,15 @@ int RunConfigCheck(const ConfigRequest& request, std::ostream& out) {
                         {"message", issue.message},
                         {"suggestion", issue.suggestion}});
     }
-    out << nlohmann::json{{"file", request.file}, {"status", status}, {"issues", issues}}.dump(2) << "\n";
+    nlohmann::json answer{{"file", request.file}, {"status", status}, {"issues", issues}};
+    bool replaced = false;
+    std::string text = json::DumpUtf8(answer, 2, &replaced);
+    if (replaced) {
+      // A file name need not be UTF-8; say that what is shown is not byte for byte.
+      answer["utf8Replaced"] = true;
+      text = json::DumpUtf8(answer, 2);
+    }
+    out << text << "\n";
   } else {
     out << request.file << ": " << status;
     if (!report.issues.Empty()) out << " (" << report.issues.Size() << ")";

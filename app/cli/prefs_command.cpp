@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/utf8_dump.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
 #include "platform/util/text.h"
@@ -46,6 +47,12 @@ bool ParseFloat(const std::string& text, float& out) {
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && stop == end;
+}
+
+int Unusable(const store::PrefsStore& prefs, std::ostream& err) {
+  err << "the settings store " << prefs.File().string() << " is unusable (" << prefs.UnusableReason()
+      << "); nothing was read or changed\n";
+  return 1;
 }
 
 }  // namespace
@@ -95,6 +102,7 @@ int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, 
       return 2;
     }
     auto prefs = store::PrefsStore::Open(file);
+    if (prefs->IsInMemory()) return Unusable(*prefs, err);
     if (request.type == "int") prefs->SetInt(request.key, *asInt);
     if (request.type == "float") prefs->SetFloat(request.key, asFloat);
     if (request.type == "string") prefs->SetString(request.key, request.value);
@@ -102,11 +110,15 @@ int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, 
   }
 
   auto prefs = store::PrefsStore::Open(file);
+  // An empty list or "no key" from a store that could not be read would be a wrong answer.
+  if (prefs->IsInMemory()) return Unusable(*prefs, err);
   if (request.action == "list") {
     if (request.json) {
       nlohmann::json all = nlohmann::json::object();
       for (const auto& [key, value] : prefs->Values()) all[key] = Json(value);
-      out << all.dump(2) << "\n";
+      bool replaced = false;
+      out << json::DumpUtf8(all, 2, &replaced) << "\n";
+      if (replaced) err << "note: some keys or values are not valid UTF-8; U+FFFD stands for their bytes\n";
     } else {
       for (const auto& [key, value] : prefs->Values())
         out << key << "\t" << TypeName(value) << "\t" << Text(value) << "\n";

@@ -22,8 +22,8 @@ struct PrefsRequest {
 /// Adds the `prefs` subcommand and its actions to `app`, writing into `request`.
 CLI::App& AddPrefsCommand(CLI::App& app, PrefsRequest& request);
 
-/// Runs `request` on the store in `dataDir`. Returns the exit status: 0 done, 1 key not found or
-/// refused, 2 bad value.
+/// Runs `request` on the store in `dataDir`. Returns the exit status: 0 done, 1 key not found, refused
+/// or the store unusable (the file is then left as it is), 2 bad value.
 int RunPrefs(const PrefsRequest& request, const std::filesystem::path& dataDir, std::ostream& out,
              std::ostream& err);
 

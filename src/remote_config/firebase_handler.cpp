@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
@@ -13,6 +14,15 @@ namespace {
 
 services::FirebaseApp& Firebase(engine::World& world) {
   return world.GetSystem<services::ServiceHub>().Firebase();
+}
+
+// Toward zero, giving the int range's nearer end beyond it (the phones' conversion): a plain cast of a
+// value out of range is undefined.
+int SaturatingTruncate(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
 }
 
 void HubLog(const std::string& message) {
@@ -96,8 +106,7 @@ void FirebaseHandler::GetRemoteData() {
   const services::FirebaseRemoteConfig& config = Firebase(GetWorld()).RemoteConfig();
   variationB = config.GetValue("variationB").BooleanValue();
   adTimer = static_cast<float>(config.GetValue("adTimer").DoubleValue());
-  CharacterColorChangeIndex =
-      static_cast<int>(std::trunc(config.GetValue("CharacterColorChange").DoubleValue()));
+  CharacterColorChangeIndex = SaturatingTruncate(config.GetValue("CharacterColorChange").DoubleValue());
 }
 
 void FirebaseHandler::LoadRemoteNow() {

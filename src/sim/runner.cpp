@@ -2,9 +2,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "ads/monetization_objects.h"
@@ -13,6 +17,8 @@
 #include "ads/networks/thread_dispatcher.h"
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
+#include "platform/render/text.h"
+#include "platform/json/utf8_dump.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/android_bridge.h"
 #include "platform/services/consent_sdk.h"
@@ -43,19 +49,62 @@ class ServicePassMark final : public engine::WorldSystem {
 // A scratch folder for the store when the run keeps no files.
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lancer-ads-sim-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
   ~ScratchDir() {
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  /// Makes the folder; the reason on failure.
+  std::optional<std::string> Make() {
+    std::error_code error;
+    // Throws, in its plain form, when TMPDIR names no folder.
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error) return "no folder for temporary files: " + error.message();
+    std::string pattern = (temp / "lancer-ads-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      return "cannot make a scratch folder in " + temp.string() + ": " + std::strerror(errno);
+    path_ = pattern;
+    return std::nullopt;
   }
   const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
 };
+
+// Marks a store folder as made by this tool, the only kind a later run may empty.
+constexpr const char* kStoreMark = ".lancer-ads-sim-store";
+
+// Readies `dir` as an empty store folder: made and marked when missing, emptied when it carries the mark
+// or is already empty, refused when it holds anything else (a user's files).
+std::optional<std::string> PrepareStoreDir(const std::filesystem::path& dir) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(dir, error);
+  if (error && error != std::errc::no_such_file_or_directory)
+    return "cannot look at " + dir.string() + ": " + error.message();
+  if (std::filesystem::exists(status)) {
+    if (!std::filesystem::is_directory(status))
+      return dir.string() + " is not a folder; refusing to use it for the run's store";
+    std::error_code noMark;
+    const bool marked =
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / kStoreMark, noMark));
+    error.clear();
+    const bool empty = std::filesystem::is_empty(dir, error);
+    if (error) return "cannot look into " + dir.string() + ": " + error.message();
+    if (!marked && !empty)
+      return dir.string() +
+             " holds files this tool did not make; refusing to empty it (choose another --out)";
+    // Every run starts from the scenario's store, never from what an earlier run left.
+    std::filesystem::remove_all(dir, error);
+    if (error) return "cannot empty " + dir.string() + ": " + error.message();
+  }
+  std::filesystem::create_directories(dir, error);
+  if (error) return "cannot make " + dir.string() + ": " + error.message();
+  std::ofstream mark(dir / kStoreMark);
+  mark << "Made by lancer ads-sim; the next run with the same --out empties this folder.\n";
+  mark.close();
+  if (!mark) return "cannot write " + (dir / kStoreMark).string();
+  return std::nullopt;
+}
 
 const char* StepKindName(Step::Kind kind) {
   switch (kind) {
@@ -92,7 +141,11 @@ class Run {
   }
 
   void Execute() {
-    PrepareFolders();
+    if (std::optional<std::string> error = PrepareFolders()) {
+      result_.outputError = std::move(*error);
+      return;
+    }
+    result_.ran = true;
     LogTap tap(trace_, options_.muteConsole);
     WriteInitialStore();
     StartLaunch();
@@ -102,7 +155,9 @@ class Run {
                 {"end", scenario_.end},
                 {"endClock", scenario_.endClock == Clock::kReal ? "real" : "game"}});
     // A game clock stands still at time scale 0; the real clock bounds such a run.
-    const double realLimit = scenario_.endClock == Clock::kReal ? scenario_.end : 100 * scenario_.end + 3600;
+    const double realLimit = scenario_.endClock == Clock::kReal
+                                 ? scenario_.end
+                                 : std::min(100 * scenario_.end + 3600, kMaxRunSeconds);
     while (!Ended(realLimit)) {
       world_->StepFrame(kFrameSeconds);
       AfterFrame();
@@ -116,7 +171,12 @@ class Run {
     const nlohmann::json end = {
         {"real", RealNow()}, {"game", GameNow()}, {"frame", frameOffset_ + world_->GetTime().FrameCount()}};
     StopLaunch();
-    jsonl_.reset();
+    if (jsonl_) {
+      jsonl_->close();
+      if (!*jsonl_ && result_.outputError.empty())
+        result_.outputError = "cannot write " + (options_.outDir / "trace.jsonl").string();
+      jsonl_.reset();
+    }
     result_.final = {{"scenario", scenario_.name},
                      {"seed", profile_.seed},
                      {"launches", launch_},
@@ -126,8 +186,10 @@ class Run {
                      {"summary", result_.stats.ToJson()}};
     if (!options_.outDir.empty()) {
       std::ofstream out(options_.outDir / "final.json");
-      out << result_.final.dump(2) << "\n";
-      if (!out) result_.outputError = "cannot write " + (options_.outDir / "final.json").string();
+      out << json::DumpUtf8(result_.final, 2) << "\n";
+      out.close();
+      if (!out && result_.outputError.empty())
+        result_.outputError = "cannot write " + (options_.outDir / "final.json").string();
     }
   }
 
@@ -143,23 +205,23 @@ class Run {
     return consumers;
   }
 
-  void PrepareFolders() {
+  std::optional<std::string> PrepareFolders() {
     if (options_.outDir.empty()) {
-      storeDir_ = scratch_.Path().empty() ? std::filesystem::temp_directory_path() / "lancer-ads-sim-store"
-                                          : scratch_.Path() / "store";
+      if (std::optional<std::string> error = scratch_.Make()) return error;
+      storeDir_ = scratch_.Path() / "store";
       std::error_code error;
-      if (scratch_.Path().empty()) std::filesystem::remove_all(storeDir_, error);
-    } else {
-      std::error_code error;
-      storeDir_ = options_.outDir / "store";
-      // Every run starts from the scenario's store, never from what an earlier run left.
-      std::filesystem::remove_all(storeDir_, error);
-      std::filesystem::create_directories(options_.outDir, error);
-      jsonl_ = std::make_unique<std::ofstream>(options_.outDir / "trace.jsonl");
-      if (!*jsonl_) result_.outputError = "cannot write " + (options_.outDir / "trace.jsonl").string();
+      std::filesystem::create_directories(storeDir_, error);
+      if (error) return "cannot make " + storeDir_.string() + ": " + error.message();
+      return std::nullopt;
     }
     std::error_code error;
-    std::filesystem::create_directories(storeDir_, error);
+    std::filesystem::create_directories(options_.outDir, error);
+    if (error) return "cannot make " + options_.outDir.string() + ": " + error.message();
+    storeDir_ = options_.outDir / "store";
+    if (std::optional<std::string> refused = PrepareStoreDir(storeDir_)) return refused;
+    jsonl_ = std::make_unique<std::ofstream>(options_.outDir / "trace.jsonl");
+    if (!*jsonl_) return "cannot write " + (options_.outDir / "trace.jsonl").string();
+    return std::nullopt;
   }
 
   void WriteInitialStore() {
@@ -200,18 +262,22 @@ class Run {
       trace_.Add("store", std::string(store::EventKindName(event.kind)), std::move(fields));
     });
     const HubSettings settings = scenario_.hub;
-    world_->RegisterScene("Splash", [settings](engine::World& world) {
-      ads::BuildMonetizationObjects(world, {.configure = [settings](ads::RemoteValues& hub) {
-                                      if (settings.TestAds) hub.TestAds = *settings.TestAds;
-                                      if (settings.ShowDebugLogs) hub.ShowDebugLogs = *settings.ShowDebugLogs;
-                                      if (settings.ThemeChangeValue)
-                                        hub.ThemeChangeValue = *settings.ThemeChangeValue;
-                                      if (settings.LoadRemoteValues) {
-                                        json::Diagnostics ignored;  // checked when the scenario was read
-                                        remote_config::RemoteValuesLoadTable().ReadOver(
-                                            hub.LoadRemoteValues, *settings.LoadRemoteValues, ignored);
-                                      }
-                                    }});
+    world_->RegisterScene("Splash", [this, settings](engine::World& world) {
+      ads::BuildMonetizationObjects(
+          world, {.configure = [this, settings](ads::RemoteValues& hub) {
+            // The framework's reasoning, whatever the document says of printing.
+            hub.debugLogObserver = [this](const std::string& message, bool printed) {
+              trace_.Add("hub", "debug-log", {{"message", message}, {"printed", printed}});
+            };
+            if (settings.TestAds) hub.TestAds = *settings.TestAds;
+            if (settings.ShowDebugLogs) hub.ShowDebugLogs = *settings.ShowDebugLogs;
+            if (settings.ThemeChangeValue) hub.ThemeChangeValue = *settings.ThemeChangeValue;
+            if (settings.LoadRemoteValues) {
+              json::Diagnostics ignored;  // checked when the scenario was read
+              remote_config::RemoteValuesLoadTable().ReadOver(hub.LoadRemoteValues,
+                                                              *settings.LoadRemoteValues, ignored);
+            }
+          }});
     });
     world_->LoadScene("Splash");
     sceneName_.clear();
@@ -249,9 +315,17 @@ class Run {
     for (Panel& panel : panels_) {
       const engine::GameObject* object = panel.object.Get();
       const bool active = object && object->ActiveInHierarchy();
-      if (active == panel.active) continue;
-      panel.active = active;
-      trace_.Add("panel", active ? "show" : "hide", {{"name", panel.path}});
+      if (active != panel.active) {
+        panel.active = active;
+        trace_.Add("panel", active ? "show" : "hide", {{"name", panel.path}});
+      }
+      // What the player reads on the panel: countdowns, memory figures.
+      for (PanelText& label : panel.texts) {
+        const render::Text* text = label.text.Get();
+        if (!text || text->text == label.shown) continue;
+        label.shown = text->text;
+        trace_.Add("panel", "text", {{"name", label.path}, {"text", label.shown}});
+      }
     }
   }
 
@@ -264,11 +338,18 @@ class Run {
       std::string path = name;
       for (engine::Transform* up = object->GetTransform().Parent(); up; up = up->Parent())
         path = up->GetGameObject().Name() + "/" + path;
-      bool active = false;
-      for (const Panel& known : panels_) {
-        if (known.object.Get() == object) active = known.active;
+      const Panel* known = nullptr;
+      for (const Panel& panel : panels_) {
+        if (panel.object.Get() == object) known = &panel;
       }
-      found.push_back({engine::Ref<engine::GameObject>(object), path, active});
+      Panel panel{engine::Ref<engine::GameObject>(object), path, known && known->active, {}};
+      if (known) {
+        panel.texts = known->texts;
+      } else {
+        // A new panel's texts start as built: only later changes are news.
+        CollectTexts(*object, path, panel.texts);
+      }
+      found.push_back(std::move(panel));
     }
     panels_ = std::move(found);
   }
@@ -384,11 +465,27 @@ class Run {
     StartLaunch();
   }
 
+  struct PanelText {
+    engine::Ref<render::Text> text;
+    std::string path;
+    std::string shown;  // as last traced
+  };
+
   struct Panel {
     engine::Ref<engine::GameObject> object;
     std::string path;
     bool active = false;
+    std::vector<PanelText> texts;
   };
+
+  static void CollectTexts(engine::GameObject& object, const std::string& path, std::vector<PanelText>& out) {
+    if (render::Text* text = object.GetComponent<render::Text>())
+      out.push_back({engine::Ref<render::Text>(text), path, text->text});
+    for (engine::Transform* child : object.GetTransform().Children()) {
+      engine::GameObject& next = child->GetGameObject();
+      CollectTexts(next, path + "/" + next.Name(), out);
+    }
+  }
 
   const Scenario& scenario_;
   const RunOptions& options_;

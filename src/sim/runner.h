@@ -17,8 +17,9 @@
 namespace lancer::sim {
 
 struct RunOptions {
-  /// Where trace.jsonl, final.json and the store (folder "store", emptied first) go; empty: a scratch
-  /// folder for the store and no files.
+  /// Where trace.jsonl, final.json and the store (folder "store") go; empty: a scratch folder for the
+  /// store and no files. The store folder is made and marked by the run; a later run empties it only
+  /// when it carries that mark or is empty, and refuses to run otherwise.
   std::filesystem::path outDir;
   /// Replaces the scenario's (and its profile's) seed.
   std::optional<std::uint64_t> seed;
@@ -34,7 +35,10 @@ struct RunResult {
   nlohmann::json final;
   /// Only with RunOptions::keepEvents.
   std::vector<TraceEvent> events;
-  /// Why the output files could not be written; empty when they were (or none were asked for).
+  /// False when the run's folders could not be prepared (outputError says why) and nothing ran.
+  bool ran = false;
+  /// Why the run's folders or output files could not be made; empty when they were (or none were
+  /// asked for).
   std::string outputError;
 };
 

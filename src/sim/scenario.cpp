@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "platform/json/codecs.h"
 #include "platform/json/field_table.h"
@@ -221,6 +219,9 @@ class Reader {
       Add("end", "missing: the run's length in seconds");
     } else if (doc_.end <= 0) {
       Add("end", "must be greater than 0");
+    } else if (doc_.end > kMaxRunSeconds) {
+      // 60 frames a second: a longer run would take hours and look like a hang.
+      Add("end", "must be at most " + std::to_string(static_cast<int>(kMaxRunSeconds)) + " seconds (a day)");
     }
     scenario.end = doc_.end;
     scenario.endClock = ClockOf(doc_.endClock, "endClock");
@@ -245,14 +246,12 @@ class Reader {
     std::string where;
     if (doc_.profile.is_string()) {
       const std::filesystem::path file = baseDir_ / doc_.profile.get<std::string>();
-      std::ifstream in(file, std::ios::binary);
-      if (!in) {
-        Add("profile", "cannot read " + file.string());
+      Result<std::string> content = json::ReadTextFile(file, json::Limits{}.maxBytes);
+      if (!content) {
+        Add("profile", file.string() + ": " + content.GetError().message);
         return;
       }
-      std::ostringstream content;
-      content << in.rdbuf();
-      text = content.str();
+      text = std::move(content).Value();
       where = file.string();
     } else {
       text = doc_.profile.dump();
@@ -479,15 +478,13 @@ ScenarioRead ReadScenario(std::string_view text, const std::filesystem::path& ba
 }
 
 ScenarioRead ReadScenarioFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  Result<std::string> content = json::ReadTextFile(file, json::Limits{}.maxBytes);
+  if (!content) {
     ScenarioRead read;
-    read.issues.push_back({"", "cannot read " + file.string(), {}});
+    read.issues.push_back({"", content.GetError().message, {}});  // the caller names the file
     return read;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  return ReadScenario(content.str(), file.parent_path());
+  return ReadScenario(content.Value(), file.parent_path());
 }
 
 }  // namespace lancer::sim

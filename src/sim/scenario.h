@@ -27,6 +27,10 @@ namespace lancer::sim {
 /// scale). Both run on across restarts of the app.
 enum class Clock { kReal, kGame };
 
+/// Longest run, in seconds of either clock: a day of simulated time. A game-clock run also stops when the
+/// real clock reaches it (at time scale 0 game time never would).
+inline constexpr double kMaxRunSeconds = 86400;
+
 /// One entry of the timeline.
 struct Step {
   enum class Kind { kCall, kTimeScale, kPause, kAd, kConnectivity, kRestart, kConsentForm, kMemory };

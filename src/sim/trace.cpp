@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/engine/world.h"
+#include "platform/json/utf8_dump.h"
 #include "platform/services/service_hub.h"
 
 namespace lancer::sim {
@@ -28,10 +29,12 @@ std::string TraceEvent::ToLine() const {
   line += ",\"real\":" + nlohmann::json(Micro(real)).dump();
   line += ",\"frame\":" + std::to_string(frame);
   line += ",\"launch\":" + std::to_string(launch);
-  line += ",\"source\":" + nlohmann::json(source).dump();
-  line += ",\"kind\":" + nlohmann::json(kind).dump();
-  line += ",\"fields\":" + fields.dump();
+  bool replaced[3] = {};
+  line += ",\"source\":" + json::DumpUtf8(source, -1, &replaced[0]);
+  line += ",\"kind\":" + json::DumpUtf8(kind, -1, &replaced[1]);
+  line += ",\"fields\":" + json::DumpUtf8(fields, -1, &replaced[2]);
   if (worker) line += ",\"thread\":\"worker\"";
+  if (replaced[0] || replaced[1] || replaced[2]) line += ",\"utf8Replaced\":true";
   return line + "}";
 }
 

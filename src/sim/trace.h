@@ -37,7 +37,8 @@ struct TraceEvent {
   bool worker = false;
 
   /// The line as written to trace.jsonl (without the newline): one JSON object with the keys in the
-  /// order above, "thread": "worker" for worker events, times rounded to the microsecond.
+  /// order above, "thread": "worker" for worker events, times rounded to the microsecond. Always valid
+  /// UTF-8: invalid bytes in a text are written as U+FFFD and the line gets "utf8Replaced": true.
   std::string ToLine() const;
 };
 

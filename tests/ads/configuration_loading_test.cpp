@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -322,6 +324,26 @@ INSTANTIATE_TEST_SUITE_P(
         FetchOutcome{"failure", "Firebase Fetch failed for unknown reason", false},
         FetchOutcome{"pending", "Latest Fetch call still pending.", false}),
     [](const auto& test) { return std::string(test.param.outcome); });
+
+TEST(ConfigurationLoading, CharacterColorChangeIsTruncatedAndSaturated) {
+  // A plain cast of a double outside the int range is undefined behaviour.
+  const std::pair<const char*, int> cases[] = {
+      {"3.9", 3},
+      {"-3.9", -3},
+      {"1e300", std::numeric_limits<int>::max()},
+      {"-1e300", std::numeric_limits<int>::min()},
+      {"2147483648", std::numeric_limits<int>::max()},
+      {"nan", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    FrameworkWorld run(
+        Profile(kQuietDocument, nullptr, {{"firebase", {{"values", {{"CharacterColorChange", text}}}}}}));
+    run.Run(3);
+    ASSERT_TRUE(FirebaseHandler::RemoteFatched);
+    EXPECT_EQ(FirebaseHandler::CharacterColorChangeIndex, expected);
+  }
+}
 
 TEST(ConfigurationLoading, FirebaseStaysOffWithoutItsDependencies) {
   FrameworkWorld run(Profile(kQuietDocument, nullptr, {{"firebase", {{"dependenciesAvailable", false}}}}));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -55,6 +59,101 @@ TEST(AdsSimCommand, WritesTheTraceAndFinalStateAndPrintsTheSummary) {
   EXPECT_EQ(final["counts"]["scenario.step"], 2);
   EXPECT_TRUE(final["state"]["hub"].is_object());
   EXPECT_TRUE(std::filesystem::exists(out / "store" / "prefs.sqlite"));
+}
+
+std::filesystem::path ShortScenario(const std::filesystem::path& dir) {
+  const std::filesystem::path file = dir / "short.json";
+  std::ofstream(file) << R"({"name": "Short", "end": 1})";
+  return file;
+}
+
+TEST(AdsSimCommand, EmptiesOnlyAStoreFolderItMadeItself) {
+  testing::TempDir dir;
+  const std::filesystem::path scenario = ShortScenario(dir.Path());
+  const std::filesystem::path out = dir.Path() / "out";
+  std::ostringstream summary;
+  std::ostringstream err;
+  ASSERT_EQ(RunAdsSim({scenario.string(), out.string(), std::nullopt}, summary, err), 0) << err.str();
+  // A second run over its own folder starts afresh.
+  std::ofstream(out / "store" / "left-by-the-last-run") << "x";
+  ASSERT_EQ(RunAdsSim({scenario.string(), out.string(), std::nullopt}, summary, err), 0) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(out / "store" / "left-by-the-last-run"));
+
+  // A store folder the tool did not make holds someone's files: refused, nothing touched.
+  const std::filesystem::path theirs = dir.Path() / "theirs";
+  std::filesystem::create_directories(theirs / "store" / "photos");
+  std::ofstream(theirs / "store" / "photos" / "cat.jpg") << "meow";
+  summary.str("");
+  err.str("");
+  EXPECT_EQ(RunAdsSim({scenario.string(), theirs.string(), std::nullopt}, summary, err), 1);
+  EXPECT_NE(err.str().find("refusing to empty it"), std::string::npos) << err.str();
+  EXPECT_TRUE(summary.str().empty()) << summary.str();
+  EXPECT_TRUE(std::filesystem::exists(theirs / "store" / "photos" / "cat.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(theirs / "trace.jsonl"));
+
+  // An empty folder is as good as a new one.
+  const std::filesystem::path empty = dir.Path() / "empty";
+  std::filesystem::create_directories(empty / "store");
+  EXPECT_EQ(RunAdsSim({scenario.string(), empty.string(), std::nullopt}, summary, err), 0) << err.str();
+}
+
+TEST(AdsSimCommand, AnUnwritableOutFolderNamesNoTraceAndExitsWith1) {
+  testing::TempDir dir;
+  const std::filesystem::path scenario = ShortScenario(dir.Path());
+  const std::filesystem::path notAFolder = dir.Path() / "file";
+  std::ofstream(notAFolder) << "x";
+  for (const std::filesystem::path& out : {notAFolder, notAFolder / "below"}) {
+    SCOPED_TRACE(out.string());
+    std::ostringstream summary;
+    std::ostringstream err;
+    EXPECT_EQ(RunAdsSim({scenario.string(), out.string(), std::nullopt}, summary, err), 1);
+    EXPECT_EQ(summary.str().find("Trace:"), std::string::npos) << summary.str();
+    EXPECT_FALSE(err.str().empty());
+  }
+}
+
+// A scratch folder is made for every run without --out; TMPDIR naming no folder must not end the program.
+TEST(AdsSimCommand, ATempFolderThatIsNotThereIsReported) {
+  testing::TempDir dir;
+  const std::filesystem::path scenario = ShortScenario(dir.Path());
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", (dir.Path() / "nowhere").c_str(), 1);
+  std::ostringstream summary;
+  std::ostringstream err;
+  const int noOut = RunAdsSim({scenario.string(), "", std::nullopt}, summary, err);
+  const std::string noOutErr = err.str();
+  err.str("");
+  const int withOut =
+      RunAdsSim({scenario.string(), (dir.Path() / "out").string(), std::nullopt}, summary, err);
+  before ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+  EXPECT_EQ(noOut, 1);
+  EXPECT_NE(noOutErr.find("temporary files"), std::string::npos) << noOutErr;
+  EXPECT_EQ(withOut, 0) << err.str();
+}
+
+TEST(AdsSimCommand, RefusesScenarioFilesThatNeverEnd) {
+  testing::TempDir dir;
+  const std::filesystem::path fifo = dir.Path() / "fifo.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path sparse = dir.Path() / "sparse.json";
+  std::ofstream(sparse) << "{}";
+  std::filesystem::resize_file(sparse, std::uintmax_t{3} << 30);
+  const struct {
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {fifo.string(), "not a regular file"},
+      {sparse.string(), "the limit is 1048576"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunAdsSim({c.file, "", std::nullopt}, out, err), 2);
+    EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+  }
 }
 
 }  // namespace

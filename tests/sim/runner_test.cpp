@@ -101,7 +101,9 @@ TEST(AdsSimFirstLaunch, StartsTheFrameworkAndGatesTheGameOverInterstitialByLevel
   // Nothing was asked of a full-screen ad that was not there.
   EXPECT_TRUE(Find(run, "scenario", "step-skipped").empty());
 
-  EXPECT_EQ(run.final["counts"]["scenario.step"], 41);
+  // A player closes an interstitial before pressing restart: no two full-screen ads back to back.
+  for (const auto& gap : run.final["summary"]["interstitialGapsSeconds"]) EXPECT_GT(gap.get<double>(), 2.0);
+  EXPECT_EQ(run.final["counts"]["scenario.step"], 42);
   EXPECT_EQ(run.final["state"]["hub"]["User_Current_Level"], 5);
   EXPECT_EQ(run.final["state"]["gates"]["memory"]["Ram_Ok"], true);
 }
@@ -336,6 +338,41 @@ TEST(AdsSimOperations, EveryHubOperationRunsByNameInAStartedFramework) {
   EXPECT_TRUE(Find(run, "scenario", "step-skipped").empty());
   // The catalogue's calls reached the services: a custom event with the text argument, for one.
   EXPECT_FALSE(Find(run, "gameanalytics", "design-event", Field("eventId", "Admob")).empty());
+}
+
+TEST(AdsSimClocks, AHugeTimeScaleEndsAndKeepsTheGameClockGoing) {
+  // Each frame at 1e6 used to run 800,000 fixed steps, and from some game time on the fixed clock stood
+  // still: the run never ended.
+  const ScenarioRead read = ReadScenario(R"({
+    "end": 2,
+    "steps": [
+      {"at": 0.5, "timeScale": 1e30},
+      {"at": 1e20, "clock": "game", "call": "LogCustomEvent", "args": ["far_in_game_time"]},
+      {"at": 1, "timeScale": 1e6},
+      {"at": 1.5, "timeScale": 1}
+    ]})",
+                                         ".");
+  ASSERT_TRUE(read.scenario.has_value()) << read.issues.front().ToString();
+  RunOptions options;
+  options.keepEvents = true;
+  options.muteConsole = true;
+  const RunResult run = RunScenario(*read.scenario, options);
+  EXPECT_EQ(Find(run, "gameanalytics", "design-event", Field("eventId", "far_in_game_time")).size(), 1u);
+  EXPECT_EQ(run.final["end"]["frame"], 120);
+  EXPECT_GT(run.final["end"]["game"].get<double>(), 1e20);
+}
+
+TEST(TraceLine, IsValidUtf8WhateverTheTextsHold) {
+  TraceEvent event;
+  event.source = "log";
+  event.kind = "error";
+  event.fields = {{"message", "store: cannot use /tmp/\xff\xfe/prefs.sqlite"}};
+  const nlohmann::json line = nlohmann::json::parse(event.ToLine());
+  EXPECT_EQ(line["fields"]["message"], "store: cannot use /tmp/\xEF\xBF\xBD\xEF\xBF\xBD/prefs.sqlite");
+  EXPECT_EQ(line["utf8Replaced"], true);
+
+  event.fields = {{"message", "caf\xc3\xa9"}};
+  EXPECT_FALSE(nlohmann::json::parse(event.ToLine()).contains("utf8Replaced"));
 }
 
 }  // namespace

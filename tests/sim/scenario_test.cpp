@@ -111,8 +111,33 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"StoreValue", "{\"end\": 10, \"store\": {\"Sound\": true}}", "store.Sound",
                    "32-bit integer", 0},
         BrokenCase{"SourceWrongType", "{\"end\": 10, \"sources\": {\"firebase\": \"{}\"}}",
-                   "sources.firebase", "an object", 0}),
+                   "sources.firebase", "an object", 0},
+        // At 60 frames a second such a run would never end.
+        BrokenCase{"EndBeyondADay", "{\"end\": 1e300}", "end", "at most 86400", 0},
+        // The HTTP client throws on a worker thread for schemes it does not support.
+        BrokenCase{"ProfileUrlScheme",
+                   "{\"end\": 10, \"profile\": {\"configService\": {\"payloadUrl\": \"ftp://h/c.json\"}}}",
+                   "profile.configService.payloadUrl", "scheme \"ftp\" is not supported", 0},
+        BrokenCase{"ProfileUrlNotAbsolute",
+                   "{\"end\": 10, \"profile\": {\"configService\": {\"payloadUrl\": \"h/c.json\"}}}",
+                   "profile.configService.payloadUrl", "not an absolute", 0},
+        BrokenCase{"ProfileTimeoutHuge",
+                   "{\"end\": 10, \"profile\": {\"configService\": {\"httpTimeoutSeconds\": 1e300}}}",
+                   "profile.configService.httpTimeoutSeconds", "from 0.01 to 300", 0},
+        BrokenCase{"ProfileTimeoutNegative",
+                   "{\"end\": 10, \"profile\": {\"configService\": {\"httpTimeoutSeconds\": -1}}}",
+                   "profile.configService.httpTimeoutSeconds", "from 0.01 to 300", 0}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ScenarioRead, RefusesBytesAfterANul) {
+  const std::string text("{\"end\": 10}\0 garbage {{{", 24);
+  const ScenarioRead read = ReadScenario(text, ".");
+  ASSERT_FALSE(read.scenario.has_value());
+  ASSERT_EQ(read.issues.size(), 1u);
+  EXPECT_NE(read.issues[0].message.find("NUL byte"), std::string::npos) << read.issues[0].message;
+  ASSERT_TRUE(read.issues[0].position.has_value());
+  EXPECT_EQ(read.issues[0].position->column, 12u);
+}
 
 TEST(ScenarioRead, ReportsEveryProblemNotOnlyTheFirst) {
   const ScenarioRead read = ReadScenario(

@@ -59,17 +59,17 @@ void Component::StartRoutine(std::string name, Routine routine) {
                  "' is inactive!");
     return;
   }
-  GetWorld().GetRoutines().Start(*this, std::move(name), std::move(routine));
+  GetWorld().Routines().Start(*this, std::move(name), std::move(routine));
 }
 
 void Component::StopRoutine(std::string_view name) {
-  GetWorld().GetRoutines().Stop(*this, name);
+  GetWorld().Routines().Stop(*this, name);
 }
 void Component::StopAllRoutines() {
-  GetWorld().GetRoutines().StopAll(*this);
+  GetWorld().Routines().StopAll(*this);
 }
 bool Component::IsRoutineRunning(std::string_view name) const {
-  return GetWorld().GetRoutines().IsRunning(*this, name);
+  return GetWorld().Routines().IsRunning(*this, name);
 }
 
 }  // namespace lancer::engine

@@ -27,6 +27,9 @@ class World;
 /// - FixedUpdate(): each fixed step; Update(): each frame; LateUpdate(): after every Update of the frame.
 /// - OnDestroy(): when the world destroys it at the end of the frame, if it was ever awake.
 /// - OnApplicationPause(paused) / OnApplicationFocus(focused): to every live component.
+/// A hook (or delayed call, or contact callback) that throws is logged and the frame goes on. A throwing
+/// Awake, OnEnable or Start leaves the component disabled (with OnDisable if it was live); any other hook
+/// is logged each time it throws and the component keeps running.
 class Component : public Object {
  public:
   ~Component() override = default;

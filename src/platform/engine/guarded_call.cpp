@@ -12,7 +12,11 @@
 namespace lancer::engine {
 
 std::string TypeName(const Component& component) {
-  const char* mangled = typeid(component).name();
+  return TypeName(typeid(component));
+}
+
+std::string TypeName(const std::type_info& type) {
+  const char* mangled = type.name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                    std::free);

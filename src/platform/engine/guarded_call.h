@@ -5,13 +5,16 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 namespace lancer::engine {
 
 class Component;
 
-/// The component's class name as written in code ("PlayerArrowController"), for diagnostics.
+/// A class name as written in code, without namespaces ("PlayerArrowController"), for diagnostics.
+std::string TypeName(const std::type_info& type);
+/// The component's own (most derived) class name.
 std::string TypeName(const Component& component);
 
 /// Logs an error naming the object, the component's class, the hook and the message. Main thread only.

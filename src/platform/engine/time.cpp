@@ -31,4 +31,13 @@ void Time::SetMaximumDeltaTime(float seconds) {
   maximumDeltaTime_ = seconds;
 }
 
+void Time::SetMaximumFixedStepsPerFrame(int steps) {
+  if (steps < 1) {
+    log::Warning("Maximum fixed steps per frame " + std::to_string(steps) +
+                 " refused: it must be at least 1");
+    return;
+  }
+  maximumFixedStepsPerFrame_ = steps;
+}
+
 }  // namespace lancer::engine

@@ -10,6 +10,8 @@ class Time {
  public:
   static constexpr float kDefaultFixedDeltaTime = 0.02f;
   static constexpr float kDefaultMaximumDeltaTime = 1.0f / 3.0f;
+  /// Enough for time scale 100 at 60 frames per second with the default fixed step.
+  static constexpr int kDefaultMaximumFixedStepsPerFrame = 100;
 
   /// Game seconds of this frame (real delta, capped at MaximumDeltaTime, times the time scale); inside a
   /// fixed step, the fixed step.
@@ -40,6 +42,12 @@ class Time {
   float MaximumDeltaTime() const { return maximumDeltaTime_; }
   void SetMaximumDeltaTime(float seconds);
 
+  /// Most fixed steps one frame runs. When game time is further ahead (a huge time scale), the rest of
+  /// the backlog is dropped: the fixed clock jumps to the frame's game time, so a frame's cost stays
+  /// bounded at any time scale. Values below 1 are refused.
+  int MaximumFixedStepsPerFrame() const { return maximumFixedStepsPerFrame_; }
+  void SetMaximumFixedStepsPerFrame(int steps);
+
   /// Frames per second the front end aims for; -1 leaves it to the platform. Headless runs ignore it.
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
@@ -57,6 +65,7 @@ class Time {
   float timeScale_ = 1;
   float fixedDeltaTime_ = kDefaultFixedDeltaTime;
   float maximumDeltaTime_ = kDefaultMaximumDeltaTime;
+  int maximumFixedStepsPerFrame_ = kDefaultMaximumFixedStepsPerFrame;
   int targetFrameRate_ = -1;
 };
 

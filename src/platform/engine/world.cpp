@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <exception>
 
 #include "platform/engine/guarded_call.h"
 #include "platform/log/log.h"
@@ -21,6 +22,28 @@ std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& owned) {
   refs.reserve(owned.size());
   for (const auto& item : owned) refs.emplace_back(item.get());
   return refs;
+}
+
+const char* PhaseName(void (WorldSystem::*phase)()) {
+  if (phase == &WorldSystem::FixedStep) return "FixedStep";
+  if (phase == &WorldSystem::InputStep) return "InputStep";
+  if (phase == &WorldSystem::FrameUpdate) return "FrameUpdate";
+  if (phase == &WorldSystem::AnimationPass) return "AnimationPass";
+  if (phase == &WorldSystem::EndOfFrame) return "EndOfFrame";
+  return "frame pass";
+}
+
+// Systems call into game code too (service callbacks, animation hooks): a throw ends that system's pass
+// for this frame, not the frame.
+template <class Call>
+void GuardedSystemCall(const WorldSystem& system, const char* phase, Call call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": " + e.what());
+  } catch (...) {
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": unknown exception");
+  }
 }
 
 }  // namespace
@@ -83,7 +106,14 @@ void World::AdvanceClocks(double realDeltaSeconds) {
 }
 
 void World::RunFixedSteps() {
-  while (time_.gameTime_ - time_.fixedTime_ >= time_.fixedDeltaTime_ - kFixedStepTolerance) {
+  for (int steps = 0; time_.gameTime_ - time_.fixedTime_ >= time_.fixedDeltaTime_ - kFixedStepTolerance;
+       ++steps) {
+    if (steps == time_.maximumFixedStepsPerFrame_) {
+      // Catching up would cost more than a frame may (and at a huge game time the sum no longer
+      // advances): drop the backlog.
+      time_.fixedTime_ = time_.gameTime_;
+      break;
+    }
     time_.fixedTime_ += time_.fixedDeltaTime_;
     time_.inFixedStep_ = true;
     CompactDispatch();
@@ -134,21 +164,19 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& World::Instantiate(const Template& recipe, Transform* parent) {
-  BeginConstruction();
+  ConstructionScope construction(*this);
   GameObject& root = CreateObject(recipe.name + "(Clone)", parent);
   if (recipe.build) recipe.build(root);
-  EndConstruction();
   return root;
 }
 
 GameObject& World::Instantiate(const Template& recipe, glm::vec3 position, glm::quat rotation,
                                Transform* parent) {
-  BeginConstruction();
+  ConstructionScope construction(*this);
   GameObject& root = CreateObject(recipe.name + "(Clone)", parent);
   if (recipe.build) recipe.build(root);
   root.GetTransform().SetPosition(position);
   root.GetTransform().SetRotation(rotation);
-  EndConstruction();
   return root;
 }
 
@@ -317,9 +345,17 @@ void World::ProcessSceneLoad() {
   ProcessDestroys();
 
   activeScene_ = name;
-  BeginConstruction();
-  scenes_.at(name)(*this);
-  EndConstruction();
+  {
+    ConstructionScope construction(*this);
+    // A builder that throws leaves the scene as far as it got; the load still completes.
+    try {
+      scenes_.at(name)(*this);
+    } catch (const std::exception& e) {
+      log::Error("Scene '" + name + "' stopped building: " + e.what());
+    } catch (...) {
+      log::Error("Scene '" + name + "' stopped building: unknown exception");
+    }
+  }
   for (AsyncOperation& operation : operations) operation.Complete();
 }
 
@@ -352,7 +388,9 @@ void World::SetApplicationPaused(bool paused) {
   std::vector<WorldSystem*> systems;
   systems.reserve(systems_.size());
   for (const SystemSlot& slot : systems_) systems.push_back(slot.system.get());
-  for (WorldSystem* system : systems) system->OnApplicationPause(paused);
+  for (WorldSystem* system : systems) {
+    GuardedSystemCall(*system, "OnApplicationPause", [&] { system->OnApplicationPause(paused); });
+  }
 }
 
 void World::SetApplicationFocused(bool focused) {
@@ -476,7 +514,8 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   std::vector<WorldSystem*> running;
   running.reserve(systems_.size());
   for (const SystemSlot& slot : systems_) running.push_back(slot.system.get());
-  for (WorldSystem* system : running) (system->*phase)();
+  for (WorldSystem* system : running)
+    GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order) {

@@ -133,7 +133,7 @@ class World {
 
   // ---- Delayed calls and routines (used through Component) ----
   DelayedCalls& GetDelayedCalls() { return delayedCalls_; }
-  RoutineScheduler& GetRoutines() { return routines_; }
+  RoutineScheduler& Routines() { return routines_; }
 
   // ---- Systems ----
   /// The world's T, created on first use.
@@ -174,6 +174,18 @@ class World {
   void RefreshHierarchy(GameObject& object, bool parentActive);
   void BeginConstruction() { ++constructionDepth_; }
   void EndConstruction();
+  /// Begins construction and ends it when it goes out of scope, also when a builder throws: the world
+  /// must not stay in construction, which would hold back every later Awake.
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(World& world) : world_(world) { world_.BeginConstruction(); }
+    ~ConstructionScope() { world_.EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    World& world_;
+  };
   void AddToDispatch(Component& component);
   void RemoveFromDispatch(Component& component);
   void CompactDispatch();

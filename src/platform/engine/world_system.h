@@ -24,7 +24,8 @@ enum class SystemOrder : int {
 };
 
 /// A per-world facility created on first use through World::GetSystem<T>(). T must be constructible
-/// from World& and declare `static constexpr SystemOrder kStepOrder`. Main thread only.
+/// from World& and declare `static constexpr SystemOrder kStepOrder`. A pass that throws is logged and
+/// ends that system's pass for the frame; the frame goes on. Main thread only.
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;

@@ -217,10 +217,17 @@ Result<nlohmann::json> Parse(std::string_view text, const Limits& limits, ParseE
   if (text.size() > limits.maxBytes) return Fail({0, 0, TooLarge(text.size(), limits.maxBytes)}, error);
 
   const int maxDepth = std::max(0, limits.maxDepth);
+  // nlohmann's lexer takes a NUL byte for the end of input, so "{}\0garbage" would pass. JSON allows no
+  // raw NUL anywhere (not even in strings), so the text is parsed up to the first one, and the NUL itself
+  // is the error unless the part before it already fails.
+  const std::size_t nul = text.find('\0');
+  const std::string_view parsed = text.substr(0, nul);
   DomBuilder builder(maxDepth);
-  if (json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, /*strict=*/true,
+  if (json::sax_parse(parsed.begin(), parsed.end(), &builder, json::input_format_t::json, /*strict=*/true,
                       /*ignore_comments=*/false)) {
-    return std::move(builder.Root());
+    if (nul == std::string_view::npos) return std::move(builder.Root());
+    const TextPosition at = LineColumn(text, nul);
+    return Fail({at.line, at.column, "NUL byte; nothing may follow the value but white space"}, error);
   }
   if (builder.TooDeep()) {
     const TextPosition at = LineColumn(text, OffsetOfTooDeepBracket(text, maxDepth));
@@ -228,29 +235,55 @@ Result<nlohmann::json> Parse(std::string_view text, const Limits& limits, ParseE
   }
   // The reported position is a 1-based count of bytes read; the last one read is where it failed.
   const std::size_t position = builder.ErrorPosition();
+  if (nul != std::string_view::npos && position >= parsed.size()) {
+    // The part before the NUL failed only for ending there: the NUL is the fault.
+    const TextPosition at = LineColumn(text, nul);
+    return Fail({at.line, at.column, "NUL byte is not allowed in JSON text"}, error);
+  }
   const TextPosition at = LineColumn(text, position > 0 ? position - 1 : 0);
   return Fail({at.line, at.column, Explanation(builder.ErrorText())}, error);
 }
 
 Result<nlohmann::json> ParseFile(const std::filesystem::path& path, const Limits& limits) {
   const std::string name = path.string();
-  std::error_code code;
-  const std::uintmax_t size = std::filesystem::file_size(path, code);
-  if (code) return Error{name + ": cannot read: " + code.message()};
-  if (size > limits.maxBytes)
-    return Error{name + ": " + TooLarge(static_cast<std::size_t>(size), limits.maxBytes)};
-
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Error{name + ": cannot read: " + std::strerror(errno)};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  // A file that changed size since file_size is read as far as it goes; the limit still holds.
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (file.bad()) return Error{name + ": cannot read: " + std::strerror(errno)};
-
-  Result<nlohmann::json> parsed = Parse(text, limits);
+  Result<std::string> text = ReadTextFile(path, limits.maxBytes);
+  if (!text) return Error{name + ": " + text.GetError().message};
+  Result<nlohmann::json> parsed = Parse(text.Value(), limits);
   if (!parsed) return Error{name + ": " + parsed.GetError().message};
   return parsed;
+}
+
+Result<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  std::error_code code;
+  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  if (code) return Error{"cannot read: " + code.message()};
+  // A FIFO would block for ever and a device (/dev/zero) never ends; only plain files are documents.
+  if (std::filesystem::is_directory(status))
+    return Error{"cannot read: " + std::make_error_code(std::errc::is_a_directory).message()};
+  if (!std::filesystem::is_regular_file(status)) return Error{"cannot read: not a regular file"};
+  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  if (code) return Error{"cannot read: " + code.message()};
+  if (size > maxBytes) return Error{TooLarge(static_cast<std::size_t>(size), maxBytes)};
+
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Error{std::string("cannot read: ") + std::strerror(errno)};
+  // One byte past the limit is asked for, so a file that grew since file_size is still caught, and no
+  // more than that is ever held.
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) return Error{std::string("cannot read: ") + std::strerror(errno)};
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > size) {
+    // Grown since file_size: read on to the limit at most.
+    const std::size_t room = maxBytes + 1 - std::min(maxBytes + 1, text.size());
+    std::string more(room, '\0');
+    file.read(more.data(), static_cast<std::streamsize>(more.size()));
+    if (file.bad()) return Error{std::string("cannot read: ") + std::strerror(errno)};
+    text.append(more.data(), static_cast<std::size_t>(file.gcount()));
+    if (text.size() > maxBytes)
+      return Error{"file grew past the limit of " + std::to_string(maxBytes) + " bytes while being read"};
+  }
+  return text;
 }
 
 }  // namespace lancer::json

@@ -51,14 +51,21 @@ struct ParseError {
   std::string ToString() const;
 };
 
-/// Parses `text` as one JSON value. On failure the error reads as ParseError::ToString, and `error`, if
+/// Parses `text` as one JSON value; every byte of it must belong to the value or the white space around
+/// it (a NUL byte anywhere is an error). On failure the error reads as ParseError::ToString, and `error`, if
 /// given, receives the structured form. Invalid UTF-8 inside strings, numbers beyond double range,
 /// comments and trailing commas are errors. Needs no stack beyond a constant amount for any nesting.
 /// Never throws except on memory exhaustion. Thread-safe.
 Result<nlohmann::json> Parse(std::string_view text, const Limits& limits = {}, ParseError* error = nullptr);
 
-/// Reads and parses a file. Every error message starts with the file's path: "<path>: cannot read: <why>"
-/// or "<path>: line 3, column 17: ...". A file larger than the limit is refused before it is read.
+/// Reads and parses a file (see ReadTextFile). Every error message starts with the file's path:
+/// "<path>: cannot read: <why>" or "<path>: line 3, column 17: ...".
 Result<nlohmann::json> ParseFile(const std::filesystem::path& path, const Limits& limits = {});
+
+/// Reads a whole document file of at most `maxBytes`. Anything but a regular file (a folder, a FIFO, a
+/// device) is refused without reading, a larger file is refused before it is read, and a file that grows
+/// while it is read is refused once past the limit: never more than `maxBytes` + 1 bytes are held.
+/// Errors: "cannot read: <why>" or "document is N bytes; the limit is M". Thread-safe.
+Result<std::string> ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 }  // namespace lancer::json

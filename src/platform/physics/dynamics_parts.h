@@ -1,6 +1,8 @@
 #pragma once
 // Bullet objects behind PhysicsWorld; private to the physics folder.
 
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace lancer::physics {
@@ -10,7 +12,14 @@ class Collider;
 class RigidBody;
 
 /// What a Bullet collision object's user index says it stands for.
-enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+enum class ObjectKind : int { kCollider = 1, kBody = 2 };
+
+inline ObjectKind KindOf(const btCollisionObject& object) {
+  return static_cast<ObjectKind>(object.getUserIndex());
+}
+inline void SetKind(btCollisionObject& object, ObjectKind kind) {
+  object.setUserIndex(static_cast<int>(kind));
+}
 
 /// Broadphase filter: the layer matrix, and no pair without a rigid body or within one body.
 class PairFilter final : public btOverlapFilterCallback {
@@ -45,6 +54,8 @@ struct DynamicsAccess {
   static btDiscreteDynamicsWorld& World(const PhysicsWorld& physics);
   /// The Bullet body while the component is live, else nullptr.
   static btRigidBody* Body(const RigidBody& body);
+  /// The solid colliders in the body's compound shape, in child-shape order.
+  static const std::vector<Collider*>& CompoundChildren(const RigidBody& body);
 };
 
 /// The body a Bullet object moves with (its own body, or a trigger's attached body), or nullptr.

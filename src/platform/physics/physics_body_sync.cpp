@@ -41,7 +41,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   body.motion_ = std::make_unique<btDefaultMotionState>(ToBullet(transform.Position(), transform.Rotation()));
   btRigidBody::btRigidBodyConstructionInfo info(body.def_.mass, body.motion_.get(), body.compound_.get());
   body.body_ = std::make_unique<btRigidBody>(info);
-  body.body_->setUserIndex(kBodyObject);
+  SetKind(*body.body_, ObjectKind::kBody);
   body.body_->setUserPointer(&body);
   body.body_->setUserIndex2(body.GetGameObject().Layer());
   body.written_ = false;
@@ -91,7 +91,7 @@ void PhysicsWorld::AttachCollider(Collider& collider, RigidBody* body) {
   flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   object->setCollisionFlags(flags);
   object->setActivationState(DISABLE_DEACTIVATION);
-  object->setUserIndex(kColliderObject);
+  SetKind(*object, ObjectKind::kCollider);
   object->setUserPointer(&collider);
   object->setUserIndex2(collider.GetGameObject().Layer());
   object->setWorldTransform(ToBullet(collider.shape_.center, collider.placedRotation_));

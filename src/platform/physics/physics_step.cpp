@@ -13,17 +13,18 @@ namespace lancer::physics {
 // ---- Bullet object identities ----
 
 RigidBody* OwningBody(const btCollisionObject& object) {
-  if (object.getUserIndex() == kBodyObject) return static_cast<RigidBody*>(object.getUserPointer());
-  if (object.getUserIndex() == kColliderObject) {
+  if (KindOf(object) == ObjectKind::kBody) return static_cast<RigidBody*>(object.getUserPointer());
+  if (KindOf(object) == ObjectKind::kCollider) {
     return static_cast<Collider*>(object.getUserPointer())->AttachedRigidBody();
   }
   return nullptr;
 }
 
 Collider* ContactCollider(const btCollisionObject& object, int index) {
-  if (object.getUserIndex() == kColliderObject) return static_cast<Collider*>(object.getUserPointer());
-  if (object.getUserIndex() == kBodyObject) {
-    const auto& children = static_cast<RigidBody*>(object.getUserPointer())->children_;
+  if (KindOf(object) == ObjectKind::kCollider) return static_cast<Collider*>(object.getUserPointer());
+  if (KindOf(object) == ObjectKind::kBody) {
+    const auto& children =
+        DynamicsAccess::CompoundChildren(*static_cast<RigidBody*>(object.getUserPointer()));
     if (index >= 0 && index < static_cast<int>(children.size()))
       return children[static_cast<std::size_t>(index)];
   }
@@ -52,7 +53,7 @@ void PhysicsWorld::FixedStep() {
   SweepMovedColliders();
   // 3. One Bullet step of the fixed delta.
   dynamics_->world.stepSimulation(world_.GetTime().FixedDeltaTime(), 0);
-  // 4. Dynamic bodies drive their transforms; queries see the new placement.
+  // 4. Dynamic bodies drive their transforms, parents before children; queries see the new placement.
   WriteBackBodies();
   SyncTransforms();
   for (Collider* collider : colliders_) {

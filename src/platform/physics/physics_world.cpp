@@ -42,6 +42,10 @@ btRigidBody* DynamicsAccess::Body(const RigidBody& body) {
   return body.body_.get();
 }
 
+const std::vector<Collider*>& DynamicsAccess::CompoundChildren(const RigidBody& body) {
+  return body.children_;
+}
+
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
   gravity_ = gravity;
   dynamics_->world.setGravity(ToBullet(gravity));

@@ -13,13 +13,11 @@
 class btRigidBody;
 class btCompoundShape;
 class btDefaultMotionState;
-class btCollisionObject;
 
 namespace lancer::physics {
 
 class PhysicsWorld;
 class Collider;
-Collider* ContactCollider(const btCollisionObject& object, int index);
 
 /// How AddForce and AddTorque treat their argument.
 enum class ForceMode {
@@ -77,7 +75,6 @@ class RigidBody final : public engine::Component {
  private:
   friend class PhysicsWorld;
   friend struct DynamicsAccess;
-  friend Collider* ContactCollider(const btCollisionObject& object, int index);
 
   /// Mass, inertia, flags and gravity from def_ and the compound's current children.
   void ApplySettings();

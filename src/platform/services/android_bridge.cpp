@@ -64,10 +64,10 @@ std::optional<std::string> AndroidBridge::CallStaticString(std::string_view clas
       argument.ClassName() == kActivityClass) {
     result = hub_.Profile().android.advertisingId;
   }
-  hub_.Record("android", "call-static",
-              {{"class", className},
-               {"method", method},
-               {"result", result ? nlohmann::json(*result) : nlohmann::json(nullptr)}});
+  // The result may be the advertising id: the record shows that one came back, never the id itself.
+  nlohmann::json fields = {{"class", className}, {"method", method}, {"found", result.has_value()}};
+  if (result) fields["length"] = result->size();
+  hub_.Record("android", "call-static", std::move(fields));
   return result;
 }
 

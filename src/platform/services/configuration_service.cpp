@@ -2,9 +2,16 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/json/parse.h"
@@ -48,21 +55,80 @@ std::string DescribeHttpError(httplib::Error error, double timeoutSeconds) {
   }
 }
 
-// Runs on a worker thread; touches nothing of the service.
-Result<nlohmann::json> HttpGet(const std::string& url, double timeoutSeconds) {
+// httplib's time-outs bound each connect, read and write, so a server trickling a byte at a time could
+// hold a request for ever. This gives the whole request one deadline: when it passes, the client's socket
+// is shut down from here, which makes the request fail at once. A set `cancel` ends it the same way.
+class RequestDeadline {
+ public:
+  RequestDeadline(httplib::Client& client, std::chrono::microseconds limit, const std::atomic<bool>* cancel)
+      : client_(client), cancel_(cancel), thread_([this, limit] { Watch(limit); }) {}
+  ~RequestDeadline() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  RequestDeadline(const RequestDeadline&) = delete;
+  RequestDeadline& operator=(const RequestDeadline&) = delete;
+
+  bool Expired() {
+    std::lock_guard lock(mutex_);
+    return expired_;
+  }
+
+ private:
+  void Watch(std::chrono::microseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_lock lock(mutex_);
+    // Waits in slices so that a cancellation is seen soon.
+    while (!done_ && !Cancelled() && std::chrono::steady_clock::now() < deadline) {
+      changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kCancelCheck),
+                          [this] { return done_; });
+    }
+    if (done_) return;
+    expired_ = true;
+    // stop() acts only on a request in flight; one caught between connecting and sending is caught by
+    // the next call.
+    while (!done_) {
+      lock.unlock();
+      client_.stop();
+      lock.lock();
+      changed_.wait_for(lock, std::chrono::milliseconds(10), [this] { return done_; });
+    }
+  }
+
+  bool Cancelled() const { return cancel_ != nullptr && cancel_->load(); }
+
+  static constexpr std::chrono::milliseconds kCancelCheck{20};
+  httplib::Client& client_;
+  const std::atomic<bool>* cancel_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool done_ = false;
+  bool expired_ = false;
+  std::thread thread_;  // last: starts once the rest is ready
+};
+
+Result<nlohmann::json> HttpGetUnguarded(const std::string& url, double timeoutSeconds,
+                                        const std::atomic<bool>* cancel) {
   const std::string what = "GET " + url;
+  if (std::optional<std::string> refused = CheckPayloadUrl(url)) return Error{what + ": " + *refused};
+  if (std::optional<std::string> refused = CheckHttpTimeout(timeoutSeconds))
+    return Error{what + ": time-out " + *refused};
   const std::size_t schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos) return Error{what + ": not an absolute URL"};
   const std::size_t pathStart = url.find('/', schemeEnd + 3);
   const std::string origin = url.substr(0, pathStart);
   const std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
 
   httplib::Client client(origin);
   if (!client.is_valid()) return Error{what + ": unsupported URL"};
-  const auto timeout = std::chrono::microseconds(std::llround(std::max(0.0, timeoutSeconds) * 1e6));
+  const auto timeout = std::chrono::microseconds(std::llround(timeoutSeconds * 1e6));
   client.set_connection_timeout(timeout);
   client.set_read_timeout(timeout);
   client.set_write_timeout(timeout);
+  RequestDeadline deadline(client, timeout, cancel);
 
   std::string body;
   bool tooLarge = false;
@@ -78,6 +144,10 @@ Result<nlohmann::json> HttpGet(const std::string& url, double timeoutSeconds) {
         return true;
       });
   if (tooLarge) return Error{what + ": answer body over 1 MiB refused"};
+  if (deadline.Expired()) {
+    return Error{what + ": timed out: no complete answer within the time-out (" +
+                 nlohmann::json(timeoutSeconds).dump() + " s for the whole request)"};
+  }
   if (!answer) return Error{what + ": " + DescribeHttpError(answer.error(), timeoutSeconds)};
   if (answer->status < 200 || answer->status > 299) {
     return Error{what + ": HTTP status " + std::to_string(answer->status)};
@@ -85,7 +155,36 @@ Result<nlohmann::json> HttpGet(const std::string& url, double timeoutSeconds) {
   return ParseSettings(body, what);
 }
 
+// Runs on a worker thread; touches nothing of the service. The client throws for URLs it cannot take;
+// on a worker that would end the process.
+Result<nlohmann::json> HttpGet(const std::string& url, double timeoutSeconds,
+                               const std::atomic<bool>* cancel = nullptr) {
+  try {
+    return HttpGetUnguarded(url, timeoutSeconds, cancel);
+  } catch (const std::exception& exception) {
+    return Error{"GET " + url + ": " + exception.what()};
+  }
+}
+
 }  // namespace
+
+std::optional<std::string> CheckPayloadUrl(std::string_view url) {
+  if (!url.starts_with("http://") && !url.starts_with("https://")) {
+    const std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return "not an absolute http:// or https:// URL";
+    return "scheme \"" + std::string(url.substr(0, schemeEnd)) + "\" is not supported (only http and https)";
+  }
+  if (url.substr(url.find("://") + 3).empty()) return "no host";
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckHttpTimeout(double seconds) {
+  if (!(seconds >= kMinHttpTimeoutSeconds && seconds <= kMaxHttpTimeoutSeconds)) {
+    return "must be from " + nlohmann::json(kMinHttpTimeoutSeconds).dump() + " to " +
+           nlohmann::json(kMaxHttpTimeoutSeconds).dump() + " seconds";
+  }
+  return std::nullopt;
+}
 
 bool RuntimeConfig::HasKey(std::string_view key) const {
   return settings_.is_object() && settings_.contains(key);
@@ -173,6 +272,14 @@ void ConfigurationService::FetchConfigsAsync(nlohmann::json userAttributes, nloh
     const double timeout = profile.httpTimeoutSeconds;
     // The worker hands its only reference on, so the caller's callback is never destroyed off the main
     // thread.
+    if (!fetchHoldsFrames_) {
+      // Off the hub's workers, which every frame waits for: the game plays on while the request runs.
+      background_.emplace_back([this, finish = std::move(finish), url, timeout]() mutable {
+        auto settings = std::make_shared<Result<nlohmann::json>>(HttpGet(url, timeout, &stopping_));
+        hub_.PostToMainThread([finish = std::move(finish), settings] { (*finish)(std::move(*settings)); });
+      });
+      return;
+    }
     hub_.RunOnWorker([this, finish = std::move(finish), url, timeout]() mutable {
       auto settings = std::make_shared<Result<nlohmann::json>>(HttpGet(url, timeout));
       hub_.PostToMainThread([finish = std::move(finish), settings] { (*finish)(std::move(*settings)); });
@@ -198,6 +305,12 @@ void ConfigurationService::FetchConfigsAsync(nlohmann::json userAttributes, nloh
       (*finish)(Error{"unknown payload source \"" + source + "\""});
     }
   });
+}
+
+ConfigurationService::~ConfigurationService() {
+  // A request still running is cut short rather than waited for.
+  stopping_ = true;
+  for (std::thread& request : background_) request.join();
 }
 
 void ConfigurationService::Deliver(nlohmann::json settings) {

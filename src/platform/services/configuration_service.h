@@ -2,10 +2,14 @@
 // Simulation of the cloud remote-configuration service: platform initialisation, anonymous sign-in, and
 // fetches of the application configuration, announced by a fetch-completed notification.
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,10 +46,30 @@ class RuntimeConfig {
 
 enum class SignInFailure { kNone, kAuthentication, kRequest };
 
+/// Accepted range of a fetch's time-out over HTTP, in seconds; it bounds the whole request.
+inline constexpr double kMinHttpTimeoutSeconds = 0.01;
+inline constexpr double kMaxHttpTimeoutSeconds = 300;
+
+/// Why `url` cannot be fetched (a scheme other than http or https, no host), or nothing. Thread-safe.
+std::optional<std::string> CheckPayloadUrl(std::string_view url);
+/// Why `seconds` is no usable time-out (outside the range above, NaN), or nothing. Thread-safe.
+std::optional<std::string> CheckHttpTimeout(double seconds);
+
 /// Main thread only; every callback runs on the main thread, after the profile's latency.
 class ConfigurationService {
  public:
   explicit ConfigurationService(ServiceHub& hub) : hub_(hub) {}
+  /// Cuts short an HTTP request still running (see SetFetchHoldsFrames) and waits for its thread.
+  ~ConfigurationService();
+  ConfigurationService(const ConfigurationService&) = delete;
+  ConfigurationService& operator=(const ConfigurationService&) = delete;
+
+  /// Whether the frames wait for an HTTP fetch. True (the default) runs it on a hub worker, which each
+  /// frame's service pass waits for, so a headless run repeats exactly; a fetch can then hold a frame
+  /// for up to its time-out. False runs it on a thread of its own: frames go on (the game plays on what
+  /// it has) and the answer is handled in the first frame after it arrives. An interactive front end
+  /// sets false. Main thread, before fetching.
+  void SetFetchHoldsFrames(bool holds) { fetchHoldsFrames_ = holds; }
 
   ServicesState State() const { return state_; }
   /// Initialises the service platform; `done` gets an empty text on success, else the failure message
@@ -63,7 +87,7 @@ class ConfigurationService {
   /// On success the application configuration is replaced, every fetch-completed subscriber is told, and
   /// then `done(true, "")` runs. On failure (the profile's error, an unreadable file, an HTTP error or
   /// time-out, a body over 1 MiB or not a JSON object) nothing is delivered and `done(false, reason)`
-  /// runs. HTTP runs on a worker thread.
+  /// runs. HTTP runs on a worker thread; its time-out is one deadline for the whole request.
   void FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes,
                          std::function<void(bool ok, const std::string& error)> done = {});
 
@@ -73,6 +97,9 @@ class ConfigurationService {
   void Deliver(nlohmann::json settings);
 
   ServiceHub& hub_;
+  bool fetchHoldsFrames_ = true;
+  std::atomic<bool> stopping_{false};
+  std::vector<std::thread> background_;  // requests that do not hold frames
   ServicesState state_ = ServicesState::kUninitialized;
   bool signedIn_ = false;
   RuntimeConfig appConfig_;

@@ -67,7 +67,8 @@ void ConsentInformation::Update(const ConsentRequestParameters& request,
                {"debugGeography", geography == DebugGeography::kEea      ? "eea"
                                   : geography == DebugGeography::kNotEea ? "not-eea"
                                                                          : "disabled"},
-               {"testDeviceHashedIds", request.consentDebugSettings.testDeviceHashedIds}});
+               // A device's hash identifies it: only how many were given is recorded.
+               {"testDevices", request.consentDebugSettings.testDeviceHashedIds.size()}});
   hub_.After(profile.updateLatencySeconds, [this, geography, onUpdated = std::move(onUpdated)] {
     const ConsentProfile& answers = hub_.Profile().consent;
     if (!answers.updateError.empty()) {

@@ -60,7 +60,8 @@ void StoreKept(const std::filesystem::path& file, const std::map<std::string, st
   const std::filesystem::path temp = file.string() + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << nlohmann::json{{"values", values}}.dump(2) << '\n';
+    out << nlohmann::json{{"values", values}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+        << '\n';
     out.flush();
     if (!out) {
       log::Warning("Firebase remote config: cannot write " + temp.string());
@@ -94,7 +95,16 @@ double ConfigValue::DoubleValue() const {
 
 FirebaseRemoteConfig::FirebaseRemoteConfig(ServiceHub& hub) : hub_(hub) {
   const std::filesystem::path file = KeptFile(hub_);
-  if (file.empty() || !std::filesystem::exists(file)) return;
+  if (file.empty()) return;
+  std::error_code error;
+  // A folder the user cannot search makes exists() fail: a warning, not an end of the run.
+  const bool exists = std::filesystem::exists(file, error);
+  if (error) {
+    log::Warning("Firebase remote config: cannot look for the values kept by an earlier run in " +
+                 file.string() + ": " + error.message());
+    return;
+  }
+  if (!exists) return;
   Result<std::map<std::string, std::string>> kept = LoadKept(file);
   if (!kept) {
     log::Warning("Firebase remote config: ignoring the values kept by an earlier run: " +

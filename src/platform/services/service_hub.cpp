@@ -18,7 +18,7 @@
 namespace lancer::services {
 namespace {
 
-// An answer's handler that throws must not take the frame loop down with it.
+// An answer's handler or a worker's job that throws must not take the run down with it.
 void RunGuarded(const std::function<void()>& action) {
   try {
     action();
@@ -132,7 +132,8 @@ void ServiceHub::RunOnWorker(std::function<void()> work) {
   if (stopping_) return;
   ++busyWorkers_;
   workers_.emplace_back([this, work = std::move(work)] {
-    work();
+    // An exception leaving a thread's function ends the process.
+    RunGuarded(work);
     std::lock_guard done(mutex_);
     --busyWorkers_;
     workersIdle_.notify_all();

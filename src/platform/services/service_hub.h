@@ -83,7 +83,7 @@ class ServiceHub final : public engine::WorldSystem {
   /// Runs `action` on the main thread in the next frame's pass. Any thread.
   void PostToMainThread(std::function<void()> action);
   /// Runs `work` on a new worker thread; the hub joins it at teardown (work started during teardown is
-  /// dropped). Any thread.
+  /// dropped). An exception `work` throws is logged as an error and goes no further. Any thread.
   void RunOnWorker(std::function<void()> work);
 
   void FrameUpdate() override;

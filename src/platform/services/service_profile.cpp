@@ -8,6 +8,7 @@
 #include "platform/json/codecs.h"
 #include "platform/json/parse.h"
 #include "platform/json/value_reader.h"
+#include "platform/services/configuration_service.h"
 #include "platform/services/default_profile_json.h"
 
 namespace lancer::services {
@@ -88,14 +89,43 @@ json::Codec<TextMap> TextMapCodec() {
           }};
 }
 
+// Refused here rather than when fetched: the HTTP client throws for a scheme it does not support.
+json::Codec<std::string> PayloadUrlCodec() {
+  return {"http:// or https:// URL",
+          [](const nlohmann::json& value, std::string& out) -> std::optional<json::ValueError> {
+            if (!value.is_string()) return json::WrongType("a string", value);
+            const std::string& url = value.get_ref<const std::string&>();
+            if (!url.empty()) {
+              if (std::optional<std::string> refused = CheckPayloadUrl(url))
+                return json::ValueError{json::IssueKind::kUnknownValue, *refused};
+            }
+            out = url;
+            return std::nullopt;
+          },
+          [](const std::string& value) { return nlohmann::json(value); }};
+}
+
+json::Codec<double> HttpTimeoutCodec() {
+  return {"number of seconds",
+          [](const nlohmann::json& value, double& out) -> std::optional<json::ValueError> {
+            if (!value.is_number()) return json::WrongType("a number", value);
+            const double seconds = value.get<double>();
+            if (std::optional<std::string> refused = CheckHttpTimeout(seconds))
+              return json::ValueError{json::IssueKind::kOutOfRange, *refused};
+            out = seconds;
+            return std::nullopt;
+          },
+          [](const double& value) { return nlohmann::json(value); }};
+}
+
 const json::FieldTable<ConfigServiceProfile>& ConfigServiceTable() {
   using P = ConfigServiceProfile;
   static const json::FieldTable<P> table{
       json::Field("payloadSource", &P::payloadSource),
       json::Field("payloadFile", &P::payloadFile),
-      json::Field("payloadUrl", &P::payloadUrl),
+      json::Field("payloadUrl", &P::payloadUrl, PayloadUrlCodec()),
       json::Field("payload", &P::payload),
-      json::Field("httpTimeoutSeconds", &P::httpTimeoutSeconds, json::FiniteNumberCodec()),
+      json::Field("httpTimeoutSeconds", &P::httpTimeoutSeconds, HttpTimeoutCodec()),
       json::Field("initializationError", &P::initializationError),
       json::Field("authenticationError", &P::authenticationError),
       json::Field("signInRequestError", &P::signInRequestError),

@@ -73,8 +73,8 @@ void PrefsStore::OpenFile() {
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
     if (error) {
-      log::Error("store: cannot create folder " + file_.parent_path().string() + " for " + file_.string() +
-                 ": " + error.message() + std::string(kInMemory));
+      unusableReason_ = "cannot create folder " + file_.parent_path().string() + ": " + error.message();
+      log::Error("store: " + unusableReason_ + " for " + file_.string() + std::string(kInMemory));
       return;
     }
   }
@@ -85,6 +85,7 @@ void PrefsStore::OpenFile() {
     return;
   }
   if (opened.failure != OpenFailure::kNone) {
+    unusableReason_ = opened.reason;
     log::Error("store: cannot use " + file_.string() + " (" + opened.reason + ")" + std::string(kInMemory));
     return;
   }
@@ -98,12 +99,14 @@ bool PrefsStore::ReplaceCorruptFile(std::string_view reason) {
       "store: " + file_.string() + " is not a usable database (" + std::string(reason) + ")";
   const Result<std::filesystem::path> moved = MoveCorruptFileAside(file_, std::time(nullptr));
   if (!moved) {
+    unusableReason_ = std::string(reason) + " and " + moved.GetError().message;
     log::Error(what + " and " + moved.GetError().message + std::string(kInMemory));
     return false;
   }
   PrefMap freshRows;
   OpenedDatabase opened = detail::OpenDatabase(file_, options_, freshRows);
   if (opened.failure != OpenFailure::kNone) {
+    unusableReason_ = "moved a damaged file aside but cannot create a fresh one: " + opened.reason;
     log::Error(what + "; moved it to " + moved.Value().string() + " but cannot create a fresh one (" +
                opened.reason + ")" + std::string(kInMemory));
     return false;

@@ -103,6 +103,8 @@ class PrefsStore {
 
   /// True when no file could be used and values live only for this run.
   bool IsInMemory() const { return db_ == nullptr; }
+  /// Why the store runs in memory, as logged ("cannot open: ..."); empty while a file is in use.
+  const std::string& UnusableReason() const { return unusableReason_; }
   /// The path the store was opened with.
   const std::filesystem::path& File() const { return file_; }
 
@@ -126,6 +128,7 @@ class PrefsStore {
   std::set<std::string, std::less<>> dirty_;  // keys whose row differs from values_
   bool deleteAllPending_ = false;
   bool inMemoryFlushLogged_ = false;
+  std::string unusableReason_;
   std::function<void(const StoreEvent&)> observer_;
 };
 

@@ -103,7 +103,7 @@ void Sequence::Render(const Segment& segment) {
       if (entry.tween) {
         entry.tween->GotoNested(std::clamp(segment.to - entry.start, 0.0, entry.span), true, segment.fire);
       } else if (segment.fire && entry.callback) {
-        entry.callback();
+        Fire(entry.callback, "sequence");
       }
       if (RootKilled()) return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -202,7 +203,7 @@ std::int64_t Tween::LoopAt(double position, bool forward) const {
 void Tween::Start(bool fire) {
   started_ = true;
   Begin();
-  if (fire && onStart_) onStart_();
+  if (fire) Fire(onStart_, "OnStart");
 }
 
 void Tween::Advance(double deltaSeconds) {
@@ -214,7 +215,7 @@ void Tween::Advance(double deltaSeconds) {
     double target = std::max(0.0, clock_ - delay_);
     if (!Endless()) target = std::min(target, Total());
     Seek(target, true, true);
-    if (!killed_ && onUpdate_) onUpdate_();
+    if (!killed_) Fire(onUpdate_, "OnUpdate");
     if (!killed_ && completeRequested_) JumpToEnd();
     if (!killed_ && !reachedEnd_ && (completeRequested_ || (!Endless() && position_ >= Total()))) Finish();
   }
@@ -277,14 +278,14 @@ void Tween::GotoNested(double local, bool forward, bool fire) {
   const double active = std::clamp(local - delay_, 0.0, Total());
   Seek(active, forward, fire);
   if (RootKilled()) return;
-  if (fire && onUpdate_) onUpdate_();
+  if (fire) Fire(onUpdate_, "OnUpdate");
   if (!forward) {
     reachedEnd_ = duration_ > 0 && active >= Total();
     return;
   }
   if (active >= Total() && !reachedEnd_) {
     reachedEnd_ = true;
-    if (fire && onComplete_) onComplete_();
+    if (fire) Fire(onComplete_, "OnComplete");
   }
 }
 
@@ -296,7 +297,21 @@ void Tween::Finish() {
     paused_ = true;
   }
   reachedEnd_ = true;
-  if (onComplete_) onComplete_();
+  Fire(onComplete_, "OnComplete");
+}
+
+// ---- Callbacks ----
+
+void Tween::Fire(const std::function<void()>& callback, const char* which) {
+  if (!callback) return;
+  // Game code: a throw is logged and the animation, and the frame, go on.
+  try {
+    callback();
+  } catch (const std::exception& e) {
+    log::Error(std::string("Exception in a value animation's ") + which + " callback: " + e.what());
+  } catch (...) {
+    log::Error(std::string("Exception in a value animation's ") + which + " callback: unknown exception");
+  }
 }
 
 // ---- Handles ----

@@ -133,6 +133,9 @@ class Tween : public engine::Object {
   /// True when this tween (or a member) was tied to a target that is gone.
   virtual bool LostTarget() const;
 
+  /// Runs a callback of game code; a throw is logged, not passed on.
+  static void Fire(const std::function<void()>& callback, const char* which);
+
   bool IsRelative() const { return relative_; }
   /// Seconds of one loop, for sequences as they grow.
   void SetDuration(double seconds);

@@ -1,6 +1,10 @@
 #include "platform/tween/tween_system.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/log/log.h"
 
 namespace lancer::tween {
 
@@ -19,11 +23,24 @@ void TweenSystem::Run(UpdateMode mode) {
       continue;
     }
     if (tween->paused_) continue;
-    tween->Advance(DeltaFor(*tween, mode));
+    try {
+      tween->Advance(DeltaFor(*tween, mode));
+    } catch (const std::exception& e) {
+      Fail(*tween, e.what());
+    } catch (...) {
+      Fail(*tween, "unknown exception");
+    }
     if (tween->killed_) needsSweep_ = true;
   }
   --passDepth_;
   if (passDepth_ == 0 && needsSweep_) Sweep();
+}
+
+void TweenSystem::Fail(Tween& tween, std::string_view message) {
+  // Its callbacks catch their own, so a getter or setter threw: it would throw again every update.
+  log::Error("A value animation was killed: its getter or setter threw: " + std::string(message));
+  tween.busy_ = false;
+  tween.killed_ = true;
 }
 
 double TweenSystem::DeltaFor(const Tween& tween, UpdateMode mode) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,8 @@ class TweenSystem final : public engine::WorldSystem {
 
   void Run(UpdateMode mode);
   double DeltaFor(const Tween& tween, UpdateMode mode) const;
+  /// Kills a tween whose update threw, with an error logged.
+  void Fail(Tween& tween, std::string_view message);
   /// Hands `tween` over to a sequence.
   std::unique_ptr<Tween> Release(Tween& tween);
   /// Drops a killed tween now, or at the end of the running pass.

@@ -2,11 +2,16 @@
 
 #include <ostream>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log/log.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
 #include "prefs_command.h"
@@ -90,6 +95,52 @@ TEST_F(PrefsCommand, DeleteRemovesOneKey) {
   EXPECT_EQ(Run({"prefs", "delete", "A"}), 0);
   EXPECT_FALSE(Stored()->HasKey("A"));
   EXPECT_TRUE(Stored()->HasKey("B"));
+}
+
+TEST_F(PrefsCommand, JsonListSurvivesKeysAndValuesThatAreNotUtf8) {
+  ASSERT_EQ(Run({"prefs", "set", "\xff", "v\xfe"}), 0);
+  ASSERT_EQ(Run({"prefs", "set", "Plain", "ok"}), 0);
+  EXPECT_EQ(Run({"prefs", "list", "--json"}), 0);
+  const nlohmann::json all = nlohmann::json::parse(out_.str());
+  EXPECT_EQ(all["\xEF\xBF\xBD"], "v\xEF\xBF\xBD");  // U+FFFD for each bad byte
+  EXPECT_EQ(all["Plain"], "ok");
+  EXPECT_NE(err_.str().find("not valid UTF-8"), std::string::npos) << err_.str();
+}
+
+// A store the command cannot use must not read as an empty one: every action says so, exits 1 and
+// leaves the place as it found it.
+TEST_F(PrefsCommand, AnUnusableStoreIsReportedAndLeftAlone) {
+  const std::filesystem::path file = dir_.Path() / store::kPrefsFileName;
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } damages[] = {
+      {"folder", [&] { std::filesystem::create_directory(file); }},
+      {"fifo", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+      {"dangling link",
+       [&] { std::filesystem::create_symlink(dir_.Path() / "gone" / "prefs.sqlite", file); }},
+  };
+  const std::vector<std::vector<std::string>> actions = {
+      {"prefs", "list"},          {"prefs", "list", "--json"}, {"prefs", "get", "A"},
+      {"prefs", "set", "A", "1"}, {"prefs", "delete", "A"},    {"prefs", "clear", "--yes"},
+  };
+  log::ScopedCapture quiet;  // the store logs each refusal
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    damage.make();
+    for (const auto& action : actions) {
+      SCOPED_TRACE(action[1]);
+      EXPECT_EQ(Run(action), 1);
+      EXPECT_TRUE(out_.str().empty()) << out_.str();
+      EXPECT_NE(err_.str().find("is unusable"), std::string::npos) << err_.str();
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{std::string(store::kPrefsFileName)})
+        << "nothing created or moved aside";
+    std::filesystem::remove(file);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/engine/world.h"
 #include "platform/store/prefs_store.h"
@@ -49,9 +50,11 @@ class Faulty : public Component {
 class Counter : public Component {
  public:
   int updates = 0;
+  int lateUpdates = 0;
 
  protected:
   void Update() override { ++updates; }
+  void LateUpdate() override { ++lateUpdates; }
 };
 
 struct FaultCase {
@@ -141,6 +144,67 @@ TEST(HookFaults, ThrowingDelayedCallLeavesTheComponentAbleToBindAndInvokeAgain) 
   world.StepFrames(3);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "Later"), 2) << "the second call still runs";
   EXPECT_FALSE(faulty.IsInvoking());
+}
+
+class FailingService : public WorldSystem {
+ public:
+  static constexpr SystemOrder kStepOrder = SystemOrder::kServices;
+  explicit FailingService(World&) {}
+  void FrameUpdate() override {
+    ++passes;
+    throw std::runtime_error("service down");
+  }
+  int passes = 0;
+};
+
+TEST(HookFaults, ThrowingWorldSystemIsLoggedAndTheFrameGoesOn) {
+  testing::TestWorld world;
+  FailingService& service = world.World().GetSystem<FailingService>();
+  Counter& counter = world.World().CreateObject("counter").AddComponent<Counter>();
+  world.StepFrames(2);
+  EXPECT_EQ(service.passes, 2);
+  EXPECT_EQ(counter.lateUpdates, 2);
+  EXPECT_TRUE(
+      world.Log().Contains(log::Level::kError, "Exception in FailingService.FrameUpdate: service down"));
+}
+
+// Instantiates a template that throws half-way, once.
+class Spawner : public Component {
+ public:
+  explicit Spawner(Template recipe) : recipe_(std::move(recipe)) {}
+
+ protected:
+  void Update() override {
+    if (std::exchange(done_, true)) return;
+    GetWorld().Instantiate(recipe_);
+  }
+
+ private:
+  Template recipe_;
+  bool done_ = false;
+};
+
+TEST(HookFaults, ThrowingTemplateOrSceneBuilderDoesNotHoldBackLaterObjects) {
+  Journal journal;
+  testing::TestWorld world;
+  const auto brokenBuild = [&](GameObject& root) {
+    root.AddComponent<testing::Recorder>(journal);
+    throw std::runtime_error("bad template");
+  };
+  world.World().CreateObject("spawner").AddComponent<Spawner>(Template{"Broken", brokenBuild});
+  world.World().RegisterScene("Broken Scene", [&](World& w) { brokenBuild(w.CreateObject("scenery")); });
+  world.World().LoadScene("Broken Scene");
+  world.StepFrames(1);
+  EXPECT_TRUE(
+      world.Log().Contains(log::Level::kError, "Exception in Spawner.Update on 'spawner': bad template"));
+  EXPECT_TRUE(
+      world.Log().Contains(log::Level::kError, "Scene 'Broken Scene' stopped building: bad template"));
+  // What was built before the throw came alive (the scene load then cleared the clone), and objects made
+  // afterwards awake at once as usual.
+  EXPECT_THAT(journal, ElementsAre("Broken(Clone):Awake", "Broken(Clone):OnEnable", "Broken(Clone):OnDisable",
+                                   "Broken(Clone):OnDestroy", "scenery:Awake", "scenery:OnEnable"));
+  world.World().CreateObject("later").AddComponent<testing::Recorder>(journal);
+  EXPECT_THAT(journal, Contains("later:Awake"));
 }
 
 TEST(Prefs, WorldWithoutAStoreLogsOnceAndKeepsValuesInMemory) {

@@ -80,7 +80,7 @@ TEST_F(RoutineTest, RunsAtOnceThenOncePerFrameAfterUpdate) {
   world_.StepFrames(3);
   EXPECT_THAT(journal_, ElementsAre("1:tick", "2:tick", "3:done"));
   EXPECT_FALSE(runner_.IsRoutineRunning("frames"));
-  EXPECT_EQ(world_.World().GetRoutines().RunningCount(), 0u);
+  EXPECT_EQ(world_.World().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, RealTimeWaitIgnoresTheTimeScaleAndGameTimeWaitStopsAtZero) {
@@ -135,7 +135,7 @@ TEST_P(RoutineStop, EndsTheRoutine) {
   GetParam().stop(runner, world.World());
   world.StepFrames(3);
   EXPECT_EQ(journal.size(), GetParam().ticks);
-  EXPECT_EQ(world.World().GetRoutines().RunningCount(), 0u);
+  EXPECT_EQ(world.World().Routines().RunningCount(), 0u);
   if (ref) {
     EXPECT_FALSE(runner.IsRoutineRunning("frames"));
   }
@@ -170,14 +170,14 @@ TEST_F(RoutineTest, AwaitedRoutineRunsToItsEndFirst) {
   runner_.StartRoutine("outer", runner_.Outer());
   world_.StepFrames(2);
   EXPECT_THAT(journal_, ElementsAre("0:inner start", "1:inner end", "1:outer after inner"));
-  EXPECT_EQ(world_.World().GetRoutines().RunningCount(), 0u);
+  EXPECT_EQ(world_.World().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, RoutineMayStopItself) {
   runner_.StartRoutine("self", runner_.StopsItself());
   world_.StepFrames(2);
   EXPECT_THAT(journal_, ElementsAre("0:before"));
-  EXPECT_EQ(world_.World().GetRoutines().RunningCount(), 0u);
+  EXPECT_EQ(world_.World().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, WaitsForAConditionAndForAnOperation) {

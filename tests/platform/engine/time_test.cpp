@@ -143,6 +143,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{"HugeFrameIsCappedAtMaximumDelta", 10.0, 1, 0.02f, 1, 16}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(TimeTest, AHugeTimeScaleRunsAtMostTheCapPerFrameAndDropsTheBacklog) {
+  Time& time = world_.World().GetTime();
+  world_.StepFrames(1, 0);  // Start
+  // Without the cap a frame at 1e6 runs over 800,000 steps, and far enough on the fixed clock stalls.
+  time.SetTimeScale(1e6f);
+  world_.StepFrames(3);
+  EXPECT_EQ(ticker_.fixedSteps, 3 * Time::kDefaultMaximumFixedStepsPerFrame);
+  EXPECT_EQ(time.FixedTime(), time.GameTime());
+
+  // Back at normal speed, nothing of the dropped backlog is run.
+  time.SetTimeScale(1);
+  const int before = ticker_.fixedSteps;
+  world_.StepFrames(60);
+  EXPECT_EQ(ticker_.fixedSteps - before, 50);
+
+  time.SetMaximumFixedStepsPerFrame(0);
+  EXPECT_EQ(time.MaximumFixedStepsPerFrame(), Time::kDefaultMaximumFixedStepsPerFrame);
+  EXPECT_TRUE(world_.Log().Contains(log::Level::kWarning, "Maximum fixed steps per frame"));
+  time.SetMaximumFixedStepsPerFrame(3);
+  time.SetTimeScale(10);
+  const int beforeCapped = ticker_.fixedSteps;
+  world_.StepFrames(2);  // 8.3 steps due each frame
+  EXPECT_EQ(ticker_.fixedSteps - beforeCapped, 6);
+}
+
 TEST_F(TimeTest, ClocksSeparateGameFromRealTime) {
   Time& time = world_.World().GetTime();
   time.SetTimeScale(0.5f);

@@ -1,5 +1,7 @@
 #include "platform/json/parse.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -65,7 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "'\"a<0xFF>'"},
         ParseErrorCase{"NumberBeyondDouble", "[1e400]", 1, 6, "number overflow parsing '1e400'"},
         ParseErrorCase{"Comment", "// note\n{}", 1, 1,
-                       "syntax error while parsing value - invalid literal; last read: '/'"}),
+                       "syntax error while parsing value - invalid literal; last read: '/'"},
+        // nlohmann's lexer reads a NUL as the end of input; the bytes after it must not be ignored.
+        ParseErrorCase{"NulAfterTheValue", std::string("{\"a\": 1}\0 garbage {{{", 21), 1, 9,
+                       "NUL byte; nothing may follow the value but white space"},
+        ParseErrorCase{"NulInsideString", std::string("[\"a\0b\"]", 7), 1, 4,
+                       "NUL byte is not allowed in JSON text"},
+        ParseErrorCase{"NulOnALaterLine", std::string("{}\n\n  \0", 7), 3, 3,
+                       "NUL byte; nothing may follow the value but white space"},
+        ParseErrorCase{"SyntaxErrorBeforeANul", std::string("[1,,2]\0", 7), 1, 4,
+                       "syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Parse, AcceptsValidDocumentsAndKeepsTheLastOfDuplicateKeys) {
@@ -171,10 +182,26 @@ TEST_F(ParseFileTest, ReadsAFile) {
   EXPECT_EQ(result.Value()["a"][1], 2);
 }
 
+TEST_F(ParseFileTest, ReadsNoMoreThanTheLimit) {
+  // Sparse: 3 GiB long, nothing on disk. Refused by its size, and never read.
+  const std::filesystem::path sparse = Write("sparse.json", "{}");
+  std::filesystem::resize_file(sparse, std::uintmax_t{3} << 30);
+  const Result<std::string> text = ReadTextFile(sparse, 1 << 20);
+  ASSERT_FALSE(text.Ok());
+  EXPECT_EQ(text.GetError().message, "document is 3221225472 bytes; the limit is 1048576");
+
+  const std::filesystem::path exact = Write("exact.json", "[1,2]");
+  const Result<std::string> whole = ReadTextFile(exact, 5);
+  ASSERT_TRUE(whole.Ok()) << whole.GetError().message;
+  EXPECT_EQ(whole.Value(), "[1,2]");
+}
+
 TEST_F(ParseFileTest, ErrorsNameTheFile) {
   const std::filesystem::path bad = Write("bad.json", "{\n\"a\": }");
   const std::filesystem::path big = Write("big.json", "[1, 2, 3]");
   const std::filesystem::path missing = dir_.Path() / "missing.json";
+  const std::filesystem::path fifo = dir_.Path() / "fifo.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::filesystem::path path;
     std::string expected;
@@ -184,6 +211,9 @@ TEST_F(ParseFileTest, ErrorsNameTheFile) {
       {big, big.string() + ": document is 9 bytes; the limit is 8"},
       {missing, missing.string() + ": cannot read: No such file or directory"},
       {dir_.Path(), dir_.Path().string() + ": cannot read: Is a directory"},
+      // Neither ends: a FIFO without a writer blocks for ever, /dev/zero never runs out.
+      {fifo, fifo.string() + ": cannot read: not a regular file"},
+      {"/dev/zero", "/dev/zero: cannot read: not a regular file"},
   };
   for (const auto& c : cases) {
     const Result<nlohmann::json> result = ParseFile(c.path, {.maxBytes = 8});

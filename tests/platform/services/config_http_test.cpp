@@ -45,6 +45,18 @@ class LoopbackServer {
                                     return sink.write(chunk.data(), chunk.size());
                                   });
     });
+    server_.Get("/nul", [](const httplib::Request&, httplib::Response& answer) {
+      answer.set_content(std::string("{\"RemoteJsonValues\": {}}\0 garbage {{{", 37), "application/json");
+    });
+    server_.Get("/trickle", [](const httplib::Request&, httplib::Response& answer) {
+      // Valid JSON, a byte every 50 ms: each read succeeds well within any time-out, the whole takes 5 s.
+      static const std::string kBody = "{\"RemoteJsonValues\": {}" + std::string(75, ' ') + "}";
+      answer.set_content_provider(kBody.size(), "application/json",
+                                  [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                    return sink.write(kBody.data() + offset, 1);
+                                  });
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() before the accept loop runs would be lost and leave the loop running for ever.
@@ -115,6 +127,10 @@ TEST(ConfigurationServiceHttp, RefusesBadAnswersAndDeliversNothing) {
       {"/slow", 0.2, "timed out"},
       {"/garbage", 2, "line 1, column 1"},
       {"/huge", 2, "over 1 MiB"},
+      // A NUL used to end the document, so the garbage after it was applied with the rest.
+      {"/nul", 2, "NUL byte"},
+      // The time-out bounds the whole request, not each read.
+      {"/trickle", 0.3, "timed out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -136,6 +152,55 @@ TEST(ConfigurationServiceHttp, ReportsAServerThatIsNotThere) {
   const Fetched fetched = FetchUrl(url);
   EXPECT_FALSE(fetched.ok);
   EXPECT_NE(fetched.error.find("connect"), std::string::npos) << fetched.error;
+}
+
+TEST(ConfigurationServiceHttp, AFetchThatDoesNotHoldFramesLetsThemRunOn) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Bound());
+  ServiceProfile profile = DefaultServiceProfile();
+  profile.configService.payloadSource = "url";
+  profile.configService.payloadUrl = server.Url("/slow");  // answers after 800 ms
+  profile.configService.httpTimeoutSeconds = 5;
+  HubRun run(profile);
+  ConfigurationService& service = run.Hub().ConfigService();
+  service.SetFetchHoldsFrames(false);
+  bool done = false;
+  bool ok = false;
+  service.FetchConfigsAsync({}, {}, [&](bool success, const std::string&) {
+    done = true;
+    ok = success;
+  });
+  // Held frames would each wait for the answer; these run while the server still sleeps.
+  run.World().StepFrames(3);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(run.StepUntil([&] { return done; }));
+  EXPECT_TRUE(ok);
+
+  // One still running when the service goes is cut short, not waited for to its end.
+  service.FetchConfigsAsync({}, {}, [](bool, const std::string&) {});
+}
+
+TEST(ConfigurationServiceHttp, RefusesUrlsAndTimeOutsTheClientCannotTake) {
+  struct Case {
+    std::string url;
+    double timeoutSeconds;
+    std::string reason;
+  };
+  // The client throws for these schemes; on its worker thread that ended the process.
+  const Case cases[] = {
+      {"ftp://127.0.0.1/c.json", 2, "scheme \"ftp\" is not supported"},
+      {"gopher://127.0.0.1/c.json", 2, "scheme \"gopher\" is not supported"},
+      {"127.0.0.1/c.json", 2, "not an absolute"},
+      {"http://", 2, "no host"},
+      {"http://127.0.0.1:9/c.json", 1e300, "time-out must be from"},
+      {"http://127.0.0.1:9/c.json", -1, "time-out must be from"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const Fetched fetched = FetchUrl(c.url, c.timeoutSeconds);
+    EXPECT_FALSE(fetched.ok);
+    EXPECT_NE(fetched.error.find(c.reason), std::string::npos) << fetched.error;
+  }
 }
 
 }  // namespace

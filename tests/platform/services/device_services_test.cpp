@@ -107,6 +107,12 @@ TEST(AndroidBridge, GivesTheAdvertisingIdOnlyForTheMonetizationClassWithAnActivi
     }
     EXPECT_EQ(id, c.expected);
     EXPECT_EQ(android.LiveObjects(), 0);
+    // The record says whether an id came back, never the id.
+    for (const ServiceRecord& record : run.Hub().Recorder().Records()) {
+      if (record.kind != "call-static") continue;
+      EXPECT_EQ(record.fields["found"], c.expected.has_value());
+      EXPECT_EQ(record.fields.dump().find("ad-id-1"), std::string::npos) << record.fields.dump();
+    }
   }
 }
 

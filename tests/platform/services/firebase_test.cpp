@@ -143,6 +143,18 @@ TEST(FirebaseRemoteConfig, ACorruptKeptFileIsIgnoredWithAWarningAndReplaced) {
   EXPECT_EQ(next.Hub().Firebase().RemoteConfig().GetValue("adTimer").text, "30");
 }
 
+TEST(FirebaseRemoteConfig, AFolderThatCannotBeSearchedIsAWarningNotAnEnd) {
+  // exists() throws when the folder cannot be searched (no permission, or a link loop, which root meets
+  // too).
+  lancer::testing::TempDir dir;
+  const std::filesystem::path loop = dir.Path() / "loop";
+  std::filesystem::create_symlink(loop, loop);
+  HubRun run(DefaultServiceProfile(), loop);
+  FirebaseRemoteConfig& config = run.Hub().Firebase().RemoteConfig();
+  EXPECT_EQ(config.GetValue("adTimer").text, "");
+  EXPECT_TRUE(run.Log().Contains(log::Level::kWarning, "cannot look for the values kept"));
+}
+
 TEST(ConfigValue, ReadsFlagsAndNumbersAsFirebaseDoes) {
   for (const char* yes : {"true", "TRUE", "1", "yes", "On"})
     EXPECT_TRUE(ConfigValue{yes}.BooleanValue()) << yes;

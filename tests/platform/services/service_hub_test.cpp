@@ -96,9 +96,12 @@ TEST(ServiceHub, AThrowingActionIsLoggedAndTheOthersStillRun) {
   bool after = false;
   run.Hub().After(0, [] { throw std::runtime_error("handler broke"); });
   run.Hub().After(0, [&] { after = true; });
+  // Leaving a thread's function by an exception ends the process.
+  run.Hub().RunOnWorker([] { throw std::runtime_error("worker broke"); });
   run.World().StepFrames(1);
   EXPECT_TRUE(after);
   EXPECT_TRUE(run.Log().Contains(log::Level::kError, "handler broke"));
+  EXPECT_TRUE(run.Log().Contains(log::Level::kError, "worker broke"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/tween/sequence.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/tweens.h"
 #include "support/test_world.h"
@@ -124,6 +125,29 @@ TEST_F(Animations, AnimationOnAnInactiveObjectWaitsAndDiesWithItsComponent) {
   Step(2);
   EXPECT_FALSE(IsActive(handle));
   EXPECT_EQ(value, last);
+}
+
+TEST(TweenRestart, SequenceGoesBackThroughItsMembersAndFiresTheirCallbacksAgain) {
+  testing::TestWorld world;
+  float a = 0;
+  float b = 0;
+  int calls = 0;
+  const auto linear = [&](float& value) -> Tween& {
+    return To(
+               world.World(), [&value] { return value; }, [&value](float v) { value = v; }, 1, 0.5f)
+        .SetEase(Ease::kLinear);
+  };
+  Sequence& sequence = CreateSequence(world.World());
+  sequence.Append(linear(a)).AppendCallback([&] { ++calls; }).Append(linear(b));
+  world.StepFrames(3, 0.25);  // a done, the callback passed, b halfway
+  EXPECT_FLOAT_EQ(b, 0.5f);
+  sequence.Restart();
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
+  world.StepFrames(4, 0.25);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(calls, 2);
 }
 
 TEST(TweenRestart, ReplaysTheDelayAndEveryLoopFromTheStart) {

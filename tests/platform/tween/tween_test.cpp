@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,24 @@ TEST_F(TweenTest, KillCompleteFromItsOwnCallbackFinishesTheUpdate) {
   EXPECT_EQ(value_, 10);
   EXPECT_THAT(journal_, ElementsAre("complete"));
   EXPECT_EQ(tween.Get(), nullptr);
+}
+
+TEST_F(TweenTest, ThrowingCallbackIsLoggedAndTheTweenGoesOn) {
+  Animate(value_, 1, 0.5f).OnUpdate([] { throw std::runtime_error("no target"); }).OnComplete(Note("done"));
+  Step(2);
+  EXPECT_EQ(value_, 1);
+  EXPECT_THAT(journal_, ElementsAre("done"));
+  EXPECT_TRUE(world_.Log().Contains(log::Level::kError, "value animation's OnUpdate callback: no target"));
+}
+
+TEST_F(TweenTest, ThrowingSetterKillsItsTweenAndTheOthersGoOn) {
+  To(
+      World(), [] { return 0.0f; }, [](float) { throw std::runtime_error("gone"); }, 1, 1);
+  Animate(value_, 1, 0.5f);
+  Step(2);
+  EXPECT_EQ(value_, 1);
+  EXPECT_EQ(System().ActiveCount(), 0u);
+  EXPECT_TRUE(world_.Log().Contains(log::Level::kError, "getter or setter threw: gone"));
 }
 
 TEST_F(TweenTest, TweenWhoseTargetIsDestroyedDiesQuietly) {

@@ -1,0 +1,57 @@
+#include "desktop_commands.h"
+
+#include <iostream>
+#include <memory>
+
+#include "play_command.h"
+#include "render_command.h"
+
+namespace lancer::desktop {
+namespace {
+
+void CheckSize(CLI::App& command, const std::string& size, int& width, int& height) {
+  if (!size.empty() && !ParseSize(size, width, height)) {
+    throw CLI::ValidationError("--size", "expected WxH with positive sizes, got \"" + size + "\"");
+  }
+  (void)command;
+}
+
+}  // namespace
+
+void AddDesktopCommands(CLI::App& app) {
+  auto render = std::make_shared<RenderRequest>();
+  auto renderSize = std::make_shared<std::string>();
+  CLI::App* renderCommand =
+      app.add_subcommand("render", "Draw a scene offscreen (no display needed) into a PNG");
+  renderCommand->add_option("--scene", render->scene, "Scene to draw (test)")->capture_default_str();
+  renderCommand->add_option("--frames", render->frames, "Frames stepped before the one written")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  renderCommand->add_option("--size", *renderSize, "Image size WxH (default 540x960)");
+  renderCommand->add_option("--out", render->out, "PNG file to write")->required();
+  renderCommand->callback([render, renderSize, renderCommand] {
+    CheckSize(*renderCommand, *renderSize, render->width, render->height);
+    throw CLI::RuntimeError(RunRender(*render, std::cout, std::cerr));
+  });
+
+  auto play = std::make_shared<PlayRequest>();
+  auto playSize = std::make_shared<std::string>();
+  CLI::App* playCommand = app.add_subcommand("play", "Play in a window; the mouse is the finger");
+  playCommand->add_option("--size", *playSize, "Window size WxH (default 540x960, portrait)");
+  playCommand->add_flag("--fullscreen", play->fullscreen, "Fill the screen");
+  playCommand->add_option("--seed", play->seed, "Seed of the simulated services and effects");
+  playCommand->add_option("--data-dir", play->dataDir, "Folder of the player's stored settings");
+  playCommand->add_option("--frames", play->frames, "Quit after this many frames (0: run until closed)")
+      ->check(CLI::NonNegativeNumber);
+  playCommand->add_option("--screenshot", play->screenshot, "PNG written of the last frame on quitting");
+  playCommand
+      ->add_option("--click", play->click, "Scripted click at X,Y window pixels half-way through --frames")
+      ->expected(2)
+      ->delimiter(',');
+  playCommand->callback([play, playSize, playCommand] {
+    CheckSize(*playCommand, *playSize, play->width, play->height);
+    throw CLI::RuntimeError(RunPlay(*play, std::cout, std::cerr));
+  });
+}
+
+}  // namespace lancer::desktop

@@ -1,0 +1,264 @@
+#include "play_command.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame_builder.h"
+#include "frame_renderer.h"
+#include "gl_device.h"
+#include "offscreen_renderer.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_system.h"
+#include "platform/input/input_system.h"
+#include "platform/log/log.h"
+#include "platform/render/particle_simulation.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/prefs_store.h"
+#include "png_file.h"
+#include "test_scene.h"
+
+namespace lancer::desktop {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+/// Samples kept queued ahead of the device: about three frames, enough to ride out a slow frame.
+constexpr int kAudioLeadSamples = audio::kSampleRate / 20;
+
+/// The mixer's output through an SDL queue; silent (after one warning) when no device opens.
+class AudioOut {
+ public:
+  AudioOut() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log::Warning(std::string("play: no audio (") + SDL_GetError() + "); playing silently");
+      return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = audio::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0) {
+      log::Warning(std::string("play: no audio device (") + SDL_GetError() + "); playing silently");
+      return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+  }
+  ~AudioOut() {
+    if (device_) SDL_CloseAudioDevice(device_);
+  }
+
+  /// Tops the queue up from the world's mixer; main thread, once a frame.
+  void Feed(engine::World& world) {
+    if (!device_) return;
+    const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / (2 * sizeof(float)));
+    const int needed = kAudioLeadSamples - queued;
+    if (needed <= 0) return;
+    buffer_.resize(static_cast<std::size_t>(needed) * 2);
+    audio::AudioSystem::Of(world).Mix(buffer_.data(), needed, 2);
+    for (float& s : buffer_) s = std::clamp(s, -1.0f, 1.0f);
+    SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
+  }
+
+ private:
+  SDL_AudioDeviceID device_ = 0;
+  std::vector<float> buffer_;
+};
+
+/// Application pause and focus as a phone reports them: Esc or losing the window sends the app to the
+/// background; coming back brings it forward.
+void SetBackground(engine::World& world, bool background) {
+  if (world.ApplicationPaused() == background) return;
+  world.SetApplicationFocused(!background);
+  world.SetApplicationPaused(background);
+  audio::AudioSystem::Of(world).SetListenerPaused(background);
+}
+
+}  // namespace
+
+int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as finger events, not twice
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    err << "play: cannot start SDL video: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  struct SdlQuit {
+    ~SdlQuit() { SDL_Quit(); }
+  } sdlQuit;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("lancer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        request.width, request.height, flags);
+  if (!window) {
+    err << "play: cannot open a window: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    err << "play: cannot create an OpenGL 3.3 core context: " << SDL_GetError() << "\n";
+    SDL_DestroyWindow(window);
+    return 1;
+  }
+  // Virtual displays have no vsync; the loop paces itself either way.
+  SDL_GL_SetSwapInterval(1);
+
+  int status = 0;
+  {
+    GlDevice device;
+    auto font = content::UiFont::Load();
+    if (!font) {
+      err << "play: " << font.GetError().message << "\n";
+      status = 1;
+    }
+    std::unique_ptr<FrameRenderer> renderer;
+    if (status == 0) {
+      auto made = FrameRenderer::Create(device, font.Value());
+      if (!made) {
+        err << "play: " << made.GetError().message << "\n";
+        status = 1;
+      } else {
+        renderer = std::move(made).Value();
+      }
+    }
+    if (status == 0) {
+      const std::filesystem::path dataDir =
+          request.dataDir.empty() ? store::DefaultDataDir() : request.dataDir;
+      std::unique_ptr<store::PrefsStore> prefs = store::PrefsStore::Open(dataDir / store::kPrefsFileName);
+      engine::World world;
+      world.SetPrefs(*prefs);
+      world.GetSystem<render::ParticleSimulation>().SetBaseSeed(static_cast<std::uint32_t>(request.seed));
+      BuildTestScene(world);
+      AudioOut audioOut;
+      input::InputSystem& input = input::InputSystem::Of(world);
+      int presses = 0;
+      input.pointerEvents.Subscribe([&presses](const input::PointerEvent& e) {
+        if (e.kind == input::PointerEvent::Kind::kDown) ++presses;
+      });
+
+      FrameBuilder builder(font.Value());
+      render::RenderSnapshot snapshot;
+      FramePlan plan;
+      using Clock = std::chrono::steady_clock;
+      auto last = Clock::now();
+      int frame = 0;
+      int screenshots = 0;
+      bool quit = false;
+      bool pointerHeld = false;
+      while (!quit) {
+        int pixelWidth = 0, pixelHeight = 0, pointWidth = 0, pointHeight = 0;
+        SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
+        SDL_GetWindowSize(window, &pointWidth, &pointHeight);
+        const glm::vec2 pixelsPerPoint{
+            static_cast<float>(pixelWidth) / static_cast<float>(std::max(1, pointWidth)),
+            static_cast<float>(pixelHeight) / static_cast<float>(std::max(1, pointHeight))};
+        input.SetScreenSize({pixelWidth, pixelHeight});
+
+        if (request.click.size() == 2 && request.frames > 0) {
+          const int at = request.frames / 2;
+          if (frame == at || frame == at + 1) {
+            SDL_Event e{};
+            e.type = frame == at ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.windowID = SDL_GetWindowID(window);
+            e.button.x = request.click[0];
+            e.button.y = request.click[1];
+            SDL_PushEvent(&e);
+          }
+        }
+
+        bool takeScreenshot = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+          switch (event.type) {
+            case SDL_QUIT:
+              quit = true;
+              break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+              if (event.button.button == SDL_BUTTON_LEFT) {
+                const glm::vec2 at = glm::vec2(event.button.x, event.button.y) * pixelsPerPoint;
+                pointerHeld = event.type == SDL_MOUSEBUTTONDOWN;
+                pointerHeld ? input.QueueDown(at) : input.QueueUp(at);
+              }
+              break;
+            case SDL_MOUSEMOTION:
+              input.QueueMove(glm::vec2(event.motion.x, event.motion.y) * pixelsPerPoint);
+              break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+              const glm::vec2 at{event.tfinger.x * static_cast<float>(pixelWidth),
+                                 event.tfinger.y * static_cast<float>(pixelHeight)};
+              if (event.type == SDL_FINGERDOWN) input.QueueDown(at);
+              if (event.type == SDL_FINGERMOTION) input.QueueMove(at);
+              if (event.type == SDL_FINGERUP) input.QueueUp(at);
+              break;
+            }
+            case SDL_KEYDOWN:
+              if (event.key.repeat) break;
+              if (event.key.keysym.sym == SDLK_ESCAPE) SetBackground(world, !world.ApplicationPaused());
+              if (event.key.keysym.sym == SDLK_F12) takeScreenshot = true;
+              break;
+            case SDL_WINDOWEVENT:
+              if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetBackground(world, true);
+              if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetBackground(world, false);
+              break;
+            default:
+              break;
+          }
+        }
+        (void)pointerHeld;
+
+        // Frame: measured real time (the world clamps it), then the draw.
+        const auto now = Clock::now();
+        const double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world.StepFrame(delta);
+        audioOut.Feed(world);
+        PlanFrame(world, pixelWidth, pixelHeight, builder, snapshot, plan);
+        renderer->Draw(snapshot, plan, 0);
+        ++frame;
+        const bool lastFrame = request.frames > 0 && frame >= request.frames;
+        if (takeScreenshot || (lastFrame && !request.screenshot.empty())) {
+          const std::filesystem::path path =
+              lastFrame && !request.screenshot.empty()
+                  ? request.screenshot
+                  : std::filesystem::path("lancer-screenshot-" + std::to_string(++screenshots) + ".png");
+          const std::vector<std::uint8_t> pixels = device.ReadPixels(pixelWidth, pixelHeight);
+          if (Status written = WritePng(path, pixelWidth, pixelHeight, pixels); written) {
+            out << "play: screenshot " << path.string() << "\n";
+          } else {
+            err << "play: " << written.GetError().message << "\n";
+          }
+        }
+        SDL_GL_SwapWindow(window);
+        if (lastFrame) quit = true;
+
+        // Pacing at the engine's target frame rate, vsync or not.
+        const int rate =
+            world.GetTime().TargetFrameRate() > 0 ? world.GetTime().TargetFrameRate() : kDefaultFrameRate;
+        const auto due =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+        std::this_thread::sleep_until(due);
+      }
+      out << "play: " << frame << " frames, " << presses << " pointer presses\n";
+    }
+  }
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  return status;
+}
+
+}  // namespace lancer::desktop

@@ -1,0 +1,26 @@
+#pragma once
+// `lancer play`: the game in an SDL2 window with OpenGL 3.3; the mouse is the finger.
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+namespace lancer::desktop {
+
+struct PlayRequest {
+  int width = 540;  // window points; a high-DPI screen draws more pixels
+  int height = 960;
+  bool fullscreen = false;
+  std::uint64_t seed = 1;
+  std::filesystem::path dataDir;  // empty: the per-user default
+  int frames = 0;                 // 0: until the window closes
+  std::filesystem::path screenshot;
+  std::vector<int> click;  // X, Y: one scripted click half-way through `frames`
+};
+
+/// Runs the window's frame loop on the calling thread (SDL wants the main thread). 0 on a clean quit,
+/// else 1 with the reason on `err`.
+int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace lancer::desktop

@@ -1,0 +1,24 @@
+#pragma once
+// `lancer render`: a scene drawn offscreen into a PNG file, with no display.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace lancer::desktop {
+
+struct RenderRequest {
+  std::string scene = "test";
+  int frames = 1;  // frames stepped (1/60 s each) before the one written
+  int width = 540;
+  int height = 960;
+  std::filesystem::path out;
+};
+
+/// Parses "WxH" into positive sizes; false leaves them untouched.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+/// Renders and writes the PNG; 0 on success, else 1 with the reason on `err`.
+int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace lancer::desktop

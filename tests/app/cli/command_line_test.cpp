@@ -1,0 +1,86 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "ads_sim_command.h"
+#include "support/temp_dir.h"
+
+namespace lancer::cli {
+namespace {
+
+TEST(CommandLine, UsageErrorsExitWith2AndSayWhy) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"no-such-command"},
+      {"--no-such-flag"},
+      {"ads-sim"},
+      {"prefs", "set", "Key", "v", "--type", "bool"},
+      // The parser's own conversion turned these into 2^64 - 1 without a word.
+      {"ads-sim", "x.json", "--seed", "-1"},
+      {"ads-sim", "x.json", "--seed", "18446744073709551616"},
+      {"ads-sim", "x.json", "--seed", "12abc"},
+      {"ads-sim", "x.json", "--seed", ""},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCommandLine(args, "1.0.0", out, err), 2);
+    EXPECT_FALSE(err.str().empty());
+  }
+}
+
+TEST(CommandLine, HelpAndVersionExitWith0) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCommandLine({"--version"}, "1.2.3", out, err), 0);
+  EXPECT_NE(out.str().find("lancer 1.2.3"), std::string::npos) << out.str();
+  out.str("");
+  EXPECT_EQ(RunCommandLine({"ads-sim", "--help"}, "1.2.3", out, err), 0);
+  EXPECT_NE(out.str().find("--seed"), std::string::npos) << out.str();
+}
+
+TEST(CommandLine, SeedTakesTheWholeUnsignedRange) {
+  for (const std::uint64_t seed : {std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()}) {
+    CLI::App app;
+    AdsSimRequest request;
+    AddAdsSimCommand(app, request);
+    std::vector<std::string> args = {"ads-sim", "x.json", "--seed", std::to_string(seed)};
+    std::reverse(args.begin(), args.end());
+    app.parse(args);
+    EXPECT_EQ(request.seed, seed);
+  }
+}
+
+TEST(CommandLine, ConfigCheckJsonSurvivesAFileNameThatIsNotUtf8) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "doc\xff.json";
+  std::ofstream(file) << "{}";
+  std::ostringstream out;
+  std::ostringstream err;
+  RunCommandLine({"config", "check", "--json", file.string()}, "1.0.0", out, err);
+  const nlohmann::json report = nlohmann::json::parse(out.str());
+  EXPECT_NE(report["file"].get<std::string>().find("doc\xEF\xBF\xBD.json"), std::string::npos);
+  EXPECT_EQ(report["utf8Replaced"], true);
+}
+
+TEST(CommandLine, ConfigCheckCallsBytesAfterANulUnreadable) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "doc.json";
+  std::ofstream(file, std::ios::binary) << std::string("{}\0 garbage {{{", 15);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCommandLine({"config", "check", file.string()}, "1.0.0", out, err), 2);
+  EXPECT_NE(out.str().find("NUL byte"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace lancer::cli
