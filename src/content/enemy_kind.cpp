@@ -41,7 +41,7 @@ using level_objects::Enemy;
 using level_objects::MaterialBlender;
 using MaterialPtr = std::shared_ptr<render::Material>;
 
-constexpr float kHeight = 2.3f;
+constexpr float kHeight = 2.5f;
 // The dead look every body colour blends to: a washed-out grey.
 constexpr render::Color kDeadLook{0.55f, 0.56f, 0.6f, 1};
 
@@ -331,7 +331,7 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
   enemy._HeadLookController = look;
   enemy._MaterialBlender = blender;
 
-  // The body, from the rig: parents before children. The eyes hang under one parent for their animation.
+  // The body, from the rig: parents before children.
   std::vector<std::pair<std::string_view, engine::GameObject*>> built;
   auto find = [&built](std::string_view name) -> engine::GameObject* {
     for (const auto& [n, object] : built) {
@@ -341,16 +341,19 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
   };
   engine::GameObject* eyes = nullptr;
   const MaterialPtr ownBase = palette.base;
-  for (const EnemyPartSlot& slot : EnemyRig()) {
-    engine::GameObject* parent = slot.parent.empty() ? &root : find(slot.parent);
-    glm::vec3 at = slot.localPosition;
-    if (slot.part == EnemyPart::kEye) {
-      if (!eyes) eyes = &Child(*parent, "EyeParent", {0, at.y, at.z});
-      parent = eyes;
-      at = {at.x, 0, 0};
+  for (const EnemyPartSlot& rigSlot : EnemyRig()) {
+    engine::GameObject* parent = rigSlot.parent.empty() ? &root : find(rigSlot.parent);
+    if (!parent) continue;
+    engine::GameObject& object = Child(*parent, std::string(rigSlot.name), rigSlot.localPosition);
+    built.emplace_back(rigSlot.name, &object);
+    if (!rigSlot.part) {
+      if (rigSlot.name == "EyeParent") eyes = &object;
+      continue;
     }
-    engine::GameObject& object = Child(*parent, std::string(slot.name), at);
-    built.emplace_back(slot.name, &object);
+    const struct {
+      std::string_view name;
+      EnemyPart part;
+    } slot{rigSlot.name, *rigSlot.part};
     std::shared_ptr<render::Mesh> mesh = MakeEnemyPart(slot.part);
     if (slot.part == EnemyPart::kTorso) {
       auto& skin = object.AddComponent<render::SkinnedMeshRenderer>(mesh, ownBase);
