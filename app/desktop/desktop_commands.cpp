@@ -23,7 +23,7 @@ void AddDesktopCommands(CLI::App& app) {
   auto renderSize = std::make_shared<std::string>();
   CLI::App* renderCommand =
       app.add_subcommand("render", "Draw a scene offscreen (no display needed) into a PNG");
-  renderCommand->add_option("--scene", render->scene, "Scene to draw (test)")->capture_default_str();
+  renderCommand->add_option("--scene", render->scene, "Scene to draw (test, enemies)")->capture_default_str();
   renderCommand->add_option("--frames", render->frames, "Frames stepped before the one written")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();

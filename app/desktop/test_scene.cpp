@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "enemy_showcase.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
@@ -274,6 +275,10 @@ void BuildTestScene(engine::World& world) {
 }
 
 bool BuildNamedScene(engine::World& world, std::string_view name) {
+  if (name == "enemies") {
+    BuildEnemyShowcase(world);
+    return true;
+  }
   if (name != "test") return false;
   BuildTestScene(world);
   return true;

@@ -15,6 +15,7 @@
 #include "content/structure_kinds.h"
 #include "game_core/level_data.h"
 #include "level_objects/enemy.h"
+#include "platform/anim/animator_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 
@@ -33,7 +34,14 @@ std::string LevelText() {
   return text + "]}";
 }
 
-void BM_FiftyEnemiesFrame(benchmark::State& state) {
+// The fifty enemies of the level, forty idling and ten scared, all looking at the last one's body.
+struct Showcase {
+  engine::World world;
+  game_core::LevelData* level = nullptr;
+  engine::Transform* body = nullptr;
+};
+
+bool Build(Showcase& scene) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lancer_enemy_bench";
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "Level_0.json") << LevelText();
@@ -41,28 +49,49 @@ void BM_FiftyEnemiesFrame(benchmark::State& state) {
   RegisterStructureKinds(*builder, GameAssets::Create());
   RegisterEnemyKind(*builder);
   LevelLibrary library(folder, builder);
-  engine::World world;
-  auto root = library.Create(world, 0);
-  if (!root.Ok()) {
+  auto root = library.Create(scene.world, 0);
+  std::filesystem::remove_all(folder);
+  if (!root.Ok()) return false;
+  scene.world.StepFrame(kFrame);
+  scene.level = root.Value()->GetComponent<game_core::LevelData>();
+  for (std::size_t i = 0; i < 10; ++i) scene.level->allEnemies[i]->StartElectricShock();
+  scene.body = &scene.level->allEnemies[49]->hip->GetTransform();
+  scene.level->EnemiesLookAt(scene.body);
+  for (int warm = 0; warm < 30; ++warm) scene.world.StepFrame(kFrame);
+  return true;
+}
+
+// The whole frame: updates, tweens, physics of the fifty kinematic skeletons, animation, look-at.
+void BM_FiftyEnemiesFrame(benchmark::State& state) {
+  Showcase scene;
+  if (!Build(scene)) {
     state.SkipWithError("level not built");
     return;
   }
-  world.StepFrame(kFrame);
-  game_core::LevelData& level = *root.Value()->GetComponent<game_core::LevelData>();
-  for (std::size_t i = 0; i < 10; ++i) level.allEnemies[i]->StartElectricShock();
-  engine::Transform& body = level.allEnemies[49]->hip->GetTransform();
-  level.EnemiesLookAt(&body);
-  for (int warm = 0; warm < 30; ++warm) world.StepFrame(kFrame);
-
   int frame = 0;
   for (auto _ : state) {
     // Renews the look-at window now and then, as the kills of a level would.
-    if (++frame % 60 == 0) level.EnemiesLookAt(&body);
-    world.StepFrame(kFrame);
+    if (++frame % 60 == 0) scene.level->EnemiesLookAt(scene.body);
+    scene.world.StepFrame(kFrame);
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FiftyEnemiesFrame)->Unit(benchmark::kMicrosecond);
+
+// The animation pass and the look-at pass alone, over the same fifty enemies.
+void BM_FiftyEnemiesAnimationAndLookAt(benchmark::State& state) {
+  Showcase scene;
+  if (!Build(scene)) {
+    state.SkipWithError("level not built");
+    return;
+  }
+  anim::AnimatorSystem& animation = anim::AnimatorSystem::Of(scene.world);
+  anim::LookAtSystem& lookAt = scene.world.GetSystem<anim::LookAtSystem>();
+  for (auto _ : state) {
+    animation.AnimationPass();
+    lookAt.AnimationPass();
+  }
+}
+BENCHMARK(BM_FiftyEnemiesAnimationAndLookAt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lancer::content
