@@ -23,7 +23,11 @@ void AddDesktopCommands(CLI::App& app) {
   auto renderSize = std::make_shared<std::string>();
   CLI::App* renderCommand =
       app.add_subcommand("render", "Draw a scene offscreen (no display needed) into a PNG");
-  renderCommand->add_option("--scene", render->scene, "Scene to draw (test)")->capture_default_str();
+  renderCommand->add_option("--scene", render->scene, "Scene to draw: test, splash, gameplay")->capture_default_str();
+  renderCommand->add_option("--level", render->level, "Level shown by the gameplay scene (0 is the first)")
+      ->check(CLI::NonNegativeNumber);
+  renderCommand->add_option("--levels", render->levels, "Folder of level files (default: the shipped levels)")
+      ->check(CLI::ExistingDirectory);
   renderCommand->add_option("--frames", render->frames, "Frames stepped before the one written")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();

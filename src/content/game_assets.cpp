@@ -53,6 +53,11 @@ std::shared_ptr<const GameAssets> GameAssets::Create() {
   assets->background = {Make("Bg White", {0.93f, 0.94f, 0.96f, 1}), Make("Bg Blue", {0.62f, 0.83f, 0.98f, 1}),
                         Make("Bg Green", {0.66f, 0.88f, 0.8f, 1}), Make("Bg Purple", {0.76f, 0.74f, 0.98f, 1}),
                         Make("Bg Yellow", {0.99f, 0.9f, 0.72f, 1})};
+  // Backdrops glow a little, so the light gives them a soft fall-off rather than a shiny spot.
+  for (const auto& backdrop : assets->background) {
+    backdrop->EnableKeyword(render::Material::kEmissionKeyword);
+    backdrop->SetEmissionColor(backdrop->GetColor() * 0.55f);
+  }
   assets->crack = Make("Crack", {0.2f, 0.22f, 0.26f, 1}, render::RenderMode::kTransparent);
   assets->spawnMarker = Make("Spawn", {1, 1, 1, 0.4f}, render::RenderMode::kTransparent);
 

@@ -1,5 +1,6 @@
 #include "content/game_scenes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/game_assets.h"
@@ -100,7 +101,8 @@ ui::Button& RoundButton(World& world, const std::string& name, GameObject& paren
                         const std::string& caption, Color colour, std::function<void()> onClick) {
   render::Image& face = Panel(world, name, parent, box, colour);
   auto& button = face.GetGameObject().AddComponent<ui::Button>();
-  Label(world, name + " Label", face.GetGameObject(), {{0, 0}, {1, 1}, {0, 0}, {0, 0}}, caption, box.size.y * 0.42f);
+  Label(world, name + " Label", face.GetGameObject(), {{0, 0}, {1, 1}, {0, 0}, {0, 0}}, caption,
+        std::min(box.size.y * 0.42f, box.size.x * 1.6f / static_cast<float>(std::max<std::size_t>(caption.size(), 1))));
   button.onClick.Subscribe(std::move(onClick));
   return button;
 }
@@ -248,8 +250,14 @@ void BuildGameplay(World& world, const GameRun& run) {
   Label(world, "Tutorial Text", tutorial, {{0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {1000, 200}},
         "Drag to aim  ·  release to launch", 56, {0.2f, 0.24f, 0.32f, 1});
   tutorial.SetActive(false);
-  GameObject& lancerHint = UiObject(world, "Lancer_Tutorial", canvas, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {160, 160}});
-  lancerHint.AddComponent<render::Image>().color = assets.tutorialLancer[0]->GetColor();
+  // The hint: two see-through lancers swinging up from the first level's spawn point.
+  GameObject& lancerHint = world.CreateObject("Lancer_Tutorial");
+  lancerHint.GetTransform().SetPosition({-1.5f, -6.5f, -4.17f});
+  for (int ghost = 0; ghost < 2; ++ghost) {
+    GameObject& shadow = world.CreateObject("Hint " + std::to_string(ghost), &lancerHint.GetTransform());
+    shadow.GetTransform().SetLocalRotation(engine::Euler(0, 0, ghost == 0 ? -28.0f : -52.0f));
+    shadow.AddComponent<render::MeshRenderer>(MakeSpear(), assets.tutorialLancer[static_cast<std::size_t>(ghost)]);
+  }
   lancerHint.SetActive(false);
 
   GameObject& failScreen = Panel(world, "GameFailScreen", canvas, kFullScreen, kDim).GetGameObject();
@@ -358,7 +366,7 @@ void BuildGameplay(World& world, const GameRun& run) {
     ui._SlowMoEffect = Ref<presentation::SlowMoEffect>(slowMo);
     ui._CameraZoomAndFocus = Ref<presentation::CameraZoomAndFocus>(zoom);
     Ref<presentation::UIManager> uiRef(ui);
-    ui::Button& restart = RoundButton(world, "RestartBtn", canvas, {{0, 1}, {0, 1}, {110, -120}, {140, 140}}, "↻",
+    ui::Button& restart = RoundButton(world, "RestartBtn", canvas, {{0, 1}, {0, 1}, {130, -120}, {200, 140}}, "RETRY",
                                       kPanelBlue, [uiRef] { if (uiRef.Get()) uiRef->Restart(); });
     restart.interactable = false;
     ui.RestartBtn = Ref<ui::Button>(restart);
