@@ -287,6 +287,8 @@ void PlayerArrowController::ChainTurned() {
     ChainLanded();
     return;
   }
+  // Off the pivot first: moving the pivot must not drag the lancer ahead of its flight.
+  GetTransform().SetParent(nullptr);
   pivotforPlayer->SetPosition({aimHit.point.x, aimHit.point.y, kPivotPlaneZ});
   pivotforPlayer->SetRotation(GetTransform().Rotation());
   moveTween = PhysicsMove(GetTransform(), aimHit.point - launchDir * wallOffset, moveDuration)
@@ -300,6 +302,7 @@ void PlayerArrowController::ChainLanded() {
   const bool landedOnWall = static_cast<bool>(aimHit.collider);
   if (!landedOnWall && pivotforPlayer) {
     // Landing in place: the pivot comes to the lancer so that hanging it under the pivot keeps it there.
+    GetTransform().SetParent(nullptr);
     pivotforPlayer->SetPosition(GetTransform().Position());
     pivotforPlayer->SetRotation(GetTransform().Rotation());
   }
