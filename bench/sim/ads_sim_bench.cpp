@@ -30,6 +30,8 @@ std::string BusyHour() {
     call(t + 25, "LogLevelCompleteSuccessful", {level});
     call(t + 25.5, "GameOverStart_Interstitial_Ad");
     call(t + 25.9, "RateUs", {level});
+    // The prompt pauses the game until answered; the player closes it.
+    call(t + 27, "CloseRateUs");
   }
   for (double t = 45; t < kHour; t += 60) call(t, "Revive_Rewarded_Ad", {"revive"});
   for (double t = 1; t < kHour; t += 1) call(t, "LogCustomEvent", {"tick"});
@@ -52,8 +54,10 @@ void BM_OneHourOfGameTime(benchmark::State& state) {
   options.outDir = std::filesystem::temp_directory_path() / "lancer-ads-sim-bench";
   options.muteConsole = true;
   std::int64_t events = 0;
+  double gameSeconds = 0;
   for (auto _ : state) {
     const lancer::sim::RunResult result = lancer::sim::RunScenario(*read.scenario, options);
+    gameSeconds = result.final["end"]["game"].get<double>();
     events = 0;
     for (const auto& count : result.final["counts"]) events += count.get<std::int64_t>();
     benchmark::DoNotOptimize(result.final);
@@ -61,6 +65,7 @@ void BM_OneHourOfGameTime(benchmark::State& state) {
   state.counters["x_real_time"] =
       benchmark::Counter(kHour * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["trace_events"] = static_cast<double>(events);
+  state.counters["game_seconds"] = gameSeconds;
   std::error_code ignored;
   std::filesystem::remove_all(options.outDir, ignored);
 }

@@ -6,11 +6,13 @@
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/networks/net_check_panel.h"
 #include "ads/networks/net_checker_user.h"
+#include "ads/networks/ram_manager.h"
 #include "ads/placements/ad_break_handler.h"
 #include "ads/placements/ad_break_panel_handler.h"
 #include "ads/placements/interstitial_panel_handler.h"
 #include "ads/placements/remote_values.h"
 #include "analytics/adjust_handler.h"
+#include "analytics/ga_events.h"
 #include "analytics/level_time_calculation.h"
 #include "platform/engine/world.h"
 #include "platform/render/image.h"
@@ -42,6 +44,7 @@ engine::GameObject& BuildMonetizationObjects(engine::World& world, const Monetiz
   root.AddComponent<DeviceRamCheck>();
   root.AddComponent<analytics::AdjustHandler>();
   root.AddComponent<analytics::LevelTimeCalculation>();
+  root.AddComponent<analytics::GAEvents>();
 
   // The interstitial loading panel, shown by the placements and hidden by its countdown or the
   // controllers.
@@ -68,6 +71,14 @@ engine::GameObject& BuildMonetizationObjects(engine::World& world, const Monetiz
   noInternet.AddComponent<NetCheckPanel>();
   engine::GameObject& netChecker = Child(world, root, "NetChecker", true);
   netChecker.AddComponent<NetCheckerUser>().NoInternet = noInternet;
+
+  // The memory figures, filled once shortly after start (the desktop inspector shows them).
+  engine::GameObject& memoryPanel = Child(world, root, "RamPanel", true);
+  auto& memoryFigures = memoryPanel.AddComponent<RamManager>();
+  memoryFigures.TotalRAM = Child(world, memoryPanel, "TotalRAM", true).AddComponent<render::Text>();
+  memoryFigures.AvailableRAM = Child(world, memoryPanel, "AvailableRAM", true).AddComponent<render::Text>();
+  memoryFigures.RAMNeeded = Child(world, memoryPanel, "RAMNeeded", true).AddComponent<render::Text>();
+  memoryFigures.RAMThreshold = Child(world, memoryPanel, "RAMThreshold", true).AddComponent<render::Text>();
 
   engine::GameObject& coins = Child(world, root, "Coins", true);
   auto& coinText = Child(world, coins, "CoinsText", true).AddComponent<render::Text>();

@@ -5,6 +5,7 @@
 
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
+#include "platform/log/log.h"
 #include "platform/services/service_hub.h"
 
 namespace lancer::remote_config {
@@ -63,7 +64,12 @@ engine::Routine RemoteConfig::StartUp() {
 }
 
 void RemoteConfig::FetchConfigsAsync() {
-  Service(GetWorld()).FetchConfigsAsync(nlohmann::json::object(), nlohmann::json::object());
+  // A failed fetch leaves the document as it was; play goes on, but the program's log says why.
+  Service(GetWorld())
+      .FetchConfigsAsync(nlohmann::json::object(), nlohmann::json::object(),
+                         [](bool ok, const std::string& error) {
+                           if (!ok) log::Warning("Remote configuration fetch failed: " + error);
+                         });
 }
 
 void RemoteConfig::ApplyRemoteConfig(const services::ConfigResponse& /*response*/) {

@@ -1,6 +1,7 @@
 #include "services/gdpr_work.h"
 
 #include "ads/networks/ad_network_settings.h"
+#include "ads/networks/max_mediation_controller.h"
 #include "analytics/adjust_handler.h"
 #include "platform/engine/world.h"
 #include "platform/services/admob_sdk.h"
@@ -64,6 +65,10 @@ void GDPRWork::OnShowForm(std::optional<services::FormError> error) {
     firebase->SendFirebaseConsentDetail(answer);
   if (analytics::AdjustHandler* adjust = analytics::AdjustHandler::Instance.Get())
     adjust->AdjustUpdateOption("1", answer, answer);
+  // MAX took its consent flag when it initialised; an answer given since must replace it.
+  if (ads::MaxMediationController* max = ads::MaxMediationController::Instance.Get()) {
+    if (max->consentPassed) max->PassUserConsent();
+  }
   LoadConsentForm();
 }
 

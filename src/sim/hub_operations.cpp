@@ -1,13 +1,18 @@
 #include "sim/hub_operations.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
+#include "ads/networks/thread_dispatcher.h"
 #include "ads/placements/placement_families.h"
 #include "ads/placements/remote_values.h"
+#include "analytics/adjust_handler.h"
+#include "analytics/level_time_calculation.h"
 #include "platform/json/diagnostics.h"
 #include "platform/json/value_reader.h"
+#include "services/rate_us_controller.h"
 
 namespace lancer::sim {
 namespace {
@@ -58,6 +63,26 @@ Operation Method(std::string name, void (RemoteValues::*method)(A...)) {
         }
         (std::index_sequence_for<A...>{});
       }};
+}
+
+// One entry per member function of another unique framework component, reached through its Instance;
+// nothing happens while there is none.
+template <class T, class... A>
+Operation Member(std::string name, void (T::*method)(A...)) {
+  return {
+      std::move(name), {KindOf<A>()...}, [method](OperationContext& context, std::span<const ArgValue> args) {
+        T* target = T::Instance.Get();
+        if (!target) return;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+          (target->*method)(Convert<A>(context, args[I])...);
+        }
+        (std::index_sequence_for<A...>{});
+      }};
+}
+
+char FirstChar(const ArgValue& value) {
+  const std::string& text = std::get<std::string>(value);
+  return text.empty() ? '\0' : text.front();
 }
 
 // The named placements, from the hub's own tables, so that a new placement needs no line here.
@@ -136,6 +161,38 @@ std::vector<Operation> BuildOperations() {
   ops.push_back(Method("TestRewardedCallMAX", &RemoteValues::TestRewardedCallMAX));
   ops.push_back(Method("TestRewardedCallAdmob", &RemoteValues::TestRewardedCallAdmob));
   ops.push_back(Method("TestRewardedCallBack", &RemoteValues::TestRewardedCallBack));
+
+  // The rating prompt's buttons (the panel RateUs opens): stars, rate, close.
+  using player_services::RateUsController;
+  ops.push_back(Member("RateUsStarNumberWise", &RateUsController::RateUsStarNumberWise));
+  ops.push_back(Member("RateUsPressed", &RateUsController::RateUsPressed));
+  ops.push_back(Member("CloseRateUs", &RateUsController::CloseRateUs));
+  // The level timer of the catalogue.
+  using analytics::LevelTimeCalculation;
+  ops.push_back(Member("StartLevelTimer", &LevelTimeCalculation::StartLevelTimer));
+  ops.push_back(Member("PauseLevelTimer", &LevelTimeCalculation::PauseLevelTimer));
+  ops.push_back(Member("ResumeLevelTimer", &LevelTimeCalculation::ResumeLevelTimer));
+  ops.push_back(
+      Member<LevelTimeCalculation, int>("CompleteLevelTimer", &LevelTimeCalculation::CompleteLevelTimer));
+  ops.push_back(Member<LevelTimeCalculation, std::string_view, int>(
+      "CompleteLevelTimer", &LevelTimeCalculation::CompleteLevelTimer));
+  ops.push_back(Member<LevelTimeCalculation, std::string_view, std::string_view, int>(
+      "CompleteLevelTimer", &LevelTimeCalculation::CompleteLevelTimer));
+  ops.push_back(Member("GameFailResetTime", &LevelTimeCalculation::GameFailResetTime));
+  // Adjust's data-sharing options; the two flags are the first character of their texts.
+  ops.push_back({"AdjustUpdateOption",
+                 {ArgKind::kText, ArgKind::kText, ArgKind::kText},
+                 [](OperationContext&, std::span<const ArgValue> args) {
+                   if (analytics::AdjustHandler* adjust = analytics::AdjustHandler::Instance.Get())
+                     adjust->AdjustUpdateOption(std::get<std::string>(args[0]), FirstChar(args[1]),
+                                                FirstChar(args[2]));
+                 }});
+  // Fault injection: an action on the main-thread queue that throws, with the text as its message.
+  ops.push_back(
+      {"QueueThrowingAction", {ArgKind::kText}, [](OperationContext&, std::span<const ArgValue> args) {
+         ads::ThreadDispatcher::Enqueue(
+             [message = std::get<std::string>(args[0])] { throw std::runtime_error(message); });
+       }});
 
   // The game event catalogue.
   ops.push_back(Method("Log_CustomAppMatrica_Event", &RemoteValues::Log_CustomAppMatrica_Event));

@@ -49,7 +49,9 @@ void RunStats::Observe(const TraceEvent& event) {
   ++counts_[event.source + "." + event.kind];
   const nlohmann::json& fields = event.fields;
   if (event.source == "admob" || event.source == "max") {
-    if (event.kind == "load") ++requested_[{event.source, FormatOf(fields)}];
+    // An ad view's own timed refresh was not asked for by the app.
+    if (event.kind == "load")
+      ++(fields.value("refresh", false) ? refreshed_ : requested_)[{event.source, FormatOf(fields)}];
     const bool impression = (event.source == "admob" && event.kind == "paid") ||
                             (event.source == "max" && event.kind == "revenue");
     if (impression) {
@@ -78,15 +80,18 @@ void RunStats::Observe(const TraceEvent& event) {
 std::string RunStats::Summary(const std::string& scenarioName) const {
   std::ostringstream out;
   out << "Scenario: " << scenarioName << "\n";
-  out << "Ads (requested / shown):\n";
+  out << "Ads (requested / shown, and the ad views' own refreshes):\n";
   std::set<std::pair<std::string, std::string>> keys;
   for (const auto& [key, count] : requested_) keys.insert(key);
   for (const auto& [key, count] : shown_) keys.insert(key);
+  for (const auto& [key, count] : refreshed_) keys.insert(key);
   if (keys.empty()) out << "  none\n";
   for (const auto& key : keys) {
     const auto requested = requested_.count(key) ? requested_.at(key) : 0;
     const auto shown = shown_.count(key) ? shown_.at(key) : 0;
-    out << "  " << key.first << " " << key.second << ": " << requested << " / " << shown << "\n";
+    out << "  " << key.first << " " << key.second << ": " << requested << " / " << shown;
+    if (refreshed_.count(key)) out << " (refreshes " << refreshed_.at(key) << ")";
+    out << "\n";
   }
   out << "Revenue:";
   if (revenue_.empty()) out << " none";
@@ -130,13 +135,10 @@ nlohmann::json RunStats::ToJson() const {
   nlohmann::json gaps = nlohmann::json::array();
   for (std::size_t i = 1; i < interstitials_.size(); ++i)
     gaps.push_back(interstitials_[i] - interstitials_[i - 1]);
-  return {{"requested", perNetwork(requested_)},
-          {"shown", perNetwork(shown_)},
-          {"revenueUsd", revenue_},
-          {"interstitialGapsSeconds", gaps},
-          {"analytics", analytics_},
-          {"warnings", warnings_.size()},
-          {"errors", errors_.size()}};
+  return {{"requested", perNetwork(requested_)}, {"refreshed", perNetwork(refreshed_)},
+          {"shown", perNetwork(shown_)},         {"revenueUsd", revenue_},
+          {"interstitialGapsSeconds", gaps},     {"analytics", analytics_},
+          {"warnings", warnings_.size()},        {"errors", errors_.size()}};
 }
 
 }  // namespace lancer::sim

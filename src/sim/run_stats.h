@@ -44,6 +44,7 @@ class RunStats {
   std::map<std::string, std::int64_t> counts_;
   std::map<std::pair<std::string, std::string>, std::int64_t> requested_;
   std::map<std::pair<std::string, std::string>, std::int64_t> shown_;
+  std::map<std::pair<std::string, std::string>, std::int64_t> refreshed_;  // ad views' own timed reloads
   std::map<std::string, double> revenue_;
   std::vector<double> interstitials_;
   std::map<std::string, std::int64_t> analytics_;

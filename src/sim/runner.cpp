@@ -13,6 +13,7 @@
 #include "ads/networks/thread_dispatcher.h"
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
+#include "platform/render/text.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/android_bridge.h"
 #include "platform/services/consent_sdk.h"
@@ -200,18 +201,22 @@ class Run {
       trace_.Add("store", std::string(store::EventKindName(event.kind)), std::move(fields));
     });
     const HubSettings settings = scenario_.hub;
-    world_->RegisterScene("Splash", [settings](engine::World& world) {
-      ads::BuildMonetizationObjects(world, {.configure = [settings](ads::RemoteValues& hub) {
-                                      if (settings.TestAds) hub.TestAds = *settings.TestAds;
-                                      if (settings.ShowDebugLogs) hub.ShowDebugLogs = *settings.ShowDebugLogs;
-                                      if (settings.ThemeChangeValue)
-                                        hub.ThemeChangeValue = *settings.ThemeChangeValue;
-                                      if (settings.LoadRemoteValues) {
-                                        json::Diagnostics ignored;  // checked when the scenario was read
-                                        remote_config::RemoteValuesLoadTable().ReadOver(
-                                            hub.LoadRemoteValues, *settings.LoadRemoteValues, ignored);
-                                      }
-                                    }});
+    world_->RegisterScene("Splash", [this, settings](engine::World& world) {
+      ads::BuildMonetizationObjects(
+          world, {.configure = [this, settings](ads::RemoteValues& hub) {
+            // The framework's reasoning, whatever the document says of printing.
+            hub.debugLogObserver = [this](const std::string& message, bool printed) {
+              trace_.Add("hub", "debug-log", {{"message", message}, {"printed", printed}});
+            };
+            if (settings.TestAds) hub.TestAds = *settings.TestAds;
+            if (settings.ShowDebugLogs) hub.ShowDebugLogs = *settings.ShowDebugLogs;
+            if (settings.ThemeChangeValue) hub.ThemeChangeValue = *settings.ThemeChangeValue;
+            if (settings.LoadRemoteValues) {
+              json::Diagnostics ignored;  // checked when the scenario was read
+              remote_config::RemoteValuesLoadTable().ReadOver(hub.LoadRemoteValues,
+                                                              *settings.LoadRemoteValues, ignored);
+            }
+          }});
     });
     world_->LoadScene("Splash");
     sceneName_.clear();
@@ -249,9 +254,17 @@ class Run {
     for (Panel& panel : panels_) {
       const engine::GameObject* object = panel.object.Get();
       const bool active = object && object->ActiveInHierarchy();
-      if (active == panel.active) continue;
-      panel.active = active;
-      trace_.Add("panel", active ? "show" : "hide", {{"name", panel.path}});
+      if (active != panel.active) {
+        panel.active = active;
+        trace_.Add("panel", active ? "show" : "hide", {{"name", panel.path}});
+      }
+      // What the player reads on the panel: countdowns, memory figures.
+      for (PanelText& label : panel.texts) {
+        const render::Text* text = label.text.Get();
+        if (!text || text->text == label.shown) continue;
+        label.shown = text->text;
+        trace_.Add("panel", "text", {{"name", label.path}, {"text", label.shown}});
+      }
     }
   }
 
@@ -264,11 +277,18 @@ class Run {
       std::string path = name;
       for (engine::Transform* up = object->GetTransform().Parent(); up; up = up->Parent())
         path = up->GetGameObject().Name() + "/" + path;
-      bool active = false;
-      for (const Panel& known : panels_) {
-        if (known.object.Get() == object) active = known.active;
+      const Panel* known = nullptr;
+      for (const Panel& panel : panels_) {
+        if (panel.object.Get() == object) known = &panel;
       }
-      found.push_back({engine::Ref<engine::GameObject>(object), path, active});
+      Panel panel{engine::Ref<engine::GameObject>(object), path, known && known->active, {}};
+      if (known) {
+        panel.texts = known->texts;
+      } else {
+        // A new panel's texts start as built: only later changes are news.
+        CollectTexts(*object, path, panel.texts);
+      }
+      found.push_back(std::move(panel));
     }
     panels_ = std::move(found);
   }
@@ -384,11 +404,27 @@ class Run {
     StartLaunch();
   }
 
+  struct PanelText {
+    engine::Ref<render::Text> text;
+    std::string path;
+    std::string shown;  // as last traced
+  };
+
   struct Panel {
     engine::Ref<engine::GameObject> object;
     std::string path;
     bool active = false;
+    std::vector<PanelText> texts;
   };
+
+  static void CollectTexts(engine::GameObject& object, const std::string& path, std::vector<PanelText>& out) {
+    if (render::Text* text = object.GetComponent<render::Text>())
+      out.push_back({engine::Ref<render::Text>(text), path, text->text});
+    for (engine::Transform* child : object.GetTransform().Children()) {
+      engine::GameObject& next = child->GetGameObject();
+      CollectTexts(next, path + "/" + next.Name(), out);
+    }
+  }
 
   const Scenario& scenario_;
   const RunOptions& options_;

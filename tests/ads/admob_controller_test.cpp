@@ -409,11 +409,11 @@ class AppOpenExpiry : public ::testing::TestWithParam<ExpiryCase> {};
 TEST_P(AppOpenExpiry, AnAdOlderThanFourHoursIsReplacedInsteadOfShown) {
   const ExpiryCase& c = GetParam();
   FrameworkWorld run(Profile());
-  auto now = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365);
-  run.Admob().SetClock([&now] { return now; });
   run.Run(kStartUp);
   ASSERT_NE(run.Admob().appOpenAd, nullptr);
-  now += c.age;
+  // One long frame: the app suspended for the ad's age, as the world's real clock sees it.
+  const double loadedAt = run.Admob().appOpenExpireTime - 4 * 3600;
+  run.World().StepFrame(static_cast<double>(c.age.count()) - (run.World().GetTime().RealTime() - loadedAt));
   const std::size_t mark = Mark(run);
   run.Admob().ShowAppOpenAd();
   run.Run(0.2);

@@ -300,7 +300,8 @@ TEST_P(DirectInterstitials, SkipRecordsLevelsAndTimersAndPassTheDelayGate) {
   hub.Initial_GearUp_Complete = false;
   hub.TimeAfterShowAd = 0.7f;
   (hub.*c.call)("Gameplay_Restart_Ad");
-  EXPECT_TRUE(hub.Direct_Interstitial_Call);
+  // The flag serves this one request: set while its show waits, cleared once it was attempted.
+  EXPECT_EQ(hub.Direct_Interstitial_Call, c.showsAfter > 0);
   EXPECT_EQ(PanelShown(), c.panel);
   EXPECT_EQ(hub.Intersitital_PlacementName, "");
   if (c.showsAfter > 0) {
@@ -310,6 +311,7 @@ TEST_P(DirectInterstitials, SkipRecordsLevelsAndTimersAndPassTheDelayGate) {
   }
   EXPECT_EQ(PlacementEvents(run, c.event), 1);
   EXPECT_EQ(Requests(run, c.service, c.format), 1) << run.Describe(c.service);
+  EXPECT_FALSE(hub.Direct_Interstitial_Call);
 }
 
 INSTANTIATE_TEST_SUITE_P(Interstitials, DirectInterstitials,

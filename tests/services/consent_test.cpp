@@ -108,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         ConsentCase{"DeclinesInTheForm", kDeclines, true, 1, 0, "0000000", false, "denied", "0"},
         ConsentCase{"AcceptsInTheForm", kAccepts, true, 1, 1, "1111111", true, "granted", "1"},
-        // MAX asks before the user has answered: nothing is consented yet.
-        ConsentCase{"AcceptsAfterMaxStarted", kAccepts, false, 1, 0, "0000000", false, "granted", "1"},
+        // MAX gathers before the user has answered, so the stored flags say nothing consented; the answer
+        // reaches MAX itself when it comes.
+        ConsentCase{"AcceptsAfterMaxStarted", kAccepts, false, 1, 0, "0000000", true, "granted", "1"},
         ConsentCase{"FormShowFails", kShowFails, true, 1, 0, "0000000", false, nullptr, nullptr},
         ConsentCase{"NoFormAvailable", kNoForm, true, 1, 0, "0000000", false, nullptr, nullptr},
         ConsentCase{"FirebaseNotReady", kFirebaseDown, true, 1, 1, "1111111", true, nullptr, "1"}),

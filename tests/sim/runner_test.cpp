@@ -101,7 +101,9 @@ TEST(AdsSimFirstLaunch, StartsTheFrameworkAndGatesTheGameOverInterstitialByLevel
   // Nothing was asked of a full-screen ad that was not there.
   EXPECT_TRUE(Find(run, "scenario", "step-skipped").empty());
 
-  EXPECT_EQ(run.final["counts"]["scenario.step"], 41);
+  // A player closes an interstitial before pressing restart: no two full-screen ads back to back.
+  for (const auto& gap : run.final["summary"]["interstitialGapsSeconds"]) EXPECT_GT(gap.get<double>(), 2.0);
+  EXPECT_EQ(run.final["counts"]["scenario.step"], 42);
   EXPECT_EQ(run.final["state"]["hub"]["User_Current_Level"], 5);
   EXPECT_EQ(run.final["state"]["gates"]["memory"]["Ram_Ok"], true);
 }

@@ -95,7 +95,7 @@ void ReportPaid(GoogleAdMobController& controller, AdMobFormat format, const AdV
 
 }  // namespace
 
-GoogleAdMobController::GoogleAdMobController() : clock_([] { return std::chrono::system_clock::now(); }) {
+GoogleAdMobController::GoogleAdMobController() {
   const AdNetworkSettings::Admob& ids = BuildAdNetworkSettings().admob;
   Admob_Banner_Id = ids.bannerId;
   Admob_SquareBanner_Id = ids.squareBannerId;
@@ -145,8 +145,8 @@ services::AdMobSdk& GoogleAdMobController::Sdk() const {
   return GetWorld().GetSystem<services::ServiceHub>().AdMob();
 }
 
-std::chrono::system_clock::time_point GoogleAdMobController::Now() const {
-  return clock_ ? clock_() : std::chrono::system_clock::now();
+double GoogleAdMobController::Now() const {
+  return GetWorld().GetTime().RealTime();
 }
 
 void GoogleAdMobController::AdEvent(GAAdAction action, GAAdType type, const char* placement) {
@@ -424,7 +424,7 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<services::AppOpenAd>
   DebugLog("Admob App Open ad loaded. Please background the app and return.");
   DestroyAppOpenAd();  // another load may have finished first
   appOpenAd = std::move(ad);
-  appOpenExpireTime = Now() + APPOPEN_TIMEOUT;
+  appOpenExpireTime = Now() + std::chrono::duration<double>(APPOPEN_TIMEOUT).count();
   AttachFullScreenEvents(*appOpenAd, AdMobFormat::kAppOpen, requestedId);
 }
 

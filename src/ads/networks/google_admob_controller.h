@@ -20,8 +20,6 @@ namespace lancer::ads {
 class GoogleAdMobController : public engine::Component {
  public:
   using Action = std::function<void()>;
-  /// The local clock of app-open expiry; replaceable so that tests can move time.
-  using Clock = std::function<std::chrono::system_clock::time_point()>;
 
   GoogleAdMobController();
   ~GoogleAdMobController() override;
@@ -38,8 +36,9 @@ class GoogleAdMobController : public engine::Component {
 
   /// How long a loaded app-open ad may be shown.
   static constexpr std::chrono::hours APPOPEN_TIMEOUT{4};
-  /// Load time of the held app-open ad plus APPOPEN_TIMEOUT, on the local clock.
-  std::chrono::system_clock::time_point appOpenExpireTime{};
+  /// Load time of the held app-open ad plus APPOPEN_TIMEOUT, in seconds of the world's real clock (the
+  /// host's clock in the desktop app, simulated time in the scenario runner).
+  double appOpenExpireTime = 0;
 
   /// The current ad of each format (null when none).
   std::shared_ptr<services::AppOpenAd> appOpenAd;
@@ -112,9 +111,6 @@ class GoogleAdMobController : public engine::Component {
   /// Opens AdMob's ad inspector (its dump goes to the run trace).
   void AdmobInspector();
 
-  /// Replaces the local clock (tests).
-  void SetClock(Clock clock) { clock_ = std::move(clock); }
-
  protected:
   void Awake() override;
   void Start() override;
@@ -122,7 +118,8 @@ class GoogleAdMobController : public engine::Component {
 
  private:
   services::AdMobSdk& Sdk() const;
-  std::chrono::system_clock::time_point Now() const;
+  /// Seconds of the world's real clock.
+  double Now() const;
   /// `handler` wrapped so that it runs only while this controller lives (SDK answers may come late).
   template <class F>
   auto WhileAlive(F handler);
@@ -146,7 +143,6 @@ class GoogleAdMobController : public engine::Component {
   /// The queued part of ShowRewardedAd.
   void ShowRewardedNow();
 
-  Clock clock_;
   int appStateSubscription_ = 0;  // 0: not subscribed
 };
 

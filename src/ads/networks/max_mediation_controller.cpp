@@ -212,15 +212,21 @@ void MaxMediationController::OnSdkInitialized() {
 void MaxMediationController::CallMaxAfterDelay() {
   engine::World& world = GetWorld();
   player_services::ConsentManager::GatherConsent(world);
-  // Consent the user refused must not reach MAX as given; outside the GDPR region none is asked for.
-  Sdk().SetHasUserConsent(!player_services::ConsentManager::isEurArea(world) ||
-                          player_services::ConsentManager::ConsentGranted(world));
+  PassUserConsent();
   HubLog("MAX calling All Ads Started");
   InitializeBannerAds();
   InitializeInterstitialAds();
   InitializeMRecAds();
   InitializeRewardedAds();
   HubLog("MAX calling All Ads Finished");
+}
+
+void MaxMediationController::PassUserConsent() {
+  engine::World& world = GetWorld();
+  // Consent the user refused must not reach MAX as given; outside the GDPR region none is asked for.
+  Sdk().SetHasUserConsent(!player_services::ConsentManager::isEurArea(world) ||
+                          player_services::ConsentManager::ConsentGranted(world));
+  consentPassed = true;
 }
 
 // ---- Banner ----
@@ -235,11 +241,20 @@ void MaxMediationController::InitializeBannerAds() {
   events.onAdClicked = OnMainThread(serviceHub, self, &MaxMediationController::OnBannerClicked);
   events.onAdRevenuePaid = RevenueOnMainThread(serviceHub, self, MaxAdFormat::kBanner);
   bannerSubscription_ = Resubscribe(bannerSubscription_, MaxAdFormat::kBanner, std::move(events));
+  // A show asked for before the view existed: the view appears when it loads, and only then does it take
+  // the place of an AdMob fail-over banner.
+  if (pendingBannerShow_) {
+    const MRECBannerPosition position = *std::exchange(pendingBannerShow_, std::nullopt);
+    if (isBannerShowing) ShowBannerView(position);
+  }
 }
 
 void MaxMediationController::OnBannerLoaded(const std::string&, const AdInfo&) {
   HubLog("MAX Banner ad loaded");
-  if (GoogleAdMobController* admob = Admob(); admob && admob->isAdmobBannerLoaded) admob->DestroyBannerAd();
+  // One banner on screen at a time: a shown MAX banner also replaces an AdMob banner still loading.
+  if (GoogleAdMobController* admob = Admob();
+      admob && (admob->isAdmobBannerLoaded || (isBannerShowing && admob->bannerView)))
+    admob->DestroyBannerAd();
   BannerLoaded = true;
 }
 
@@ -253,17 +268,23 @@ void MaxMediationController::OnBannerClicked(const std::string&, const AdInfo&) 
 }
 
 void MaxMediationController::Show_MAX_Banner(MRECBannerPosition BannerPos) {
+  if (!Sdk().AdView(BannerAdUnitId)) pendingBannerShow_ = BannerPos;
+  isBannerShowing = true;
+  if (GoogleAdMobController* admob = Admob(); admob && admob->isAdmobBannerLoaded) admob->DestroyBannerAd();
+  HubLog("MAX Banner Called");
+  ShowBannerView(BannerPos);
+}
+
+void MaxMediationController::ShowBannerView(MRECBannerPosition BannerPos) {
   services::MaxSdk& sdk = Sdk();
   sdk.UpdateAdViewPosition(BannerAdUnitId, static_cast<services::MaxAdViewPosition>(BannerPos));
   if (BannerPos == MRECBannerPosition::BottomCenter || BannerPos == MRECBannerPosition::TopCenter)
     sdk.SetAdViewExtraParameter(BannerAdUnitId, "adaptive_banner", "true");
-  isBannerShowing = true;
-  if (GoogleAdMobController* admob = Admob(); admob && admob->isAdmobBannerLoaded) admob->DestroyBannerAd();
-  HubLog("MAX Banner Called");
   sdk.ShowAdView(BannerAdUnitId);
 }
 
 void MaxMediationController::Hide_MAX_Banner() {
+  pendingBannerShow_.reset();
   if (!isBannerShowing) return;
   isBannerShowing = false;
   Sdk().HideAdView(BannerAdUnitId);

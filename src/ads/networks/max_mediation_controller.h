@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -74,8 +75,15 @@ class MaxMediationController : public engine::Component {
   /// Runs when the SDK reports itself initialised: consent, then every format created and loading. MAX is
   /// told the user consented only when the user did (or is outside the GDPR region).
   void CallMaxAfterDelay();
+  /// Tells MAX the user's consent as the consent SDK now holds it (given when the user granted it or is
+  /// outside the GDPR region). Run by CallMaxAfterDelay and again whenever the consent form is answered
+  /// after that, so a later answer reaches MAX at once.
+  void PassUserConsent();
+  /// CallMaxAfterDelay has run: MAX holds a consent flag that later answers must replace.
+  bool consentPassed = false;
 
-  /// Moves the banner to `BannerPos` and shows it; an AdMob banner that is loaded is destroyed.
+  /// Moves the banner to `BannerPos` and shows it; an AdMob banner that is loaded is destroyed. Asked
+  /// before MAX has created the banner's view, the show waits for the view.
   void Show_MAX_Banner(MRECBannerPosition BannerPos);
   /// Hides the banner if it is showing.
   void Hide_MAX_Banner();
@@ -111,6 +119,8 @@ class MaxMediationController : public engine::Component {
 
  private:
   void InitializeBannerAds();
+  /// Places and shows the banner's view (nothing while MAX has created none).
+  void ShowBannerView(MRECBannerPosition BannerPos);
   void InitializeInterstitialAds();
   void InitializeMRecAds();
   void InitializeRewardedAds();
@@ -156,6 +166,7 @@ class MaxMediationController : public engine::Component {
   int sdkInitializedSubscription_ = 0;
   int appOpenSubscription_ = 0;
   int bannerSubscription_ = 0;
+  std::optional<MRECBannerPosition> pendingBannerShow_;  // asked before the view existed
   int mrecSubscription_ = 0;
   int interstitialSubscription_ = 0;
   int rewardedSubscription_ = 0;

@@ -94,7 +94,9 @@ void RemoteValues::RateUs(int Current_Level_Num) {
 }
 
 void RemoteValues::DebugLog(const std::string& message) const {
-  if (ShowDebugLogs) log::Info(message);
+  const bool printed = ShowDebugLogs;
+  if (debugLogObserver) debugLogObserver(message, printed);
+  if (printed) log::Info(message);
 }
 
 // ---- Loading ----

@@ -138,8 +138,12 @@ class RemoteValues : public engine::Component {
   /// The current Android activity, or none.
   static std::optional<services::AndroidObject> GetAndroidContext(engine::World& world);
 
-  /// The framework's diagnostic log: written to the engine's log only while ShowDebugLogs is set.
+  /// The framework's diagnostic log: written to the engine's log only while ShowDebugLogs is set. Every
+  /// message, printed or not, also goes to debugLogObserver when one is set.
   void DebugLog(const std::string& message) const;
+  /// Sees every DebugLog message with whether it was printed (the scenario runner traces them). Set before
+  /// the hub wakes; called on the thread that logs.
+  std::function<void(const std::string& message, bool printed)> debugLogObserver;
 
   /// The rating-prompt gate, called after a won level with its one-based number: offers the prompt at
   /// "ShowAfterLevel", and at its multiples unless "ShowPanelOnce".
@@ -234,6 +238,8 @@ class RemoteValues : public engine::Component {
   /// Targets of the direct interstitials' delayed calls (bound by name).
   void ShowDirectAdmob_AdNow();
   void ShowDirectMax_AdNow();
+  /// Clears Direct_Interstitial_Call once its request's show was attempted.
+  void EndDirectInterstitialCall();
   /// The per-frame timer work: advances the delay and initial timers by `seconds` of game time.
   void AdvanceAdTimers(float seconds);
   /// Restarts the delay wait by hand (ShowAdNow, its count and Direct_Interstitial_Call cleared).

@@ -134,14 +134,23 @@ void RemoteValues::Show_Max_Direct_Interstitial_Without_Loading(std::string_view
   ShowDirectMax_AdNow();
 }
 
+void RemoteValues::EndDirectInterstitialCall() {
+  // The flag opens the delay gate for the direct request that set it, not for the gated ones after it;
+  // a direct request still waiting keeps it.
+  if (IsInvoking("ShowDirectAdmob_AdNow") || IsInvoking("ShowDirectMax_AdNow")) return;
+  Direct_Interstitial_Call = false;
+}
+
 void RemoteValues::ShowDirectAdmob_AdNow() {
   if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
+  EndDirectInterstitialCall();
   AppMatricaEvents::Log_AppMatrica_Ad_Event(GetWorld(), AppMatricaEvents::AdFormat::Admob_Interstitial,
                                             "_Admob_Direct_Interstitial");
 }
 
 void RemoteValues::ShowDirectMax_AdNow() {
   if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
+  EndDirectInterstitialCall();
   AppMatricaEvents::Log_AppMatrica_Ad_Event(GetWorld(), AppMatricaEvents::AdFormat::Max_Interstitial,
                                             "_Max_Direct_Interstitial");
 }

@@ -70,6 +70,11 @@ class Collector : public nlohmann::json_sax<nlohmann::json> {
   bool start_array(std::size_t) override {
     const Role role = ChildRole();
     if (role == Role::kEntry) NextElement();  // an array where an entry belongs
+    if (role == Role::kObjectsArray) {
+      // A repeated "objects" key: the last one is the one parsed.
+      out_.entries.clear();
+      out_.entryKeys.clear();
+    }
     stack_.push_back({role == Role::kObjectsArray ? Role::kObjectsArray : Role::kOther, {}, 0});
     return true;
   }

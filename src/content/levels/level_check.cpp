@@ -14,6 +14,8 @@ namespace {
 
 // Solids that touch along an edge or a corner are fine; only deeper overlaps are reported.
 constexpr float kOverlapTolerance = 1e-3f;
+// How far beyond a lancer's end a surface still counts as touching it (the face detector's default).
+constexpr float kStuckDistance = 0.05f;
 
 // An oriented rectangle of the play plane.
 struct Footprint {
@@ -42,6 +44,12 @@ float Penetration(const Footprint& a, const Footprint& b) {
     smallest = std::min(smallest, a.Extent(axis) + b.Extent(axis) - distance);
   }
   return smallest;
+}
+
+float Distance(const Footprint& footprint, glm::vec2 point) {
+  const glm::vec2 d = point - footprint.centre;
+  const glm::vec2 local{glm::dot(d, footprint.axes[0]), glm::dot(d, footprint.axes[1])};
+  return glm::length(glm::max(glm::abs(local) - footprint.half, glm::vec2(0)));
 }
 
 bool Inside(const PlayArea& area, glm::vec2 point) {
@@ -80,6 +88,7 @@ class Checker {
     CheckLevelObjects();
     CheckCounter();
     CheckPlacement();
+    CheckStuckEnds();
     std::stable_sort(issues_.begin(), issues_.end(), [](const LevelIssue& a, const LevelIssue& b) {
       const std::size_t ea = a.entry ? *a.entry + 1 : 0;
       const std::size_t eb = b.entry ? *b.entry + 1 : 0;
@@ -236,6 +245,37 @@ class Checker {
         if (std::abs(a.position.z - b.position.z) * 2 >= a.size.z + b.size.z) continue;
         const float depth = Penetration(solids[i].second, solids[j].second);
         if (depth > kOverlapTolerance) Warn(&b, "x", "overlaps " + a.Label() + " by " + Number(depth));
+      }
+    }
+  }
+
+  // A lancer starts stuck by one end in a surface it can be stuck in: a wall, a mirror or metal. The
+  // player's lancer may be stuck by either end (its template decides); a computer lancer by the end its
+  // entry names.
+  void CheckStuckEnds() {
+    std::vector<Footprint> surfaces;
+    for (const LevelEntry& entry : level_.entries) {
+      const std::string_view kind = entry.Kind();
+      if (kind == "wall" || kind == "mirror" || kind == "metal") surfaces.push_back(FootprintOf(entry));
+    }
+    for (const LevelEntry& entry : level_.entries) {
+      if (entry.Kind() != "spawn" && entry.Kind() != "ai_lancer") continue;
+      const Footprint lancer = FootprintOf(entry);
+      const glm::vec2 up = lancer.axes[1] * lancer.half.y;
+      const int face = entry.Kind() == "ai_lancer" ? entry.Int("currentStuckFace") : 2;
+      std::vector<glm::vec2> ends;
+      if (face != 1) ends.push_back(lancer.centre + up);  // top
+      if (face != 0) ends.push_back(lancer.centre - up);  // bottom
+      bool stuck = false;
+      for (const Footprint& surface : surfaces) {
+        for (glm::vec2 end : ends) stuck = stuck || Distance(surface, end) <= kStuckDistance;
+      }
+      if (!stuck) {
+        Warn(&entry, "y",
+             std::string(face == 0   ? "the top end"
+                         : face == 1 ? "the bottom end"
+                                     : "neither end") +
+                 (face == 2 ? " touches" : " does not touch") + " a wall, mirror or metal surface");
       }
     }
   }

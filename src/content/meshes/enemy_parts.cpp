@@ -154,12 +154,13 @@ std::shared_ptr<render::Mesh> MakeEnemyPart(EnemyPart part) {
 }
 
 std::span<const EnemyPartSlot> EnemyRig() {
-  static constexpr EnemyPartSlot kRig[] = {
-      {"hip", EnemyPart::kHip, "", {0, 0.95f, 0}},
+  static const EnemyPartSlot kRig[] = {
+      {"hip", EnemyPart::kHip, "", {0, 0.86f, 0}},
       {"torso", EnemyPart::kTorso, "hip", {0, 0.1f, 0}},
       {"head", EnemyPart::kHead, "torso", {0, 0.76f, 0}},
-      {"LeftEye", EnemyPart::kEye, "head", {-0.15f, 0.48f, -0.36f}},
-      {"RightEye", EnemyPart::kEye, "head", {0.15f, 0.48f, -0.36f}},
+      {"EyeParent", std::nullopt, "head", {0, 0.48f, -0.36f}},
+      {"LeftEye", EnemyPart::kEye, "EyeParent", {-0.15f, 0, 0}},
+      {"RightEye", EnemyPart::kEye, "EyeParent", {0.15f, 0, 0}},
       {"LeftEyeDot", EnemyPart::kEyeDot, "LeftEye", {0, 0, 0}},
       {"RightEyeDot", EnemyPart::kEyeDot, "RightEye", {0, 0, 0}},
       {"LeftEyeCross", EnemyPart::kEyeCross, "LeftEye", {0, 0, 0}},
@@ -172,7 +173,7 @@ std::span<const EnemyPartSlot> EnemyRig() {
       {"RightArm", EnemyPart::kArm, "torso", {0.42f, 0.62f, 0}},
       {"LeftHand", EnemyPart::kHand, "LeftArm", {0, -0.58f, 0}},
       {"RightHand", EnemyPart::kHand, "RightArm", {0, -0.58f, 0}},
-      {"shield", EnemyPart::kShield, "LeftHand", {-0.05f, 0, -0.14f}},
+      {"shield", EnemyPart::kShield, "LeftHand", {0.12f, 0.15f, -0.4f}},
       {"LeftLeg", EnemyPart::kLeg, "hip", {-0.17f, -0.08f, 0}},
       {"RightLeg", EnemyPart::kLeg, "hip", {0.17f, -0.08f, 0}},
       {"LeftFoot", EnemyPart::kFoot, "LeftLeg", {0, -0.66f, 0}},

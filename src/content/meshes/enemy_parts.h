@@ -3,6 +3,7 @@
 // each one and the death can swap eyes, drop the hat and show the brain.
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -43,17 +44,17 @@ std::string_view EnemyPartName(EnemyPart part);
 /// the body material; eyes, hats, shield and brain carry their own vertex colours.
 std::shared_ptr<render::Mesh> MakeEnemyPart(EnemyPart part);
 
-/// Where a part sits in the rest pose: its object's name, its parent's name (empty for the root) and its
-/// local position under that parent.
+/// Where a part sits in the rest pose: its object's name, its mesh (none for an empty grouping object),
+/// its parent's name (empty for the root) and its local position under that parent.
 struct EnemyPartSlot {
   std::string_view name;
-  EnemyPart part;
+  std::optional<EnemyPart> part;
   std::string_view parent;
   glm::vec3 localPosition;
 };
 
-/// The whole character in the rest pose, parents before children; about 2.3 units tall with its feet on
-/// y = 0 at the root's origin.
+/// The whole character in the rest pose, parents before children, facing -z: about 2.5 units tall
+/// without a hat, its feet on y = 0 of the root object that holds the rig.
 std::span<const EnemyPartSlot> EnemyRig();
 
 }  // namespace lancer::content

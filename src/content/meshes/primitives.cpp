@@ -21,6 +21,14 @@ glm::vec2 SliceDirection(int j, int n) {
   return {std::cos(phi), std::sin(phi)};
 }
 
+// A box's faces: outward normal and two in-face axes with cross(u, w) = normal.
+constexpr std::array<std::array<glm::vec3, 3>, 6> kBoxFaces{{{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
+                                                             {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
+                                                             {{{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}},
+                                                             {{{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}},
+                                                             {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+                                                             {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}}}};
+
 }  // namespace
 
 Profile& Profile::Arc(glm::vec2 center, float radius, float fromDegrees, float toDegrees, int steps) {
@@ -99,14 +107,7 @@ std::shared_ptr<render::Mesh> Lathe(const Profile& profile, int slices) {
 std::shared_ptr<render::Mesh> MakeBox(glm::vec3 size) {
   const glm::vec3 h = size * 0.5f;
   MeshBuilder builder;
-  // Each face: normal and two in-face axes with cross(u, v) = normal.
-  const std::array<std::array<glm::vec3, 3>, 6> faces{{{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
-                                                       {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
-                                                       {{{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}},
-                                                       {{{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}},
-                                                       {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
-                                                       {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}}}};
-  for (const auto& [n, u, w] : faces) {
+  for (const auto& [n, u, w] : kBoxFaces) {
     const glm::vec3 c = n * h;
     const glm::vec3 du = u * h, dw = w * h;
     const std::uint32_t a = builder.AddVertex(c - du - dw, n, {0, 0});
@@ -138,14 +139,8 @@ std::shared_ptr<render::Mesh> MakeRoundedBox(glm::vec3 size, float radius, int s
   };
 
   MeshBuilder builder;
-  const std::array<std::array<glm::vec3, 3>, 6> faces{{{{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
-                                                       {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
-                                                       {{{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}},
-                                                       {{{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}},
-                                                       {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
-                                                       {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}}}};
   const auto extent = [&](glm::vec3 axis) { return std::abs(glm::dot(glm::abs(axis), h)); };
-  for (const auto& [n, u, w] : faces) {
+  for (const auto& [n, u, w] : kBoxFaces) {
     const std::vector<float> us = samples(extent(u));
     const std::vector<float> ws = samples(extent(w));
     const auto base = static_cast<std::uint32_t>(builder.VertexCount());

@@ -12,7 +12,7 @@ void LineRenderer::SetPositionCount(int count) {
   points_.resize(static_cast<std::size_t>(std::max(0, count)), glm::vec3(0));
 }
 
-glm::vec3 LineRenderer::GetPosition(int index) const {
+glm::vec3 LineRenderer::Position(int index) const {
   if (index < 0 || index >= PositionCount()) return glm::vec3(0);
   return points_[static_cast<std::size_t>(index)];
 }

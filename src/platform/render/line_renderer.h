@@ -21,7 +21,7 @@ class LineRenderer final : public Renderer {
   /// New points start at the origin; extra points are dropped. Negative counts are treated as 0.
   void SetPositionCount(int count);
   /// Point `index`; an index out of range reads as the origin.
-  glm::vec3 GetPosition(int index) const;
+  glm::vec3 Position(int index) const;
   /// An index out of range is refused with a warning.
   void SetPosition(int index, glm::vec3 point);
   /// Replaces every point.

@@ -46,9 +46,10 @@ Color Material::BlendedColor() const {
   return glm::mix(color_, blendColor_, t);
 }
 
-TexturePlacement Material::Texture(std::string_view property) const {
+const TexturePlacement& Material::Texture(std::string_view property) const {
+  static const TexturePlacement kNone;
   auto found = textures_.find(property);
-  return found == textures_.end() ? TexturePlacement{} : found->second;
+  return found == textures_.end() ? kNone : found->second;
 }
 
 TexturePlacement& Material::Slot(std::string_view property) {

@@ -73,7 +73,7 @@ class Material {
   Color BlendedColor() const;
 
   /// Texture properties by name ("_MainTex"); an unknown name reads as no texture at offset zero.
-  TexturePlacement Texture(std::string_view property = kMainTex) const;
+  const TexturePlacement& Texture(std::string_view property = kMainTex) const;
   void SetTexture(std::string_view property, std::string texture);
   glm::vec2 TextureOffset(std::string_view property = kMainTex) const { return Texture(property).offset; }
   void SetTextureOffset(std::string_view property, glm::vec2 offset);

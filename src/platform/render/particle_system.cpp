@@ -17,29 +17,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-template <class Key, class Value, class Get>
-Value EvaluateKeys(const std::vector<Key>& keys, float t, Value fallback, Get get) {
-  if (keys.empty()) return fallback;
-  if (t <= keys.front().time) return get(keys.front());
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    if (t <= keys[i].time) {
-      const float span = keys[i].time - keys[i - 1].time;
-      const float f = span > 0 ? (t - keys[i - 1].time) / span : 1.0f;
-      return get(keys[i - 1]) + (get(keys[i]) - get(keys[i - 1])) * f;
-    }
-  }
-  return get(keys.back());
-}
-
 }  // namespace
-
-Color ColorGradient::Evaluate(float t) const {
-  return EvaluateKeys(keys, t, Color(1, 1, 1, 1), [](const Key& key) { return key.color; });
-}
-
-float LifetimeCurve::Evaluate(float t) const {
-  return EvaluateKeys(keys, t, 1.0f, [](const Key& key) { return key.value; });
-}
 
 // ---- Control ----
 
@@ -147,20 +125,17 @@ void ParticleSystem::Age(float seconds) {
   }
 }
 
+std::array<std::vector<float>*, 10> ParticleSystem::FloatArrays() {
+  ParticleBuffer& p = particles_;
+  return {&p.positionX, &p.positionY, &p.positionZ, &p.velocityX, &p.velocityY,
+          &p.velocityZ, &p.age,       &p.lifetime,  &p.startSize, &p.size};
+}
+
 void ParticleSystem::Kill(std::size_t i) {
   ParticleBuffer& p = particles_;
   const std::size_t last = --p.count;
   if (i == last) return;
-  p.positionX[i] = p.positionX[last];
-  p.positionY[i] = p.positionY[last];
-  p.positionZ[i] = p.positionZ[last];
-  p.velocityX[i] = p.velocityX[last];
-  p.velocityY[i] = p.velocityY[last];
-  p.velocityZ[i] = p.velocityZ[last];
-  p.age[i] = p.age[last];
-  p.lifetime[i] = p.lifetime[last];
-  p.startSize[i] = p.startSize[last];
-  p.size[i] = p.size[last];
+  for (std::vector<float>* array : FloatArrays()) (*array)[i] = (*array)[last];
   p.startColor[i] = p.startColor[last];
   p.color[i] = p.color[last];
 }
@@ -238,10 +213,7 @@ void ParticleSystem::EmitBurstsBetween(float from, float to) {
 void ParticleSystem::Reserve(std::size_t capacity) {
   ParticleBuffer& p = particles_;
   if (p.age.size() >= capacity) return;
-  for (auto* array : {&p.positionX, &p.positionY, &p.positionZ, &p.velocityX, &p.velocityY, &p.velocityZ,
-                      &p.age, &p.lifetime, &p.startSize, &p.size}) {
-    array->resize(capacity);
-  }
+  for (std::vector<float>* array : FloatArrays()) array->resize(capacity);
   p.startColor.resize(capacity);
   p.color.resize(capacity);
 }

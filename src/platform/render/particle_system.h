@@ -2,6 +2,7 @@
 // CPU particle effects: the death bursts, fire and electric auras, hit sparks and the level-complete
 // celebration. Particles live in a structure of arrays so one step is a few tight loops.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,28 +32,32 @@ struct MinMaxColor {
   static MinMaxColor Between(Color first, Color second) { return {first, second}; }
 };
 
-/// Piecewise-linear colour over a particle's life (time 0..1). No keys: white; outside the keys the
-/// nearest key holds. Keys must be sorted by time.
-struct ColorGradient {
+/// A piecewise-linear multiplier over a particle's life (time 0..1). Without keys it is 1 (white for
+/// colours); outside the keys the nearest key holds. Keys must be sorted by time.
+template <class T>
+struct LifetimeKeys {
   struct Key {
     float time;
-    Color color;
+    T value;
   };
   std::vector<Key> keys;
 
-  Color Evaluate(float t) const;
+  T Evaluate(float t) const {
+    if (keys.empty()) return T(1);
+    if (t <= keys.front().time) return keys.front().value;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+      if (t <= keys[i].time) {
+        const float span = keys[i].time - keys[i - 1].time;
+        const float f = span > 0 ? (t - keys[i - 1].time) / span : 1.0f;
+        return keys[i - 1].value + (keys[i].value - keys[i - 1].value) * f;
+      }
+    }
+    return keys.back().value;
+  }
 };
 
-/// Piecewise-linear multiplier over a particle's life (time 0..1). No keys: 1. Keys sorted by time.
-struct LifetimeCurve {
-  struct Key {
-    float time;
-    float value;
-  };
-  std::vector<Key> keys;
-
-  float Evaluate(float t) const;
-};
+using ColorGradient = LifetimeKeys<Color>;
+using LifetimeCurve = LifetimeKeys<float>;
 
 /// `count` particles at `time` seconds into each cycle of the effect, repeated `cycles` times
 /// `interval` seconds apart.
@@ -172,6 +177,8 @@ class ParticleSystem final : public engine::Component {
   void RunEmission(float seconds);
   void EmitBurstsBetween(float from, float to);
   void Kill(std::size_t index);
+  /// Every per-particle float array, for the operations that treat them alike.
+  std::array<std::vector<float>*, 10> FloatArrays();
   void Reserve(std::size_t capacity);
   float Uniform();  // [0, 1)
   float Draw(const MinMaxFloat& value) { return value.min + (value.max - value.min) * Uniform(); }
@@ -186,7 +193,7 @@ class ParticleSystem final : public engine::Component {
   float rateCarry_ = 0;
   std::uint32_t seed_ = 0;
   bool seeded_ = false;
-  std::uint64_t rng_ = 0;
+  std::uint64_t rng_ = 0x9E3779B97F4A7C15ull;  // usable before a seed is set
 };
 
 }  // namespace lancer::render

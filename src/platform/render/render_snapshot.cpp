@@ -1,11 +1,13 @@
 #include "platform/render/render_snapshot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -30,7 +32,7 @@ MaterialValues ValuesOf(const std::shared_ptr<Material>& material, RenderMode fa
   values.color = material->BlendedColor();
   values.emission = material->IsKeywordEnabled(Material::kEmissionKeyword);
   values.emissionColor = material->EmissionColor();
-  const TexturePlacement main = material->Texture(Material::kMainTex);
+  const TexturePlacement& main = material->Texture(Material::kMainTex);
   values.mainTextureOffset = main.offset;
   values.mainTextureScale = main.scale;
   values.mode = material->Mode();
@@ -48,6 +50,12 @@ class Builder {
     const engine::Transform& t = camera.GetTransform();
     position_ = t.Position();
     forward_ = t.Forward();
+    toView_ = glm::inverse(t.Rotation());
+    const float tanY = std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+    const float tanX = tanY * camera.Aspect();
+    // Side planes through the eye, normals pointing out of the view volume (camera space, +z forward).
+    sides_ = {glm::normalize(glm::vec3(1, 0, -tanX)), glm::normalize(glm::vec3(-1, 0, -tanX)),
+              glm::normalize(glm::vec3(0, 1, -tanY)), glm::normalize(glm::vec3(0, -1, -tanY))};
   }
 
   void Run() {
@@ -84,6 +92,16 @@ class Builder {
  private:
   float Depth(glm::vec3 world) const { return glm::dot(world - position_, forward_); }
 
+  /// True when a sphere lies wholly outside the view volume, so nothing of it can show.
+  bool OutsideView(glm::vec3 center, float depth, float radius) const {
+    if (depth + radius < out_.camera.nearClip || depth - radius > out_.camera.farClip) return true;
+    const glm::vec3 v = toView_ * (center - position_);
+    for (const glm::vec3& side : sides_) {
+      if (glm::dot(side, v) > radius) return true;
+    }
+    return false;
+  }
+
   void TakeCamera() {
     CameraView& view = out_.camera;
     const Screen& screen = world_.GetSystem<Screen>();
@@ -106,8 +124,7 @@ class Builder {
     const glm::vec3 center = glm::vec3(world * glm::vec4(mesh.bounds.Center(), 1));
     const float radius = 0.5f * glm::length(mesh.bounds.Size()) * MaxScale(world);
     const float depth = Depth(center);
-    // Wholly behind the near plane or beyond the far plane: nothing of it can show.
-    if (depth + radius < out_.camera.nearClip || depth - radius > out_.camera.farClip) return;
+    if (OutsideView(center, depth, radius)) return;
 
     MeshDraw draw;
     draw.world = world;
@@ -205,6 +222,8 @@ class Builder {
   RenderSnapshot& out_;
   glm::vec3 position_;
   glm::vec3 forward_;
+  glm::quat toView_;
+  std::array<glm::vec3, 4> sides_;
   std::vector<glm::vec3> scratch_;
 };
 

@@ -239,11 +239,13 @@ void MaxSdk::LoadAd(MaxAdFormat format, const std::string& adUnitId) {
   StartLoadLocked(adUnitId, unit);
 }
 
-void MaxSdk::StartLoadLocked(const std::string& adUnitId, Unit& unit) {
+void MaxSdk::StartLoadLocked(const std::string& adUnitId, Unit& unit, bool refresh) {
   unit.loading = true;
   ++unit.requests;
   unit.lastResult = "pending";
-  hub_.Record("max", "load", {{"format", FormatName(unit.format)}, {"adUnitId", adUnitId}});
+  nlohmann::json fields = {{"format", FormatName(unit.format)}, {"adUnitId", adUnitId}};
+  if (refresh) fields["refresh"] = true;
+  hub_.Record("max", "load", std::move(fields));
   hub_.After(FormatProfile(unit.format).loadLatencySeconds,
              [this, adUnitId, generation = unit.generation] { ResolveLoad(adUnitId, generation); });
 }
@@ -305,7 +307,7 @@ void MaxSdk::ResolveLoad(const std::string& adUnitId, std::uint64_t generation) 
         std::lock_guard relock(mutex_);
         auto again = units_.find(adUnitId);
         if (again == units_.end() || again->second.generation != generation || again->second.loading) return;
-        StartLoadLocked(adUnitId, again->second);
+        StartLoadLocked(adUnitId, again->second, true);
       });
     }
   }

@@ -194,7 +194,8 @@ class MaxSdk {
   AdInfo Info(const std::string& adUnitId, const Unit& unit) const;
   /// Snapshot of the handlers of `format`; caller holds mutex_.
   std::vector<MaxAdEvents> HandlersLocked(MaxAdFormat format) const;
-  void StartLoadLocked(const std::string& adUnitId, Unit& unit);
+  /// `refresh`: the ad view's own timed reload, which no caller asked for (recorded as such).
+  void StartLoadLocked(const std::string& adUnitId, Unit& unit, bool refresh = false);
   void ResolveLoad(const std::string& adUnitId, std::uint64_t generation);
   void ResolveShow(const std::string& adUnitId, std::uint64_t generation);
   void Finish(const std::string& adUnitId, std::uint64_t generation, bool watched);

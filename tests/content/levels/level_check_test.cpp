@@ -9,9 +9,11 @@
 namespace lancer::content {
 namespace {
 
-// A level around the given entries with a spawn point and a counter that matches one enemy.
+// A level around the given entries with a spawn point standing on a floor (the last entry) and a counter
+// that matches one enemy.
 std::string Level(const std::string& entries, const std::string& root = "\"EnemyCounter\": 1") {
-  return "{" + root + ",\n\"objects\": [\n{\"kind\": \"spawn\", \"x\": 0, \"y\": -7.5},\n" + entries + "]}";
+  return "{" + root + ",\n\"objects\": [\n{\"kind\": \"spawn\", \"x\": 0, \"y\": -7.5},\n" + entries +
+         ",\n{\"kind\": \"wall\", \"x\": 0, \"y\": -9, \"size\": [10, 1]}]}";
 }
 
 std::vector<std::string> Warnings(const std::string& text) {
@@ -54,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                "computer lancers with a duel trigger): the level cannot be won"},
         Warned{"CounterCountsDuelledLancersOnly",
                Level(kEnemy + R"(,
-{"kind": "ai_lancer", "id": "bot", "x": 3, "y": 0},
-{"kind": "duel_trigger", "x": 3, "y": 0, "ai": "bot"},
-{"kind": "ai_lancer", "id": "idle", "x": -3, "y": 0, "AiCanNotMove": true})",
+{"kind": "ai_lancer", "id": "bot", "x": 3, "y": -7.5},
+{"kind": "duel_trigger", "x": 3, "y": -7.5, "ai": "bot"},
+{"kind": "ai_lancer", "id": "idle", "x": -3, "y": -7.5, "AiCanNotMove": true})",
                      "\"EnemyCounter\": 2"),
                "L.json:7:1: warning: entry 4 (ai_lancer \"idle\"): no duel trigger names this computer "
                "lancer, so it "
@@ -105,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
         Warned{"SecondSpawn", Level(kEnemy + ",\n" + R"({"kind": "spawn", "x": 1, "y": -7.5})"),
                "L.json:5:2: warning: entry 2 (spawn), key \"kind\": a level has one spawn; entry 0 (spawn) "
                "is used"},
+        Warned{
+            "SpawnInTheAir", R"({"EnemyCounter": 1, "objects": [
+{"kind": "spawn", "x": 0, "y": -7.3},
+{"kind": "enemy", "x": 0, "y": 5},
+{"kind": "wall", "x": 0, "y": -9, "size": [10, 1]}]})",
+            "L.json:2:27: warning: entry 0 (spawn), key \"y\": neither end touches a wall, mirror or metal "
+            "surface"},
+        Warned{
+            "ComputerLancerStuckByTheOtherEnd",
+            Level(
+                kEnemy + ",\n" +
+                    R"({"kind": "ai_lancer", "id": "bot", "x": 3, "y": -7.5, "currentStuckFace": "TopIsStuck"},
+{"kind": "duel_trigger", "x": 3, "y": -7.5, "ai": "bot"})",
+                "\"EnemyCounter\": 2"),
+            "L.json:5:44: warning: entry 2 (ai_lancer \"bot\"), key \"y\": the top end does not touch a "
+            "wall, "
+            "mirror or metal surface"},
         Warned{"CameraMovedAwayShowsAnotherArea",
                Level(kEnemy + ",\n" + R"({"kind": "camera", "x": 0, "y": -10})",
                      "\"EnemyCounter\": 1, \"isBgScaleChange\": true"),

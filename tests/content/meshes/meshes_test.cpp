@@ -228,5 +228,41 @@ TEST(EnemyMeshes, RigNamesAreUniqueParentsComeFirstAndColouredPartsCarryColours)
   EXPECT_LT(MakeEnemyPart(EnemyPart::kEyeCross)->bounds.min.z, MakeEnemyPart(EnemyPart::kEye)->bounds.min.z);
 }
 
+/// World-space bounds of each rig part in the rest pose, by object name.
+std::map<std::string_view, render::Bounds> RestPose() {
+  std::map<std::string_view, glm::vec3> origin;
+  std::map<std::string_view, render::Bounds> bounds;
+  for (const EnemyPartSlot& slot : EnemyRig()) {
+    origin[slot.name] = (slot.parent.empty() ? glm::vec3(0) : origin.at(slot.parent)) + slot.localPosition;
+    if (!slot.part) continue;
+    const render::Bounds local = MakeEnemyPart(*slot.part)->bounds;
+    bounds[slot.name] = {local.min + origin[slot.name], local.max + origin[slot.name]};
+  }
+  return bounds;
+}
+
+TEST(EnemyMeshes, RestPoseStandsOnTheGroundWithFaceAndHatsInPlace) {
+  const auto pose = RestPose();
+  float lowest = 1e9f, highest = -1e9f;
+  for (const auto& [name, box] : pose) {
+    if (name == "hat" || name == "jingaHat" || name == "JokarHat") continue;
+    lowest = std::min(lowest, box.min.y);
+    highest = std::max(highest, box.max.y);
+  }
+  EXPECT_NEAR(lowest, 0, 0.02f);
+  EXPECT_NEAR(highest, 2.5f, 0.1f);
+  const render::Bounds head = pose.at("head");
+  for (const char* hat : {"hat", "jingaHat", "JokarHat"}) {
+    // Sits on the crown: its brim a little into the head, not floating above it or sunk to the eyes.
+    EXPECT_LE(pose.at(hat).min.y, head.max.y) << hat;
+    EXPECT_GT(pose.at(hat).min.y, head.max.y - 0.15f) << hat;
+  }
+  for (const char* eye : {"LeftEye", "RightEye"}) {
+    EXPECT_LT(pose.at(eye).min.z, head.min.z) << eye << " shows in front of the face";
+  }
+  EXPECT_LT(pose.at("LeftEyeDot").min.z, pose.at("LeftEye").min.z);
+  EXPECT_LT(pose.at("shield").min.z, pose.at("torso").min.z);  // held in front of the body
+}
+
 }  // namespace
 }  // namespace lancer::content

@@ -101,6 +101,7 @@ TEST_F(SnapshotTest, LeavesOutWhatDoesNotShow) {
   AddMesh("disabled", 1, opaque_).SetEnabled(false);
   AddMesh("inactive", 2, opaque_).GetGameObject().SetActive(false);
   AddMesh("behind camera", -30, opaque_);
+  AddMesh("off to the side", 6, opaque_).GetTransform().SetPosition({40, 0, 6});
   AddMesh("no mesh", 3, opaque_).SetMesh(nullptr);
   engine::GameObject& lineObject = world().CreateObject("hidden line");
   auto& line = lineObject.AddComponent<LineRenderer>();
@@ -109,9 +110,35 @@ TEST_F(SnapshotTest, LeavesOutWhatDoesNotShow) {
   engine::GameObject& spriteObject = world().CreateObject("faded crack");
   spriteObject.AddComponent<SpriteRenderer>().SetColor({1, 1, 1, 0});
   AddMesh("shown", 4, opaque_);
+  // Centre just outside the right edge of the view (half width at depth 17 is 17 tan 30° x 9/16 = 5.52),
+  // but its half-unit triangle still reaches in.
+  AddMesh("at the edge", 7, opaque_).GetTransform().SetPosition({5.7f, 0, 7});
+  world().Destroy(AddMesh("destroyed", 5, opaque_).GetGameObject());
+  world_.StepFrames(1);
 
   const RenderSnapshot snapshot = BuildRenderSnapshot(world(), *camera_);
-  EXPECT_EQ(Order(snapshot), std::vector<std::string>{"shown"});
+  EXPECT_EQ(Order(snapshot), (std::vector<std::string>{"shown", "at the edge"}));
+}
+
+TEST_F(SnapshotTest, LocalParticlesRideTheirEmitterAndWorldParticlesStayBehind) {
+  const auto addEffect = [this](const char* name, SimulationSpace space) -> ParticleSystem& {
+    auto& fx = world().CreateObject(name).AddComponent<ParticleSystem>();
+    fx.Settings().rateOverTime = 0;
+    fx.Settings().shape = ParticleShape::kPoint;
+    fx.Settings().startSpeed = MinMaxFloat::Constant(0);
+    fx.Settings().simulationSpace = space;
+    fx.Emit(1);
+    return fx;
+  };
+  ParticleSystem& local = addEffect("local", SimulationSpace::kLocal);
+  ParticleSystem& stay = addEffect("world", SimulationSpace::kWorld);
+  local.GetTransform().SetPosition({2, 0, 0});
+  stay.GetTransform().SetPosition({2, 0, 0});
+
+  const RenderSnapshot snapshot = BuildRenderSnapshot(world(), *camera_);
+  ASSERT_EQ(snapshot.particleSystems.size(), 2u);
+  EXPECT_EQ(snapshot.particles[snapshot.particleSystems[0].firstParticle].position, glm::vec3(2, 0, 0));
+  EXPECT_EQ(snapshot.particles[snapshot.particleSystems[1].firstParticle].position, glm::vec3(0, 0, 0));
 }
 
 TEST_F(SnapshotTest, CarriesMaterialValuesBlendWeightsAndParticles) {

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "levels_command.h"
+#include "support/temp_dir.h"
+
+namespace lancer::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelsCommand : public ::testing::Test {
+ protected:
+  // Parses a command line as `lancer` would and runs it.
+  int Run(std::vector<std::string> args) {
+    CLI::App app;
+    LevelsRequest request;
+    CLI::App& levels = AddLevelsCommand(app, request);
+    std::reverse(args.begin(), args.end());
+    app.parse(args);
+    out_.str("");
+    err_.str("");
+    return RunLevels(levels, request, out_, err_);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_.Path() / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  testing::TempDir dir_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+constexpr const char* kClean = R"({"EnemyCounter": 1, "objects": [
+  {"kind": "spawn", "x": 0, "y": -7.5}, {"kind": "enemy", "x": 0, "y": 5},
+  {"kind": "wall", "x": 0, "y": -9, "size": [10, 1]}]})";
+constexpr const char* kWarned = R"({"EnemyCounter": 2, "objects": [
+  {"kind": "spawn", "x": 0, "y": -7.5}, {"kind": "enemy", "x": 0, "y": 5},
+  {"kind": "wall", "x": 0, "y": -9, "size": [10, 1]}]})";
+
+TEST_F(LevelsCommand, CheckExitsByTheWorstFile) {
+  const std::string clean = Write("Level_0.json", kClean);
+  const std::string warned = Write("Level_1.json", kWarned);
+  const std::string broken = Write("Level_2.json", "{\"EnemyCounter\": 1,");
+  EXPECT_EQ(Run({"levels", "check", clean}), 0);
+  EXPECT_EQ(out_.str(), clean + ": clean\n");
+  EXPECT_EQ(Run({"levels", "check", clean, warned}), 1);
+  EXPECT_NE(out_.str().find(warned + ":1:2: warning: key \"EnemyCounter\": EnemyCounter is 2 but 1 deaths"),
+            std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find(warned + ": problems (0 errors, 1 warning)"), std::string::npos);
+  EXPECT_EQ(Run({"levels", "check", broken, warned}), 2);
+  EXPECT_EQ(Run({"levels", "check", (dir_.Path() / "absent.json").string()}), 2);
+}
+
+TEST_F(LevelsCommand, CheckOfAFolderCoversItsLevelFilesInOrderAsJson) {
+  Write("Level_1.json", kWarned);
+  Write("Level_0.json", kClean);
+  Write("readme.txt", "not a level");
+  EXPECT_EQ(Run({"levels", "check", "--json", dir_.Path().string()}), 1);
+  const nlohmann::json report = nlohmann::json::parse(out_.str());
+  EXPECT_EQ(report["status"], "problems");
+  ASSERT_EQ(report["files"].size(), 2u);
+  EXPECT_EQ(fs::path(report["files"][0]["file"].get<std::string>()).filename(), "Level_0.json");
+  EXPECT_EQ(report["files"][0]["status"], "clean");
+  const nlohmann::json& issue = report["files"][1]["issues"][0];
+  EXPECT_EQ(issue["severity"], "warning");
+  EXPECT_EQ(issue["key"], "EnemyCounter");
+  EXPECT_EQ(issue["line"], 1);
+  EXPECT_EQ(issue["column"], 2);
+}
+
+TEST_F(LevelsCommand, CheckOfAFolderWarnsOfLevelsTheGameWouldNotFind) {
+  Write("Level_0.json", kClean);
+  Write("Level_2.json", kClean);  // Level_1 is missing
+  EXPECT_EQ(Run({"levels", "check", dir_.Path().string()}), 1);
+  EXPECT_NE(
+      out_.str().find("Level_2.json: warning: level 1 of its folder, but not named Level_1.json, so the game "
+                      "does not find it"),
+      std::string::npos)
+      << out_.str();
+  EXPECT_EQ(Run({"levels", "check", (dir_.Path() / "Level_2.json").string()}), 0);  // alone it is fine
+}
+
+TEST_F(LevelsCommand, CheckWithoutFilesChecksTheShippedLevels) {
+  const fs::path before = fs::current_path();
+  fs::current_path(LANCER_SOURCE_DIR);
+  const int status = Run({"levels", "check"});
+  fs::current_path(before);
+  EXPECT_EQ(status, 0) << out_.str();
+  EXPECT_NE(out_.str().find("assets/levels/Level_0.json: clean"), std::string::npos) << out_.str();
+}
+
+TEST_F(LevelsCommand, RenumberPrintsItsRenamesAndTheEditorMessage) {
+  Write("Level_0.json", kClean);
+  Write("Level_4.json", kClean);
+  EXPECT_EQ(Run({"levels", "renumber", dir_.Path().string()}), 0);
+  EXPECT_EQ(out_.str(), "Level_4.json -> Level_1.json\n✅ Levels renamed successfully in Editor!\n");
+  EXPECT_TRUE(fs::exists(dir_.Path() / "Level_1.json"));
+
+  fs::create_directory(dir_.Path() / "Level_2.json");
+  Write("Level_7.json", kClean);
+  EXPECT_EQ(Run({"levels", "renumber", dir_.Path().string()}), 1);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_NE(err_.str().find("nothing renamed"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_.Path() / "Level_7.json"));
+}
+
+TEST(LevelsKinds, TheFormatDocumentListsTheKindsTableAsItIs) {
+  std::ifstream in(fs::path(LANCER_SOURCE_DIR) / "docs" / "level-format.md");
+  const std::string document(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(document.find(KindsMarkdown()), std::string::npos)
+      << "docs/level-format.md is out of date: paste the output of `lancer levels kinds` into its Kinds "
+         "section";
+}
+
+}  // namespace
+}  // namespace lancer::cli

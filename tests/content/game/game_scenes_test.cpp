@@ -1,0 +1,114 @@
+// The app's two scenes over the shipped levels: the splash hands over to the gameplay scene, which
+// loads the stored level with its walls, theme and flow.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ads/framework_world.h"
+#include "content/game_scenes.h"
+#include "game_core/data_manager.h"
+#include "game_core/game_manager.h"
+#include "game_core/level_data.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/render/text.h"
+#include "presentation/ui_manager.h"
+#include "support/temp_dir.h"
+
+namespace lancer::content {
+namespace {
+
+// A level of walls only: a box with the spawn point on its floor.
+constexpr const char* kWallLevel = R"({
+  "EnemyCounter": 1,
+  "bgChange": "Blue",
+  "isTutorial": true,
+  "objects": [
+    {"kind": "spawn", "x": 0, "y": -7.5},
+    {"kind": "tutorial", "x": 0, "y": -3},
+    {"kind": "wall", "x": 0, "y": -9, "size": [10, 1]},
+    {"kind": "wall", "x": 0, "y": 10, "size": [10, 1]},
+    {"kind": "mirror", "x": -5.5, "y": 0.5, "size": [1, 20]},
+    {"kind": "metal", "x": 5.5, "y": 0.5, "size": [1, 20]}
+  ]
+})";
+
+void WriteLevels(const std::filesystem::path& folder, int count) {
+  for (int level = 0; level < count; ++level)
+    std::ofstream(folder / ("Level_" + std::to_string(level) + ".json")) << kWallLevel;
+}
+
+constexpr const char* kProfile = R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
+
+// The shipped app, started by loading the splash as the app does.
+class App {
+ public:
+  explicit App(const std::filesystem::path& levels = {}) {
+    engine::World& world = run_.World();
+    GameSceneOptions options;
+    options.levelsFolder = levels;
+    RegisterGameScenes(world, options);
+    world.LoadScene(kSplashScene);
+  }
+  engine::World& World() { return run_.World(); }
+  testing::FrameworkWorld& Run() { return run_; }
+  game_core::GameManager* Game() { return game_core::GameManager::Instance.Get(); }
+
+ private:
+  testing::FrameworkWorld run_{kProfile};
+};
+
+TEST(GameScenes, TheSplashLoadsTheGameplaySceneWithTheFirstLevel) {
+  testing::TempDir levels;
+  WriteLevels(levels.Path(), 3);
+  App app(levels.Path());
+  app.Run().Run(1.0);
+  EXPECT_EQ(app.World().ActiveSceneName(), kSplashScene);
+  app.Run().Run(1.0);
+  ASSERT_EQ(app.World().ActiveSceneName(), kGameplayScene);
+  ASSERT_TRUE(app.Game());
+  ASSERT_TRUE(app.Game()->CurrentLevel.Get()) << "no level was loaded";
+  EXPECT_EQ(app.Game()->CurrentLevelNo(), 0);
+  EXPECT_EQ(app.Game()->totalLevels, 3);
+  EXPECT_EQ(app.World().Find("LevelText")->GetComponent<render::Text>()->text, "LVL 1");
+  // The first level teaches: the overlay shows and the lancer stands on the spawn point.
+  EXPECT_TRUE(presentation::UIManager::Instance->turorialOn);
+  EXPECT_TRUE(app.World().Find("PlayerArrow"));
+  int walls = 0;
+  for (engine::GameObject* object : app.World().Objects()) walls += object->GetComponent<physics::BoxCollider>() != nullptr;
+  EXPECT_GE(walls, 4);
+}
+
+TEST(GameScenes, EveryShippedLevelLoadsWithoutAnError) {
+  App app;
+  app.Run().Run(2.0);
+  ASSERT_TRUE(app.Game());
+  const int total = app.Game()->totalLevels;
+  for (int level = 0; level < total; ++level) {
+    game_core::DataManager::Instance->CurrentLevelNoGetSet(level);
+    app.World().LoadScene(kGameplayScene);
+    app.Run().Run(0.2);
+    ASSERT_TRUE(app.Game()->CurrentLevel.Get()) << "level " << level;
+    EXPECT_EQ(app.Game()->CurrentLevelNo(), level);
+  }
+  EXPECT_FALSE(app.Run().Log().Contains(log::Level::kError, "Level Prefab not found"));
+}
+
+TEST(GameScenes, ABrokenLevelFileFallsBackToTheFirstLevel) {
+  testing::TempDir levels;
+  WriteLevels(levels.Path(), 2);
+  { std::ofstream(levels.Path() / "Level_1.json") << R"({"EnemyCounter": 1, "objects": [{"kind": "wal"}]})"; }
+  App app(levels.Path());
+  app.Run().Run(0.5);
+  game_core::DataManager::Instance->CurrentLevelNoGetSet(1);
+  app.Run().Run(1.6);
+  ASSERT_TRUE(app.Game() && app.Game()->CurrentLevel.Get());
+  EXPECT_EQ(app.Game()->CurrentLevelNo(), 0);
+  EXPECT_TRUE(app.Run().Log().Contains(log::Level::kError, "Level Prefab not found in Resources/Levels!"));
+  EXPECT_TRUE(app.Run().Log().Contains(log::Level::kError, "wal"));
+}
+
+}  // namespace
+}  // namespace lancer::content
