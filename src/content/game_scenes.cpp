@@ -242,6 +242,7 @@ void BuildGameplay(World& world, const GameRun& run) {
                                            lancerTemplate.build(root);
                                            root.SetActive(false);
                                          }});
+  lancer.SetName("PlayerArrow");
   Ref<lancers::PlayerArrowController> lancerRef(lancer.GetComponent<lancers::PlayerArrowController>());
 
   // ---- The user interface ----

@@ -71,7 +71,7 @@ TEST_P(AimKinds, LinesHoldThePathAndTheVisibleOneIsColouredByTheEnemiesOnIt) {
   const render::Color hidden = c.computer ? render::Color{1, 0, 0, 0} : render::Color{0, 1, 0, 0};
   EXPECT_EQ(Colour(lancer.aimLine), c.pathHidden ? hidden : authored);
   EXPECT_EQ(static_cast<bool>(lancer.aimHit.collider), c.layout != Layout::kNothing);
-  EXPECT_EQ(lancer.aimLine->GetPosition(0), lancer.GetTransform().Position());
+  EXPECT_EQ(lancer.aimLine->Position(0), lancer.GetTransform().Position());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,10 +102,10 @@ TEST(Aim, MetalThenMirrorEndsOnThePivotAndMarksTheFirstBounce) {
   Trace(lancer);
   ASSERT_TRUE(lancer.secondTargetPoint.has_value());
   EXPECT_EQ(*lancer.secondTargetPoint, lancer.pivotforPlayer->Position());
-  EXPECT_EQ(lancer.aimLine->GetPosition(3), lancer.pivotforPlayer->Position());
+  EXPECT_EQ(lancer.aimLine->Position(3), lancer.pivotforPlayer->Position());
   // The marker sits just past the first bounce, its up axis along the reflected (+y) ray.
   EXPECT_NEAR(lancer.mirrorPoint->Up().y, 1, 1e-4f);
-  EXPECT_NEAR(lancer.mirrorPoint->Position().y - lancer.aimLine->GetPosition(1).y, 0.01f, 1e-4f);
+  EXPECT_NEAR(lancer.mirrorPoint->Position().y - lancer.aimLine->Position(1).y, 0.01f, 1e-4f);
 }
 
 TEST(Aim, AMetalAimKeepsThePathHiddenUntilAnotherMetalAim) {

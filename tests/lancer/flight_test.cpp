@@ -51,7 +51,7 @@ TEST(Flight, ABouncedPathFliesEveryLegAndCracksOnlyOffMirrors) {
   scene.Wall({-5, 5, kPlaneZ}, {0.5f, 4, 20});
   Aim(scene, lancer);
   ASSERT_EQ(lancer.aimLine->PositionCount(), 4);
-  const glm::vec3 end = lancer.aimLine->GetPosition(3);
+  const glm::vec3 end = lancer.aimLine->Position(3);
   lancer.LaunchTo(lancer.aimHit.point);
 
   scene.run.StepSeconds(0.32);  // first leg done: on the mirror, no crack, the pause running
