@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "content/game_assets.h"
+#include "content/lancer_kind.h"
 #include "content/level_library.h"
 #include "content/meshes/primitives.h"
 #include "content/meshes/spear.h"
 #include "content/structure_kinds.h"
 #include "game_core/data_manager.h"
 #include "game_core/game_manager.h"
+#include "lancer/player_arrow_controller.h"
 #include "level_objects/crack_controller.h"
 #include "level_objects/crack_pooler.h"
 #include "platform/audio/audio_mixer.h"
@@ -80,7 +82,8 @@ GameObject& UiObject(World& world, const std::string& name, GameObject& parent, 
   return object;
 }
 
-render::Image& Panel(World& world, const std::string& name, GameObject& parent, const Box& box, Color colour) {
+render::Image& Panel(World& world, const std::string& name, GameObject& parent, const Box& box,
+                     Color colour) {
   GameObject& object = UiObject(world, name, parent, box);
   auto& image = object.AddComponent<render::Image>();
   image.color = colour;
@@ -141,10 +144,11 @@ void BuildSplash(World& world, const GameRun& run, const ads::MonetizationOption
   Panel(world, "Backdrop", canvas, kFullScreen, {0.93f, 0.94f, 0.96f, 1});
   Label(world, "Title", canvas, {{0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {900, 220}}, "LANCER", 170,
         {0.16f, 0.42f, 0.86f, 1});
-  Label(world, "Tagline", canvas, {{0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {900, 80}}, "aim · bounce · skewer", 54,
-        {0.35f, 0.4f, 0.5f, 1});
+  Label(world, "Tagline", canvas, {{0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {900, 80}}, "aim · bounce · skewer",
+        54, {0.35f, 0.4f, 0.5f, 1});
   Panel(world, "Bar Track", canvas, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {760, 36}}, {0.8f, 0.83f, 0.88f, 1});
-  render::Image& bar = Panel(world, "Loading Bar", canvas, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {760, 36}}, kPanelBlue);
+  render::Image& bar =
+      Panel(world, "Loading Bar", canvas, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {760, 36}}, kPanelBlue);
   bar.fillMethod = render::FillMethod::kHorizontal;
   bar.fillAmount(0);
   render::Text& percent =
@@ -232,27 +236,29 @@ void BuildGameplay(World& world, const GameRun& run) {
   effects.AddComponent<presentation::CameraZoomAndFocusByPosition>().mainCamera = Ref<render::Camera>(camera);
 
   // The player's lancer: placed and activated by the game manager on the level's spawn point.
-  GameObject& lancer = world.CreateObject("PlayerArrow");
-  lancer.SetTag("Player");
-  lancer.SetLayer(GameLayer(layers::kPlayer));
-  GameObject& spear = world.CreateObject("Spear", &lancer.GetTransform());
-  spear.AddComponent<render::MeshRenderer>(MakeSpear(), render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
-  lancer.SetActive(false);
+  // Built inactive, so that its set-up runs on the spawn point when the game manager activates it.
+  const engine::Template lancerTemplate = LancerTemplate(run.assets);
+  GameObject& lancer =
+      world.Instantiate(engine::Template{lancerTemplate.name, [lancerTemplate](GameObject& root) {
+                                           lancerTemplate.build(root);
+                                           root.SetActive(false);
+                                         }});
+  lancer.SetName("PlayerArrow");
+  Ref<lancers::PlayerArrowController> lancerRef(lancer.GetComponent<lancers::PlayerArrowController>());
 
   // ---- The user interface ----
   GameObject& canvas = MakeCanvas(world, "Game Canvas", 0);
   render::Image& touchSurface = Panel(world, "TapControllerButton", canvas, kFullScreen, {0, 0, 0, 0});
   auto& touchArea = touchSurface.GetGameObject().AddComponent<ui::TouchArea>();
-  render::Text& levelText =
-      Label(world, "LevelText", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {600, 110}}, "LVL", 84, {0.2f, 0.24f, 0.32f, 1});
+  render::Text& levelText = Label(world, "LevelText", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {600, 110}},
+                                  "LVL", 84, {0.2f, 0.24f, 0.32f, 1});
 
   GameObject& tutorial = UiObject(world, "Tutorail", canvas, {{0, 0}, {1, 0.3f}, {0, 0}, {0, 0}});
   Label(world, "Tutorial Text", tutorial, {{0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {1000, 200}},
         "Drag to aim  ·  release to launch", 56, {0.2f, 0.24f, 0.32f, 1});
   tutorial.SetActive(false);
-  // The hint: two see-through lancers swinging up from the first level's spawn point.
-  GameObject& lancerHint = world.CreateObject("Lancer_Tutorial");
-  lancerHint.GetTransform().SetPosition({-1.5f, -6.5f, -4.17f});
+  // The hint: two see-through lancers swinging away from the player's, wherever it is placed.
+  GameObject& lancerHint = world.CreateObject("Lancer_Tutorial", &lancer.GetTransform());
   for (int ghost = 0; ghost < 2; ++ghost) {
     GameObject& shadow = world.CreateObject("Hint " + std::to_string(ghost), &lancerHint.GetTransform());
     shadow.GetTransform().SetLocalRotation(engine::Euler(0, 0, ghost == 0 ? -28.0f : -52.0f));
@@ -261,116 +267,138 @@ void BuildGameplay(World& world, const GameRun& run) {
   lancerHint.SetActive(false);
 
   GameObject& failScreen = Panel(world, "GameFailScreen", canvas, kFullScreen, kDim).GetGameObject();
-  Label(world, "Fail Text", failScreen, {{0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {1000, 200}}, "LEVEL FAILED", 120,
-        {1, 0.42f, 0.38f, 1});
+  Label(world, "Fail Text", failScreen, {{0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {1000, 200}}, "LEVEL FAILED",
+        120, {1, 0.42f, 0.38f, 1});
   failScreen.SetActive(false);
 
-  GameObject& loadingScreen = Panel(world, "LoadingScreen", canvas, kFullScreen, {0.93f, 0.94f, 0.96f, 1}).GetGameObject();
-  Label(world, "Loading Title", loadingScreen, {{0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {900, 160}}, "LOADING", 110,
-        {0.16f, 0.42f, 0.86f, 1});
-  Panel(world, "Loading Track", loadingScreen, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {760, 36}}, {0.8f, 0.83f, 0.88f, 1});
+  GameObject& loadingScreen =
+      Panel(world, "LoadingScreen", canvas, kFullScreen, {0.93f, 0.94f, 0.96f, 1}).GetGameObject();
+  Label(world, "Loading Title", loadingScreen, {{0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {900, 160}}, "LOADING",
+        110, {0.16f, 0.42f, 0.86f, 1});
+  Panel(world, "Loading Track", loadingScreen, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {760, 36}},
+        {0.8f, 0.83f, 0.88f, 1});
   render::Image& loadingBar =
       Panel(world, "Loading Bar", loadingScreen, {{0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {760, 36}}, kPanelBlue);
-  render::Text& loadingText = Label(world, "Loading Text", loadingScreen, {{0.5f, 0.16f}, {0.5f, 0.16f}, {0, 0}, {400, 60}},
-                                    "0%", 44, {0.35f, 0.4f, 0.5f, 1});
+  render::Text& loadingText =
+      Label(world, "Loading Text", loadingScreen, {{0.5f, 0.16f}, {0.5f, 0.16f}, {0, 0}, {400, 60}}, "0%", 44,
+            {0.35f, 0.4f, 0.5f, 1});
   loadingScreen.SetActive(false);
 
   GameObject& settingPanel = Panel(world, "SettingPanel", canvas, kFullScreen, kDim).GetGameObject();
-  Label(world, "Settings Title", settingPanel, {{0.5f, 0.72f}, {0.5f, 0.72f}, {0, 0}, {900, 140}}, "SETTINGS", 100);
+  Label(world, "Settings Title", settingPanel, {{0.5f, 0.72f}, {0.5f, 0.72f}, {0, 0}, {900, 140}}, "SETTINGS",
+        100);
   settingPanel.SetActive(false);
 
   // ---- The scene's controllers, wired before they wake ----
-  world.Instantiate(engine::Template{"GameController", [&](GameObject& object) {
-    auto& sound = object.AddComponent<presentation::SoundManager>();
-    sound.sounds = run.mixer->FindGroup("Sounds");
-    sound.music = run.mixer->FindGroup("Music");
-    const GameSounds& clips = assets.sounds;
-    sound.ClickSound = clips.ClickSound;
-    sound.KillSound = clips.KillSound;
-    sound.KillFireSound = clips.KillFireSound;
-    sound.KillByFireSound = clips.KillByFireSound;
-    sound.KillLightiningSound = clips.KillLightiningSound;
-    sound.KillByLightiningSound = clips.KillByLightiningSound;
-    sound.MattleSound = clips.MattleSound;
-    sound.WallHitSound = clips.WallHitSound;
-    sound.MirrorSound = clips.MirrorSound;
-    sound.ElasticSound = clips.ElasticSound;
-    sound.MirrorBreakSound = clips.MirrorBreakSound;
-    sound.MultiPickSound = clips.MultiPickSound;
-    sound.EnemyScareSound = clips.EnemyScareSound;
-    sound.PlayerDeadSound = clips.PlayerDeadSound;
-    sound.AIDeadSound = clips.AIDeadSound;
-    sound.FailedSound = clips.FailedSound;
-    sound.SuccessSound = clips.SuccessSound;
-    sound.MenuMusic = clips.MenuMusic;
-    sound.SettingPanel = Ref<GameObject>(settingPanel);
-    render::Image& soundButton = Panel(world, "Sound Button", settingPanel, {{0.5f, 0.55f}, {0.5f, 0.55f}, {-170, 0}, {240, 240}}, kPanelBlue);
-    Label(world, "Sound Label", soundButton.GetGameObject(), kFullScreen, "SOUND", 46);
-    GameObject& soundOff = Panel(world, "SoundOffHover", soundButton.GetGameObject(), kFullScreen, {0, 0, 0, 0.55f}).GetGameObject();
-    soundOff.SetActive(false);
-    sound.SoundOffHover = Ref<GameObject>(soundOff);
-    render::Image& vibrateButton = Panel(world, "Vibrate Button", settingPanel, {{0.5f, 0.55f}, {0.5f, 0.55f}, {170, 0}, {240, 240}}, kPanelBlue);
-    Label(world, "Vibrate Label", vibrateButton.GetGameObject(), kFullScreen, "VIBRATE", 42);
-    GameObject& vibrateOff = Panel(world, "VibrateOffHover", vibrateButton.GetGameObject(), kFullScreen, {0, 0, 0, 0.55f}).GetGameObject();
-    vibrateOff.SetActive(false);
-    sound.VibrateOffHover = Ref<GameObject>(vibrateOff);
-    Ref<presentation::SoundManager> soundRef(sound);
-    auto& soundToggle = soundButton.GetGameObject().AddComponent<ui::Button>();
-    soundToggle.onClick.Subscribe([soundRef, soundOff = Ref<GameObject>(soundOff)] {
-      if (!soundRef.Get() || !soundOff.Get()) return;
-      soundOff->ActiveSelf() ? soundRef->SoundON() : soundRef->SoundOFF();
-    });
-    auto& vibrateToggle = vibrateButton.GetGameObject().AddComponent<ui::Button>();
-    vibrateToggle.onClick.Subscribe([soundRef, vibrateOff = Ref<GameObject>(vibrateOff)] {
-      if (!soundRef.Get() || !vibrateOff.Get()) return;
-      vibrateOff->ActiveSelf() ? soundRef->VibrateOn() : soundRef->VibrateOff();
-    });
-    RoundButton(world, "Settings Back", settingPanel, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {420, 140}}, "BACK", kPanelBlue,
-                [soundRef] { if (soundRef.Get()) soundRef->SettingsBack(); });
-    RoundButton(world, "SettingsBtn", canvas, {{1, 1}, {1, 1}, {-110, -120}, {140, 140}}, "II", kPanelBlue,
-                [soundRef] { if (soundRef.Get()) soundRef->SettingsBtn(); });
+  world.Instantiate(engine::Template{
+      "GameController", [&](GameObject& object) {
+        auto& sound = object.AddComponent<presentation::SoundManager>();
+        sound.sounds = run.mixer->FindGroup("Sounds");
+        sound.music = run.mixer->FindGroup("Music");
+        const GameSounds& clips = assets.sounds;
+        sound.ClickSound = clips.ClickSound;
+        sound.KillSound = clips.KillSound;
+        sound.KillFireSound = clips.KillFireSound;
+        sound.KillByFireSound = clips.KillByFireSound;
+        sound.KillLightiningSound = clips.KillLightiningSound;
+        sound.KillByLightiningSound = clips.KillByLightiningSound;
+        sound.MattleSound = clips.MattleSound;
+        sound.WallHitSound = clips.WallHitSound;
+        sound.MirrorSound = clips.MirrorSound;
+        sound.ElasticSound = clips.ElasticSound;
+        sound.MirrorBreakSound = clips.MirrorBreakSound;
+        sound.MultiPickSound = clips.MultiPickSound;
+        sound.EnemyScareSound = clips.EnemyScareSound;
+        sound.PlayerDeadSound = clips.PlayerDeadSound;
+        sound.AIDeadSound = clips.AIDeadSound;
+        sound.FailedSound = clips.FailedSound;
+        sound.SuccessSound = clips.SuccessSound;
+        sound.MenuMusic = clips.MenuMusic;
+        sound.SettingPanel = Ref<GameObject>(settingPanel);
+        render::Image& soundButton = Panel(world, "Sound Button", settingPanel,
+                                           {{0.5f, 0.55f}, {0.5f, 0.55f}, {-170, 0}, {240, 240}}, kPanelBlue);
+        Label(world, "Sound Label", soundButton.GetGameObject(), kFullScreen, "SOUND", 46);
+        GameObject& soundOff =
+            Panel(world, "SoundOffHover", soundButton.GetGameObject(), kFullScreen, {0, 0, 0, 0.55f})
+                .GetGameObject();
+        soundOff.SetActive(false);
+        sound.SoundOffHover = Ref<GameObject>(soundOff);
+        render::Image& vibrateButton =
+            Panel(world, "Vibrate Button", settingPanel, {{0.5f, 0.55f}, {0.5f, 0.55f}, {170, 0}, {240, 240}},
+                  kPanelBlue);
+        Label(world, "Vibrate Label", vibrateButton.GetGameObject(), kFullScreen, "VIBRATE", 42);
+        GameObject& vibrateOff =
+            Panel(world, "VibrateOffHover", vibrateButton.GetGameObject(), kFullScreen, {0, 0, 0, 0.55f})
+                .GetGameObject();
+        vibrateOff.SetActive(false);
+        sound.VibrateOffHover = Ref<GameObject>(vibrateOff);
+        Ref<presentation::SoundManager> soundRef(sound);
+        auto& soundToggle = soundButton.GetGameObject().AddComponent<ui::Button>();
+        soundToggle.onClick.Subscribe([soundRef, soundOff = Ref<GameObject>(soundOff)] {
+          if (!soundRef.Get() || !soundOff.Get()) return;
+          soundOff->ActiveSelf() ? soundRef->SoundON() : soundRef->SoundOFF();
+        });
+        auto& vibrateToggle = vibrateButton.GetGameObject().AddComponent<ui::Button>();
+        vibrateToggle.onClick.Subscribe([soundRef, vibrateOff = Ref<GameObject>(vibrateOff)] {
+          if (!soundRef.Get() || !vibrateOff.Get()) return;
+          vibrateOff->ActiveSelf() ? soundRef->VibrateOn() : soundRef->VibrateOff();
+        });
+        RoundButton(world, "Settings Back", settingPanel, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {420, 140}},
+                    "BACK", kPanelBlue, [soundRef] {
+                      if (soundRef.Get()) soundRef->SettingsBack();
+                    });
+        RoundButton(world, "SettingsBtn", canvas, {{1, 1}, {1, 1}, {-110, -120}, {140, 140}}, "II",
+                    kPanelBlue, [soundRef] {
+                      if (soundRef.Get()) soundRef->SettingsBtn();
+                    });
 
-    auto& loading = object.AddComponent<presentation::LoadingScreenManager>();
-    loading.loadingScreen = Ref<GameObject>(loadingScreen);
-    loading.loadingBar = Ref<render::Image>(loadingBar);
-    loading.loadingText = Ref<render::Text>(loadingText);
+        auto& loading = object.AddComponent<presentation::LoadingScreenManager>();
+        loading.loadingScreen = Ref<GameObject>(loadingScreen);
+        loading.loadingBar = Ref<render::Image>(loadingBar);
+        loading.loadingText = Ref<render::Text>(loadingText);
 
-    auto& game = object.AddComponent<game_core::GameManager>();
-    game.totalLevels = run.levels->Count();
-    game.levelSource = LevelLibrary::SourceOf(run.levels);
-    game.playerArrow = Ref<engine::Transform>(lancer.GetTransform());
-    game.cam = Ref<engine::Transform>(camera.GetTransform());
-    game.tapControlerButton = Ref<GameObject>(touchSurface.GetGameObject());
-    game.AllBg = backdrops;
-    game.envBg = Ref<engine::Transform>(backdrops[0]->GetTransform());
-    game.SlabMaterial = assets.slab;
-    game.PowersCubeMaterial = assets.powersCube;
-    game.TutorialLancerMaterials = {assets.tutorialLancer[0], assets.tutorialLancer[1]};
-    Ref<game_core::GameManager> gameRef(game);
-    touchArea.onPointerDown.Subscribe([gameRef](const input::PointerEvent&) {
-      if (gameRef.Get()) gameRef->OnPointerDownEvent();
-    });
-    touchArea.onPointerUp.Subscribe([gameRef](const input::PointerEvent&) {
-      if (gameRef.Get()) gameRef->OnPointerUpEvent();
-    });
+        auto& game = object.AddComponent<game_core::GameManager>();
+        game.totalLevels = run.levels->Count();
+        game.levelSource = LevelLibrary::SourceOf(run.levels);
+        game.playerArrow = Ref<engine::Transform>(lancer.GetTransform());
+        game.playerTemplate = LancerTemplate(run.assets, {.isCloneObj = true});
+        game.markLancerTutorial = [lancerRef] {
+          if (lancerRef) lancerRef->isLevelTutorail = true;
+        };
+        game.cam = Ref<engine::Transform>(camera.GetTransform());
+        game.tapControlerButton = Ref<GameObject>(touchSurface.GetGameObject());
+        game.AllBg = backdrops;
+        game.envBg = Ref<engine::Transform>(backdrops[0]->GetTransform());
+        game.SlabMaterial = assets.slab;
+        game.PowersCubeMaterial = assets.powersCube;
+        game.TutorialLancerMaterials = {assets.tutorialLancer[0], assets.tutorialLancer[1]};
+        Ref<game_core::GameManager> gameRef(game);
+        touchArea.onPointerDown.Subscribe([gameRef](const input::PointerEvent&) {
+          if (gameRef.Get()) gameRef->OnPointerDownEvent();
+        });
+        touchArea.onPointerUp.Subscribe([gameRef](const input::PointerEvent&) {
+          if (gameRef.Get()) gameRef->OnPointerUpEvent();
+        });
 
-    auto& ui = object.AddComponent<presentation::UIManager>();
-    game._UiManager = Ref<presentation::UIManager>(ui);
-    ui.GameMangerScript = gameRef;
-    ui.GameFailScreen = Ref<GameObject>(failScreen);
-    ui._LoadingScreenManager = Ref<presentation::LoadingScreenManager>(loading);
-    ui.LevelText = Ref<render::Text>(levelText);
-    ui.Tutorail = Ref<GameObject>(tutorial);
-    ui.Lancer_Tutorial = Ref<GameObject>(lancerHint);
-    ui.CompleteParticle = Ref<GameObject>(celebration);
-    ui._SlowMoEffect = Ref<presentation::SlowMoEffect>(slowMo);
-    ui._CameraZoomAndFocus = Ref<presentation::CameraZoomAndFocus>(zoom);
-    Ref<presentation::UIManager> uiRef(ui);
-    ui::Button& restart = RoundButton(world, "RestartBtn", canvas, {{0, 1}, {0, 1}, {130, -120}, {200, 140}}, "RETRY",
-                                      kPanelBlue, [uiRef] { if (uiRef.Get()) uiRef->Restart(); });
-    restart.interactable = false;
-    ui.RestartBtn = Ref<ui::Button>(restart);
-  }});
+        auto& ui = object.AddComponent<presentation::UIManager>();
+        game._UiManager = Ref<presentation::UIManager>(ui);
+        ui.GameMangerScript = gameRef;
+        ui.GameFailScreen = Ref<GameObject>(failScreen);
+        ui._LoadingScreenManager = Ref<presentation::LoadingScreenManager>(loading);
+        ui.LevelText = Ref<render::Text>(levelText);
+        ui.Tutorail = Ref<GameObject>(tutorial);
+        ui.Lancer_Tutorial = Ref<GameObject>(lancerHint);
+        ui.CompleteParticle = Ref<GameObject>(celebration);
+        ui._SlowMoEffect = Ref<presentation::SlowMoEffect>(slowMo);
+        ui._CameraZoomAndFocus = Ref<presentation::CameraZoomAndFocus>(zoom);
+        Ref<presentation::UIManager> uiRef(ui);
+        ui::Button& restart = RoundButton(
+            world, "RestartBtn", canvas, {{0, 1}, {0, 1}, {130, -120}, {200, 140}}, "RETRY", kPanelBlue, [uiRef] {
+              if (uiRef.Get()) uiRef->Restart();
+            });
+        restart.interactable = false;
+        ui.RestartBtn = Ref<ui::Button>(restart);
+      }});
 }
 
 std::shared_ptr<audio::AudioMixer> MakeMixer() {
@@ -384,7 +412,9 @@ std::shared_ptr<audio::AudioMixer> MakeMixer() {
 
 }  // namespace
 
-std::filesystem::path DefaultLevelsFolder() { return LANCER_LEVELS_DIR; }
+std::filesystem::path DefaultLevelsFolder() {
+  return LANCER_LEVELS_DIR;
+}
 
 void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   NameGameLayers();
@@ -397,7 +427,8 @@ void RegisterGameScenes(World& world, const GameSceneOptions& options) {
       options.levelsFolder.empty() ? DefaultLevelsFolder() : options.levelsFolder, builder);
 
   const ads::MonetizationOptions monetization = options.monetization;
-  world.RegisterScene(kSplashScene, [run, monetization](World& target) { BuildSplash(target, *run, monetization); });
+  world.RegisterScene(kSplashScene,
+                      [run, monetization](World& target) { BuildSplash(target, *run, monetization); });
   world.RegisterScene(kGameplayScene, [run](World& target) { BuildGameplay(target, *run); });
 }
 
