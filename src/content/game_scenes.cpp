@@ -253,7 +253,7 @@ void BuildGameplay(World& world, const GameRun& run) {
   render::Text& levelText = Label(world, "LevelText", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {600, 110}},
                                   "LVL", 84, {0.2f, 0.24f, 0.32f, 1});
 
-  GameObject& tutorial = UiObject(world, "Tutorail", canvas, {{0, 0}, {1, 0.3f}, {0, 0}, {0, 0}});
+  GameObject& tutorial = UiObject(world, "Tutorail", canvas, {{0, 0.3f}, {1, 0.45f}, {0, 0}, {0, 0}});
   Label(world, "Tutorial Text", tutorial, {{0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {1000, 200}},
         "Drag to aim  ·  release to launch", 56, {0.2f, 0.24f, 0.32f, 1});
   tutorial.SetActive(false);
