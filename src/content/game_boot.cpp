@@ -13,8 +13,8 @@ void BootGame(engine::World& world, const GameBoot& boot) {
   if (boot.seed) profile.seed = *boot.seed;
   services::ServiceHub& hub = world.GetSystem<services::ServiceHub>();
   hub.Configure(profile, boot.dataDir);
-  hub.SetEmbeddedPayload("{\"RemoteJsonValues\": " + std::string(remote_config::DefaultRemoteValuesDocument()) +
-                         "}");
+  hub.SetEmbeddedPayload(
+      "{\"RemoteJsonValues\": " + std::string(remote_config::DefaultRemoteValuesDocument()) + "}");
   hub.ConfigService().SetFetchHoldsFrames(boot.fetchHoldsFrames);
   RegisterGameScenes(world, boot.scenes);
   world.LoadScene(kSplashScene);
@@ -24,7 +24,8 @@ void BootIntoLevel(engine::World& world, GameBoot boot, int level, int frames) {
   BootGame(world, boot);
   constexpr double kFrame = 1.0 / 60;
   world.StepFrame(kFrame);  // the splash: the persistent objects
-  if (game_core::DataManager* data = game_core::DataManager::Instance.Get()) data->CurrentLevelNoGetSet(level);
+  if (game_core::DataManager* data = game_core::DataManager::Instance.Get())
+    data->CurrentLevelNoGetSet(level);
   world.LoadScene(kGameplayScene);
   world.StepFrame(kFrame);
   for (int frame = 0; frame < frames; ++frame) world.StepFrame(kFrame);

@@ -105,7 +105,8 @@ ui::Button& RoundButton(World& world, const std::string& name, GameObject& paren
   render::Image& face = Panel(world, name, parent, box, colour);
   auto& button = face.GetGameObject().AddComponent<ui::Button>();
   Label(world, name + " Label", face.GetGameObject(), {{0, 0}, {1, 1}, {0, 0}, {0, 0}}, caption,
-        std::min(box.size.y * 0.42f, box.size.x * 1.6f / static_cast<float>(std::max<std::size_t>(caption.size(), 1))));
+        std::min(box.size.y * 0.42f,
+                 box.size.x * 1.6f / static_cast<float>(std::max<std::size_t>(caption.size(), 1))));
   button.onClick.Subscribe(std::move(onClick));
   return button;
 }
@@ -262,7 +263,8 @@ void BuildGameplay(World& world, const GameRun& run) {
   for (int ghost = 0; ghost < 2; ++ghost) {
     GameObject& shadow = world.CreateObject("Hint " + std::to_string(ghost), &lancerHint.GetTransform());
     shadow.GetTransform().SetLocalRotation(engine::Euler(0, 0, ghost == 0 ? -28.0f : -52.0f));
-    shadow.AddComponent<render::MeshRenderer>(MakeSpear(), assets.tutorialLancer[static_cast<std::size_t>(ghost)]);
+    shadow.AddComponent<render::MeshRenderer>(MakeSpear(),
+                                              assets.tutorialLancer[static_cast<std::size_t>(ghost)]);
   }
   lancerHint.SetActive(false);
 
@@ -392,10 +394,11 @@ void BuildGameplay(World& world, const GameRun& run) {
         ui._SlowMoEffect = Ref<presentation::SlowMoEffect>(slowMo);
         ui._CameraZoomAndFocus = Ref<presentation::CameraZoomAndFocus>(zoom);
         Ref<presentation::UIManager> uiRef(ui);
-        ui::Button& restart = RoundButton(
-            world, "RestartBtn", canvas, {{0, 1}, {0, 1}, {130, -120}, {200, 140}}, "RETRY", kPanelBlue, [uiRef] {
-              if (uiRef.Get()) uiRef->Restart();
-            });
+        ui::Button& restart =
+            RoundButton(world, "RestartBtn", canvas, {{0, 1}, {0, 1}, {130, -120}, {200, 140}}, "RETRY",
+                        kPanelBlue, [uiRef] {
+                          if (uiRef.Get()) uiRef->Restart();
+                        });
         restart.interactable = false;
         ui.RestartBtn = Ref<ui::Button>(restart);
       }});
