@@ -17,8 +17,14 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# The game: in a window where there is a display, else the first level drawn offscreen into a PNG.
 run: build
-	$(BUILD)/app/cli/lancer ads-sim assets/scenarios/first_launch.json --out $(BUILD)/ads-sim/first_launch
+	@if [ -n "$$DISPLAY" ]; then \
+	  $(BUILD)/app/cli/lancer play; \
+	else \
+	  echo "no display: drawing the first level offscreen instead (lancer play needs a window)"; \
+	  $(BUILD)/app/cli/lancer render --scene gameplay --level 0 --frames 60 --out $(BUILD)/first-level.png; \
+	fi
 
 bench: setup
 	cmake --preset release

@@ -23,7 +23,12 @@ void AddDesktopCommands(CLI::App& app) {
   auto renderSize = std::make_shared<std::string>();
   CLI::App* renderCommand =
       app.add_subcommand("render", "Draw a scene offscreen (no display needed) into a PNG");
-  renderCommand->add_option("--scene", render->scene, "Scene to draw (test, enemies)")->capture_default_str();
+  renderCommand->add_option("--scene", render->scene, "Scene to draw: test, splash, gameplay, enemies")
+      ->capture_default_str();
+  renderCommand->add_option("--level", render->level, "Level shown by the gameplay scene (0 is the first)")
+      ->check(CLI::NonNegativeNumber);
+  renderCommand->add_option("--levels", render->levels, "Folder of level files (default: the shipped levels)")
+      ->check(CLI::ExistingDirectory);
   renderCommand->add_option("--frames", render->frames, "Frames stepped before the one written")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
@@ -39,6 +44,11 @@ void AddDesktopCommands(CLI::App& app) {
   CLI::App* playCommand = app.add_subcommand("play", "Play in a window; the mouse is the finger");
   playCommand->add_option("--size", *playSize, "Window size WxH (default 540x960, portrait)");
   playCommand->add_flag("--fullscreen", play->fullscreen, "Fill the screen");
+  playCommand->add_option("--scene", play->scene, "game (the app from its splash) or test")
+      ->check(CLI::IsMember({"game", "test"}))
+      ->capture_default_str();
+  playCommand->add_option("--level", play->level, "Level to play (0 is the first), stored before the start")
+      ->check(CLI::NonNegativeNumber);
   playCommand->add_option("--seed", play->seed, "Seed of the simulated services and effects");
   playCommand->add_option("--data-dir", play->dataDir, "Folder of the player's stored settings");
   playCommand->add_option("--frames", play->frames, "Quit after this many frames (0: run until closed)")

@@ -1,5 +1,7 @@
 #include "play_command.h"
 
+#include "content/game_boot.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -139,7 +141,16 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       engine::World world;
       world.SetPrefs(*prefs);
       world.GetSystem<render::ParticleSimulation>().SetBaseSeed(static_cast<std::uint32_t>(request.seed));
-      BuildTestScene(world);
+      if (request.scene == "test") {
+        BuildTestScene(world);
+      } else {
+        if (request.level >= 0) prefs->SetInt("CurrentLevelNo", request.level);
+        content::GameBoot boot;
+        boot.seed = request.seed;
+        boot.dataDir = dataDir;
+        boot.fetchHoldsFrames = false;  // a slow network must never hold a frame
+        content::BootGame(world, boot);
+      }
       AudioOut audioOut;
       input::InputSystem& input = input::InputSystem::Of(world);
       int presses = 0;

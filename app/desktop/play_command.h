@@ -16,7 +16,9 @@ struct PlayRequest {
   std::filesystem::path dataDir;  // empty: the per-user default
   int frames = 0;                 // 0: until the window closes
   std::filesystem::path screenshot;
-  std::vector<int> click;  // X, Y: one scripted click half-way through `frames`
+  std::vector<int> click;      // X, Y: one scripted click half-way through `frames`
+  std::string scene = "game";  // "game": the app from its splash; "test": the renderer's test scene
+  int level = -1;              // >= 0: stored as the level to play before the app starts
 };
 
 /// Runs the window's frame loop on the calling thread (SDL wants the main thread). 0 on a clean quit,

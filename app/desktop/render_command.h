@@ -8,7 +8,11 @@
 namespace lancer::desktop {
 
 struct RenderRequest {
+  /// "test", "splash" or "gameplay" (the gameplay scene at `level`).
   std::string scene = "test";
+  int level = 0;
+  /// Folder of the level files; empty: the shipped levels.
+  std::filesystem::path levels;
   int frames = 1;  // frames stepped (1/60 s each) before the one written
   int width = 540;
   int height = 960;

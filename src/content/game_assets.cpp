@@ -12,9 +12,9 @@ struct LayerRow {
 };
 // Indices from 8 up, clear of the engine's own.
 constexpr LayerRow kLayers[] = {
-    {8, layers::kWall},          {9, layers::kMirror},   {10, layers::kMetal},  {11, layers::kEnemy},
-    {12, layers::kPlayer},       {13, layers::kMultiplier}, {14, layers::kPowerUp}, {15, layers::kLight},
-    {16, layers::kTreeTrunk},    {5, layers::kUi},
+    {8, layers::kWall},       {9, layers::kMirror},      {10, layers::kMetal},   {11, layers::kEnemy},
+    {12, layers::kPlayer},    {13, layers::kMultiplier}, {14, layers::kPowerUp}, {15, layers::kLight},
+    {16, layers::kTreeTrunk}, {5, layers::kUi},
 };
 
 std::shared_ptr<render::Material> Make(const char* name, render::Color colour,
@@ -45,14 +45,21 @@ std::shared_ptr<const GameAssets> GameAssets::Create() {
   assets->mirror->EnableKeyword(render::Material::kEmissionKeyword);
   assets->mirror->SetEmissionColor({0.12f, 0.28f, 0.36f, 1});
   assets->metal = Make("Metal", {0.55f, 0.58f, 0.64f, 1});
-  assets->powersCube =
-      Make("PowersCube", {0.44313726f, 0.6862745f, 0.9843137f, 0.78431374f}, render::RenderMode::kTransparent);
-  assets->tutorialLancer = {Make("TutorialLancer0", {0, 0.47843137f, 0.8f, 0.5019608f}, render::RenderMode::kTransparent),
-                            Make("TutorialLancer1", {0, 0.47843137f, 0.8f, 0.23529412f}, render::RenderMode::kTransparent)};
+  assets->powersCube = Make("PowersCube", {0.44313726f, 0.6862745f, 0.9843137f, 0.78431374f},
+                            render::RenderMode::kTransparent);
+  assets->tutorialLancer = {
+      Make("TutorialLancer0", {0, 0.47843137f, 0.8f, 0.5019608f}, render::RenderMode::kTransparent),
+      Make("TutorialLancer1", {0, 0.47843137f, 0.8f, 0.23529412f}, render::RenderMode::kTransparent)};
   // Soft, light backdrops per theme, so that the slabs and characters stand out.
   assets->background = {Make("Bg White", {0.93f, 0.94f, 0.96f, 1}), Make("Bg Blue", {0.62f, 0.83f, 0.98f, 1}),
-                        Make("Bg Green", {0.66f, 0.88f, 0.8f, 1}), Make("Bg Purple", {0.76f, 0.74f, 0.98f, 1}),
+                        Make("Bg Green", {0.66f, 0.88f, 0.8f, 1}),
+                        Make("Bg Purple", {0.76f, 0.74f, 0.98f, 1}),
                         Make("Bg Yellow", {0.99f, 0.9f, 0.72f, 1})};
+  // Backdrops glow a little, so the light gives them a soft fall-off rather than a shiny spot.
+  for (const auto& backdrop : assets->background) {
+    backdrop->EnableKeyword(render::Material::kEmissionKeyword);
+    backdrop->SetEmissionColor(backdrop->GetColor() * 0.35f);
+  }
   assets->crack = Make("Crack", {0.2f, 0.22f, 0.26f, 1}, render::RenderMode::kTransparent);
   assets->spawnMarker = Make("Spawn", {1, 1, 1, 0.4f}, render::RenderMode::kTransparent);
 

@@ -1,15 +1,18 @@
 #include "content/game_scenes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/enemy_kind.h"
 #include "content/game_assets.h"
+#include "content/lancer_kind.h"
 #include "content/level_library.h"
 #include "content/meshes/primitives.h"
 #include "content/meshes/spear.h"
 #include "content/structure_kinds.h"
 #include "game_core/data_manager.h"
 #include "game_core/game_manager.h"
+#include "lancer/player_arrow_controller.h"
 #include "level_objects/crack_controller.h"
 #include "level_objects/crack_pooler.h"
 #include "platform/audio/audio_mixer.h"
@@ -103,7 +106,8 @@ ui::Button& RoundButton(World& world, const std::string& name, GameObject& paren
   render::Image& face = Panel(world, name, parent, box, colour);
   auto& button = face.GetGameObject().AddComponent<ui::Button>();
   Label(world, name + " Label", face.GetGameObject(), {{0, 0}, {1, 1}, {0, 0}, {0, 0}}, caption,
-        box.size.y * 0.42f);
+        std::min(box.size.y * 0.42f,
+                 box.size.x * 1.6f / static_cast<float>(std::max<std::size_t>(caption.size(), 1))));
   button.onClick.Subscribe(std::move(onClick));
   return button;
 }
@@ -234,13 +238,15 @@ void BuildGameplay(World& world, const GameRun& run) {
   effects.AddComponent<presentation::CameraZoomAndFocusByPosition>().mainCamera = Ref<render::Camera>(camera);
 
   // The player's lancer: placed and activated by the game manager on the level's spawn point.
-  GameObject& lancer = world.CreateObject("PlayerArrow");
-  lancer.SetTag("Player");
-  lancer.SetLayer(GameLayer(layers::kPlayer));
-  GameObject& spear = world.CreateObject("Spear", &lancer.GetTransform());
-  spear.AddComponent<render::MeshRenderer>(MakeSpear(),
-                                           render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
-  lancer.SetActive(false);
+  // Built inactive, so that its set-up runs on the spawn point when the game manager activates it.
+  const engine::Template lancerTemplate = LancerTemplate(run.assets);
+  GameObject& lancer =
+      world.Instantiate(engine::Template{lancerTemplate.name, [lancerTemplate](GameObject& root) {
+                                           lancerTemplate.build(root);
+                                           root.SetActive(false);
+                                         }});
+  lancer.SetName("PlayerArrow");
+  Ref<lancers::PlayerArrowController> lancerRef(lancer.GetComponent<lancers::PlayerArrowController>());
 
   // ---- The user interface ----
   GameObject& canvas = MakeCanvas(world, "Game Canvas", 0);
@@ -249,13 +255,18 @@ void BuildGameplay(World& world, const GameRun& run) {
   render::Text& levelText = Label(world, "LevelText", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {600, 110}},
                                   "LVL", 84, {0.2f, 0.24f, 0.32f, 1});
 
-  GameObject& tutorial = UiObject(world, "Tutorail", canvas, {{0, 0}, {1, 0.3f}, {0, 0}, {0, 0}});
+  GameObject& tutorial = UiObject(world, "Tutorail", canvas, {{0, 0.3f}, {1, 0.45f}, {0, 0}, {0, 0}});
   Label(world, "Tutorial Text", tutorial, {{0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {1000, 200}},
         "Drag to aim  ·  release to launch", 56, {0.2f, 0.24f, 0.32f, 1});
   tutorial.SetActive(false);
-  GameObject& lancerHint =
-      UiObject(world, "Lancer_Tutorial", canvas, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {160, 160}});
-  lancerHint.AddComponent<render::Image>().color = assets.tutorialLancer[0]->GetColor();
+  // The hint: two see-through lancers swinging away from the player's, wherever it is placed.
+  GameObject& lancerHint = world.CreateObject("Lancer_Tutorial", &lancer.GetTransform());
+  for (int ghost = 0; ghost < 2; ++ghost) {
+    GameObject& shadow = world.CreateObject("Hint " + std::to_string(ghost), &lancerHint.GetTransform());
+    shadow.GetTransform().SetLocalRotation(engine::Euler(0, 0, ghost == 0 ? -28.0f : -52.0f));
+    shadow.AddComponent<render::MeshRenderer>(MakeSpear(),
+                                              assets.tutorialLancer[static_cast<std::size_t>(ghost)]);
+  }
   lancerHint.SetActive(false);
 
   GameObject& failScreen = Panel(world, "GameFailScreen", canvas, kFullScreen, kDim).GetGameObject();
@@ -353,6 +364,10 @@ void BuildGameplay(World& world, const GameRun& run) {
         game.totalLevels = run.levels->Count();
         game.levelSource = LevelLibrary::SourceOf(run.levels);
         game.playerArrow = Ref<engine::Transform>(lancer.GetTransform());
+        game.playerTemplate = LancerTemplate(run.assets, {.isCloneObj = true});
+        game.markLancerTutorial = [lancerRef] {
+          if (lancerRef) lancerRef->isLevelTutorail = true;
+        };
         game.cam = Ref<engine::Transform>(camera.GetTransform());
         game.tapControlerButton = Ref<GameObject>(touchSurface.GetGameObject());
         game.AllBg = backdrops;
@@ -380,10 +395,11 @@ void BuildGameplay(World& world, const GameRun& run) {
         ui._SlowMoEffect = Ref<presentation::SlowMoEffect>(slowMo);
         ui._CameraZoomAndFocus = Ref<presentation::CameraZoomAndFocus>(zoom);
         Ref<presentation::UIManager> uiRef(ui);
-        ui::Button& restart = RoundButton(
-            world, "RestartBtn", canvas, {{0, 1}, {0, 1}, {110, -120}, {140, 140}}, "↻", kPanelBlue, [uiRef] {
-              if (uiRef.Get()) uiRef->Restart();
-            });
+        ui::Button& restart =
+            RoundButton(world, "RestartBtn", canvas, {{0, 1}, {0, 1}, {130, -120}, {200, 140}}, "RETRY",
+                        kPanelBlue, [uiRef] {
+                          if (uiRef.Get()) uiRef->Restart();
+                        });
         restart.interactable = false;
         ui.RestartBtn = Ref<ui::Button>(restart);
       }});

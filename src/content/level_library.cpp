@@ -36,7 +36,8 @@ namespace {
 
 engine::Ref<engine::Transform> FirstOfKind(const LevelContents& contents, std::string_view kind) {
   for (const auto& object : contents.OfKind(kind)) {
-    if (engine::GameObject* found = object.Get()) return engine::Ref<engine::Transform>(found->GetTransform());
+    if (engine::GameObject* found = object.Get())
+      return engine::Ref<engine::Transform>(found->GetTransform());
   }
   return {};
 }

@@ -13,7 +13,8 @@ namespace {
 // Corners of the slabs, in world units: soft enough to read as toys, small enough to keep the aim honest.
 constexpr float kSlabRounding = 0.12f;
 
-engine::Template Surface(const LevelEntry& entry, std::shared_ptr<render::Material> material, const char* layer) {
+engine::Template Surface(const LevelEntry& entry, std::shared_ptr<render::Material> material,
+                         const char* layer) {
   const glm::vec3 size = entry.size;
   return {std::string(entry.Kind()), [size, material, layer](engine::GameObject& object) {
             object.SetLayer(GameLayer(layer));
@@ -33,9 +34,8 @@ void RegisterStructureKinds(LevelBuilder& builder, std::shared_ptr<const GameAss
   });
   builder.Register("camera", [](const LevelEntry& entry) {
     const glm::vec3 scale = entry.Vec3("bgScale");
-    return engine::Template{"camera", [scale](engine::GameObject& object) {
-                              object.GetTransform().SetLocalScale(scale);
-                            }};
+    return engine::Template{
+        "camera", [scale](engine::GameObject& object) { object.GetTransform().SetLocalScale(scale); }};
   });
   builder.Register("tutorial", [](const LevelEntry& entry) {
     const glm::vec2 size{entry.size.x, entry.size.y};
@@ -47,10 +47,13 @@ void RegisterStructureKinds(LevelBuilder& builder, std::shared_ptr<const GameAss
                               object.SetActive(false);
                             }};
   });
-  builder.Register("wall", [assets](const LevelEntry& entry) { return Surface(entry, assets->slab, layers::kWall); });
-  builder.Register("mirror",
-                   [assets](const LevelEntry& entry) { return Surface(entry, assets->mirror, layers::kMirror); });
-  builder.Register("metal", [assets](const LevelEntry& entry) { return Surface(entry, assets->metal, layers::kMetal); });
+  builder.Register("wall",
+                   [assets](const LevelEntry& entry) { return Surface(entry, assets->slab, layers::kWall); });
+  builder.Register("mirror", [assets](const LevelEntry& entry) {
+    return Surface(entry, assets->mirror, layers::kMirror);
+  });
+  builder.Register(
+      "metal", [assets](const LevelEntry& entry) { return Surface(entry, assets->metal, layers::kMetal); });
 }
 
 }  // namespace lancer::content

@@ -390,7 +390,10 @@ namespace {
 Result<LevelFile> ToResult(LevelRead read, std::string_view name) {
   if (read.level) return std::move(*read.level);
   std::string message;
-  for (const LevelIssue& issue : read.issues) message += (message.empty() ? "" : "\n") + issue.ToString(name);
+  for (const LevelIssue& issue : read.issues) {
+    if (!message.empty()) message += '\n';
+    message += issue.ToString(name);
+  }
   return Error{message};
 }
 }  // namespace

@@ -1,0 +1,230 @@
+// The lancer's aim: the traced path with its mirror and metal bounces, the two lines, and the bend.
+
+#include <glm/geometric.hpp>
+
+#include "lancer/player_arrow_controller.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/rotation.h"
+#include "platform/engine/world.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/tween/tween_animation.h"
+#include "platform/tween/tweens.h"
+#include "presentation/sound_manager.h"
+
+namespace lancer::lancers {
+
+namespace {
+
+constexpr render::Color kGreen{0, 1, 0, 1};
+constexpr render::Color kRed{1, 0, 0, 1};
+// Bounced rays start this far off the surface so they do not hit it again.
+constexpr float kSurfaceOffset = 0.01f;
+
+glm::vec3 Normalised(glm::vec3 v) {
+  const float length = glm::length(v);
+  return length > 1e-5f ? v / length : glm::vec3(0);
+}
+
+glm::vec3 Reflect(glm::vec3 d, glm::vec3 n) {
+  return d - 2 * glm::dot(d, n) * n;
+}
+
+}  // namespace
+
+bool PlayerArrowController::OnLayer(const physics::RaycastHit& hit, physics::LayerMask mask) const {
+  const physics::Collider* collider = hit.collider.Get();
+  return collider && mask.Contains(collider->GetGameObject().Layer());
+}
+
+void PlayerArrowController::AppendPoint(render::LineRenderer* line, glm::vec3 point) {
+  if (!line) return;
+  const int count = line->PositionCount();
+  line->SetPositionCount(count + 1);
+  line->SetPosition(count, point);
+}
+
+void PlayerArrowController::ColourVisibleLine(bool enemyOnPath) {
+  render::LineRenderer* line = aimLineForMetal.Get();
+  if (!line || !line->GetMaterial()) return;
+  // The player's line turns green on a target; a computer lancer's the other way round.
+  const bool green = isAIObj ? !enemyOnPath : enemyOnPath;
+  line->GetMaterial()->SetColor(green ? kGreen : kRed);
+}
+
+void PlayerArrowController::PlaceMirrorPoint(glm::vec3 hitPoint, glm::vec3 reflected) {
+  engine::Transform* marker = mirrorPoint.Get();
+  if (!marker) return;
+  marker->SetPosition(hitPoint + kSurfaceOffset * reflected);
+  marker->SetRotation(engine::LookRotation(engine::kForward, reflected));
+}
+
+bool PlayerArrowController::IsEnemyBetween(glm::vec3 origin, glm::vec3 direction, float maxDistance) {
+  return Physics().RaycastAll(origin, Normalised(direction), maxDistance, enemyLayer,
+                              physics::QueryTriggers::kCollide, queryHits_) > 0;
+}
+
+void PlayerArrowController::Aiming() {
+  UpdateAimPreview();
+  if (isBlend || timer >= 0.05f) return;
+  timer += FrameTime();
+  if (timer > 0.04f) Bend();
+}
+
+void PlayerArrowController::UpdateAimPreview() {
+  const glm::vec3 o = GetTransform().Position();
+  const glm::vec3 d = Normalised(launchDir);
+  aimHit = {};
+  if (!Physics().Raycast(o, d, aimHit, raycastDistance, wallLayer, physics::QueryTriggers::kCollide)) {
+    NoHitCase();
+  } else if (OnLayer(aimHit, mirrorLayer)) {
+    MirrorAimLogic();
+  } else if (OnLayer(aimHit, metalLayer)) {
+    MetalAimLogic(o, d);
+  } else {
+    NormalWall(o, d);
+  }
+}
+
+void PlayerArrowController::NoHitCase() {
+  secondTargetPoint.reset();
+  const glm::vec3 o = GetTransform().Position();
+  const glm::vec3 points[] = {o, o + raycastDistance * launchDir};
+  if (aimLine) aimLine->SetPositions(points);
+  if (aimLineForMetal) aimLineForMetal->SetPositions(points);
+  ColourVisibleLine(false);
+  aimHit = {};
+}
+
+void PlayerArrowController::NormalWall(glm::vec3 origin, glm::vec3 direction) {
+  secondTargetPoint.reset();
+  const glm::vec3 points[] = {GetTransform().Position(), aimHit.point};
+  if (aimLine) aimLine->SetPositions(points);
+  if (aimLineForMetal) aimLineForMetal->SetPositions(points);
+  ColourVisibleLine(IsEnemyBetween(origin, direction, aimHit.distance));
+}
+
+void PlayerArrowController::MirrorAimLogic() {
+  const glm::vec3 start = GetTransform().Position();
+  if (aimLine) aimLine->SetPositions(std::span<const glm::vec3>(&start, 1));
+  if (aimLineForMetal) aimLineForMetal->SetPositions(std::span<const glm::vec3>(&start, 1));
+  glm::vec3 p = start;
+  glm::vec3 d = launchDir;
+  secondTargetPoint.reset();
+  bool metalSeen = false;
+  bool anyEnemy = false;
+  for (int i = 0;;) {
+    physics::RaycastHit h;
+    if (!Physics().Raycast(p, d, h, raycastDistance, wallLayer, physics::QueryTriggers::kCollide)) {
+      const glm::vec3 end = p + raycastDistance * d;
+      AppendPoint(aimLine.Get(), end);
+      if (!metalSeen) AppendPoint(aimLineForMetal.Get(), end);
+      break;
+    }
+    AppendPoint(aimLine.Get(), h.point);
+    if (!metalSeen) AppendPoint(aimLineForMetal.Get(), h.point);
+    anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
+
+    if (OnLayer(h, metalLayer)) {
+      d = Reflect(d, h.normal);
+      p = h.point + kSurfaceOffset * h.normal;
+      metalSeen = true;
+      if (i >= kMaxBounces - 1) break;
+      ++i;
+    } else if (OnLayer(h, mirrorLayer)) {
+      const glm::vec3 reflected = Reflect(d, h.normal);
+      if (i == 0) PlaceMirrorPoint(h.point, reflected);
+      d = reflected;
+      p = h.point + kSurfaceOffset * h.normal;
+      if (++i >= kMaxBounces) break;
+    } else {
+      secondTargetPoint.reset();
+      break;
+    }
+  }
+  ColourVisibleLine(anyEnemy);
+}
+
+void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction) {
+  const glm::vec3 start = GetTransform().Position();
+  if (aimLine) aimLine->SetPositions(std::span<const glm::vec3>(&start, 1));
+  if (aimLineForMetal) aimLineForMetal->SetPositions(std::span<const glm::vec3>(&start, 1));
+  glm::vec3 p = start;
+  glm::vec3 d = launchDir;
+  secondTargetPoint.reset();
+  bool metalSeen = false;
+  bool anyEnemy = false;
+  for (int bounces = 0;;) {
+    physics::RaycastHit h;
+    if (!Physics().Raycast(p, d, h, raycastDistance, wallLayer, physics::QueryTriggers::kCollide)) {
+      const glm::vec3 end = p + raycastDistance * d;
+      AppendPoint(aimLine.Get(), end);
+      if (!metalSeen) AppendPoint(aimLineForMetal.Get(), end);
+      break;
+    }
+    AppendPoint(aimLine.Get(), h.point);
+    if (!metalSeen) AppendPoint(aimLineForMetal.Get(), h.point);
+    anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
+
+    if (OnLayer(h, mirrorLayer)) {
+      // Off metal onto a mirror, the path comes back to where the lancer is stuck.
+      if (pivotforPlayer) {
+        secondTargetPoint = pivotforPlayer->Position();
+        AppendPoint(aimLine.Get(), *secondTargetPoint);
+      }
+      break;
+    }
+    if (!OnLayer(h, metalLayer)) {
+      secondTargetPoint.reset();
+      break;
+    }
+    const glm::vec3 reflected = Reflect(d, h.normal);
+    if (bounces == 0) PlaceMirrorPoint(h.point, reflected);
+    d = reflected;
+    p = h.point + kSurfaceOffset * h.normal;
+    metalSeen = true;
+    if (++bounces >= kMaxBounces) break;
+  }
+  ColourVisibleLine(anyEnemy);
+  if (render::LineRenderer* line = aimLine.Get(); line && line->GetMaterial()) {
+    line->GetMaterial()->SetColor(isAIObj ? transParentGreenColor1 : transParentGreenColor);
+  }
+  (void)origin;
+  (void)direction;
+}
+
+void PlayerArrowController::Bend() {
+  engine::World& world = GetWorld();
+  if (faceDetector) {
+    switch (faceDetector->currentStuckFace) {
+      case ArrowFace::TopIsStuck:
+        if (faceDetector->bottomFace) faceDetector->bottomFace->SetLocalPosition({0, -0.4f, 0});
+        if (Lancer) tween::LocalMoveY(*Lancer, 0.55f, 0.15f);
+        break;
+      case ArrowFace::BottomIsStuck:
+        if (faceDetector->topFace) faceDetector->topFace->SetLocalPosition({0, 0.4f, 0});
+        if (Lancer) tween::LocalMoveY(*Lancer, -0.55f, 0.15f);
+        break;
+      case ArrowFace::None:
+        break;
+    }
+  }
+  if (render::SkinnedMeshRenderer* mesh = skinMesh.Get(); mesh && mesh->BlendShapeCount() > 0) {
+    engine::Ref<render::SkinnedMeshRenderer> ref(mesh);
+    tween::To(
+        world, [ref] { return ref ? ref->BlendShapeWeight(0) : 0.0f; },
+        [ref](float w) {
+          if (ref) ref->SetBlendShapeWeight(0, w);
+        },
+        100, 0.15f)
+        .SetTarget(*mesh);
+  }
+  isBlend = true;
+  if (!isCloneObj && presentation::SoundManager::instance)
+    presentation::SoundManager::instance->PlayElasticSound();
+  if (LancerAnimTween) LancerAnimTween->Play();
+}
+
+}  // namespace lancer::lancers

@@ -1,0 +1,221 @@
+#pragma once
+// The lancer: a spear stuck by one end in a surface. Swings about its stuck end while a finger drags,
+// traces a bouncing aim, flies the traced path on release and sticks where it stops.
+
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "lancer/arrow_face_detector.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/template.h"
+#include "platform/engine/transform.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/color.h"
+#include "platform/tween/tween.h"
+
+namespace lancer::engine {
+class GameObject;
+}
+namespace lancer::physics {
+class RigidBody;
+}
+namespace lancer::render {
+class LineRenderer;
+class SkinnedMeshRenderer;
+class ParticleSystem;
+}  // namespace lancer::render
+namespace lancer::tween {
+class TweenAnimation;
+}
+namespace lancer::presentation {
+class ShakeCamera;
+class UIManager;
+}  // namespace lancer::presentation
+namespace lancer::game_core {
+class GameManager;
+class LevelData;
+}  // namespace lancer::game_core
+
+namespace lancer::lancers {
+
+/// Drives every lancer: the player's, computer ones and clones. Needs an ArrowFaceDetector and a
+/// RigidBody on its object. The two auxiliary objects it creates ("Mirror", "pivotforPlayer") live with
+/// the scene. Everything runs on the main thread: steering and aim in Update, the flight in the fixed
+/// step.
+class PlayerArrowController : public engine::Component {
+ public:
+  /// The flight's pivot plane: a landed lancer's pivot lies at this z.
+  static constexpr float kPivotPlaneZ = -4.17f;
+  static constexpr int kMaxBounces = 100;
+  static constexpr float kLaterLegSeconds = 0.13f;
+  static constexpr float kLaterLegsPause = 0.05f;
+
+  // ---- Configuration (authored on the template) ----
+  physics::LayerMask enemyLayer;
+  physics::LayerMask mulitplierLayer;
+  physics::LayerMask mirrorLayer;
+  physics::LayerMask metalLayer;
+  /// Everything the aim ray and the wall checks stop at: walls, mirrors and metal.
+  physics::LayerMask wallLayer;
+  engine::Ref<engine::Transform> UpStickPoint;
+  engine::Ref<engine::Transform> DownStickPoint;
+  /// The full aim path, which the flight follows.
+  engine::Ref<render::LineRenderer> aimLine;
+  engine::Ref<render::SkinnedMeshRenderer> skinMesh;
+  /// The visible model, slid along the long axis while bending.
+  engine::Ref<engine::Transform> Lancer;
+  float moveDuration = 0.3f;    // s, the first flight leg
+  float wallOffset = 0.01f;     // world units short of a hit point
+  float raycastDistance = 100;  // world units, every aim ray
+  float rotationSpeed = 0.2f;   // degrees per unit of steering delta
+  float sensitivity = 0;        // drag scale before clamping; 0 never turns
+  float maxDeltaX = 5;          // largest steering delta per frame, either sign
+  float minSpeedMultiplier = 0.8f;
+  float maxSpeedMultiplier = 4.5f;
+  float smoothRotationSpeed = 15;  // per second
+  float rayLength = 0.5f;          // world units, the wall-blocking rays
+  engine::Ref<presentation::ShakeCamera> _shakeCamera;
+  /// Idle animation of the model, played while bent and paused at launch.
+  engine::Ref<tween::TweenAnimation> LancerAnimTween;
+  /// Joint object tying a skewered enemy to a stick point.
+  engine::Template configureableTemplate;
+  engine::Ref<engine::GameObject> FireParticle;
+  engine::Ref<engine::GameObject> ElectricParticle;
+  engine::Ref<engine::GameObject> AimLockParticle;
+  engine::Ref<engine::GameObject> IceLockParticle;
+  bool isCloneObj = false;
+  bool isAIObj = false;
+  bool AiCanNotMove = false;
+  engine::Template headShotSprite;
+  engine::Template doubleKillSprite;
+  engine::Template triplerKillSprite;
+  engine::Template masterKillSprite;
+  /// The visible aim: the path up to the first metal hit.
+  engine::Ref<render::LineRenderer> aimLineForMetal;
+  engine::Ref<render::ParticleSystem> mirrorHitParticle;
+  engine::Ref<render::ParticleSystem> mattleHitParticle;
+  /// The level tutorial is showing; hidden at the first touch.
+  bool isLevelTutorail = false;
+  glm::vec2 aiIdleDelayRange{1.4f, 2.1f};
+  glm::vec2 aiDragSpeedRange{0.5f, 1};
+  glm::vec2 aiRetargetTimeRange{0.8f, 1.5f};
+  glm::vec2 aiAimHoldRange{2, 3.2f};
+  int aiMaxBlockedFrames = 2;
+  engine::Template DeadLancerTemplate;
+  engine::Template DeadPartic;
+
+  // ---- Run-time state ----
+  engine::Ref<engine::Transform> pivotPoint;
+  engine::Ref<engine::Transform> mirrorPoint;
+  engine::Ref<engine::Transform> pivotforPlayer;
+  float rotationHelper = 0;  // degrees
+  bool isAiming = false;
+  bool isTweening = false;
+  bool isLaunched = false;
+  float timer = 0;  // s since the swing started, until the bend
+  bool isBlend = false;
+  physics::RaycastHit aimHit;
+  engine::Ref<physics::RigidBody> rb;
+  engine::Ref<ArrowFaceDetector> faceDetector;
+  float targetZRotation = 0;  // degrees
+  bool hasAppliedFirstRotation = false;
+  glm::vec3 launchDir{0};
+  engine::Ref<engine::Transform> rayOrigin;
+  bool blockLeft = false;
+  bool blockRight = false;
+  glm::vec3 leftDir{0};
+  glm::vec3 rightDir{0};
+  std::optional<glm::vec3> secondTargetPoint;
+  int enemyCounterInOnShot = 0;
+  bool isFireEffect = false;
+  bool isElectricEffect = false;
+  bool isAimLocked = false;
+  bool isIceLocked = false;
+  float modelForwardOffset = 0;  // degrees, ±90
+  tween::TweenRef rotateTween;
+  tween::TweenRef moveTween;
+  int arrowPos = 0;  // stuck face handed to clones: 1 top, 0 bottom
+  engine::Ref<game_core::GameManager> Manager;
+  render::Color transParentGreenColor{0, 1, 0, 0};
+  render::Color transParentGreenColor1{1, 0, 0, 0};
+  engine::Ref<presentation::UIManager> _UIManager;
+  engine::Ref<game_core::LevelData> currentLevelData;
+  bool isDead = false;
+  engine::Ref<engine::Transform> nextTarget;
+
+  PlayerArrowController();
+
+  // ---- Steering ----
+  /// One steering step, then Aiming().
+  void RotateFunc();
+  /// Steering delta of one frame for a drag in input-axis units.
+  float CalculateRotationDelta(glm::vec2 dragDelta);
+  /// Swings the pivot; the first call of a swing only records the start angle.
+  void ApplyRotation(float deltaX);
+  /// Refreshes blockLeft and blockRight from the last probed stuck face.
+  void CheckWallBlocking();
+  /// Snaps a local tilt under 10 degrees (either way) to zero.
+  void ResetRotation();
+  /// `angle` modulo 360, mapped to (-180, 180].
+  static float NormalizeAngle(float angle);
+
+  // ---- Aim ----
+  /// Traces the aim and bends the spear once per swing.
+  void Aiming();
+  /// Traces the aim from the lancer along launchDir and draws both lines; sets aimHit.
+  void UpdateAimPreview();
+  void NoHitCase();
+  void NormalWall(glm::vec3 origin, glm::vec3 direction);
+  void MirrorAimLogic();
+  void MetalAimLogic(glm::vec3 origin, glm::vec3 direction);
+  /// Any collider of enemyLayer (triggers included) on the segment.
+  bool IsEnemyBetween(glm::vec3 origin, glm::vec3 direction, float maxDistance);
+
+  // ---- Flight ----
+  /// First leg to just short of `targetPoint`, then its landing.
+  void LaunchTo(glm::vec3 targetPoint);
+  /// The remaining legs of the traced path (called by name 0.05 s after a bounced first leg).
+  void LaunchToSecondTarget();
+  /// Pivot set-up on face `ArrowPos` (1 top, 0 bottom) and an immediate launch along the free direction.
+  void LaunchOnStart(int ArrowPos);
+  /// Turns towards nextTarget and flies the refreshed aim (called by name after an aim-lock kill).
+  void AimTarget();
+  /// Places a pooled crack at `outHit`.
+  void CrackFunc(const physics::RaycastHit& outHit);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  physics::PhysicsWorld& Physics() const { return physics::PhysicsWorld::Of(GetWorld()); }
+  float FrameTime() const;
+  void SetUpPivot();
+  void ShowAimLines(bool show);
+  void ColourVisibleLine(bool enemyOnPath);
+  void AppendPoint(render::LineRenderer* line, glm::vec3 point);
+  void PlaceMirrorPoint(glm::vec3 hitPoint, glm::vec3 reflected);
+  void Bend();
+  void Straighten();
+  /// Stops the body, makes it kinematic and hangs the lancer under its pivot, tilt reset.
+  void SettleOnPivot(bool attach);
+  void FirstLegLanded();
+  void LegStarted(glm::vec3 end, glm::vec3 dir);
+  void LegEnded(glm::vec3 dir, bool last);
+  void PathEnded();
+  void ChainTurned();
+  void ChainLanded();
+  void PlayHitParticle(render::ParticleSystem* particle, const physics::RaycastHit& hit);
+  void Shake();
+  bool OnLayer(const physics::RaycastHit& hit, physics::LayerMask mask) const;
+  bool LevelWon() const;
+
+  std::vector<physics::RaycastHit> queryHits_;  // reused by the segment queries
+};
+
+}  // namespace lancer::lancers

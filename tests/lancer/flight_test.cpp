@@ -1,0 +1,121 @@
+// Launch and flight: the first leg and its landing, the later legs of a bounced path, cracks.
+#include <gtest/gtest.h>
+
+#include "lancer_fixture.h"
+#include "platform/physics/rigid_body.h"
+
+namespace lancer::lancers::testing {
+namespace {
+
+void Aim(LancerScene& scene, PlayerArrowController& lancer) {
+  scene.run.StepFrames(1);
+  lancer.launchDir = lancer.faceDetector->GetFreeDirection();
+  lancer.UpdateAimPreview();
+}
+
+int Count(LancerScene& scene, const char* message) {
+  int count = 0;
+  for (const log::Entry& entry : scene.run.Log().Entries()) count += entry.message == message;
+  return count;
+}
+
+TEST(Flight, APlainWallIsReachedInMoveDurationJustShortOfTheHitAndCracks) {
+  LancerScene scene;
+  PlayerArrowController& lancer = scene.Lancer();  // at (1, 0) pointing +x
+  scene.Wall({11.25f, 0, kPlaneZ});                // face at x = 11
+  Aim(scene, lancer);
+  ASSERT_NEAR(lancer.aimHit.point.x, 11, 1e-4f);
+  lancer.LaunchTo(lancer.aimHit.point);
+  EXPECT_TRUE(lancer.isLaunched);
+  EXPECT_FALSE(lancer.rb->IsKinematic());
+
+  scene.run.StepSeconds(0.2);
+  EXPECT_TRUE(lancer.isTweening);
+  EXPECT_GT(lancer.GetTransform().Position().x, 5);
+  EXPECT_LT(lancer.GetTransform().Position().x, 10);
+  scene.run.StepSeconds(0.12);
+  EXPECT_FALSE(lancer.isTweening);
+  EXPECT_FALSE(lancer.isLaunched);
+  EXPECT_TRUE(lancer.rb->IsKinematic());
+  EXPECT_NEAR(lancer.GetTransform().Position().x, 11 - 0.01f, 1e-3f);
+  EXPECT_EQ(lancer.GetTransform().Parent(), lancer.pivotforPlayer.Get());
+  EXPECT_NEAR(lancer.pivotforPlayer->Position().z, kPlaneZ, 1e-5f);
+  EXPECT_EQ(scene.ActiveCracks(), 1);
+}
+
+TEST(Flight, ABouncedPathFliesEveryLegAndCracksOnlyOffMirrors) {
+  LancerScene scene;
+  PlayerArrowController& lancer = scene.Lancer();
+  scene.Mirror({5, 0, kPlaneZ}, {0.2f, 4, 20}, -45);  // +x into +y
+  scene.Metal({5, 5, kPlaneZ}, {0.2f, 4, 20}, 45);    // +y into -x
+  scene.Wall({-5, 5, kPlaneZ}, {0.5f, 4, 20});
+  Aim(scene, lancer);
+  ASSERT_EQ(lancer.aimLine->PositionCount(), 4);
+  const glm::vec3 end = lancer.aimLine->Position(3);
+  lancer.LaunchTo(lancer.aimHit.point);
+
+  scene.run.StepSeconds(0.32);  // first leg done: on the mirror, no crack, the pause running
+  EXPECT_TRUE(lancer.isTweening);
+  EXPECT_EQ(Count(scene, "Mirror"), 1);
+  EXPECT_EQ(scene.ActiveCracks(), 0);
+  scene.run.StepSeconds(0.05 + 0.13);  // the metal leg
+  EXPECT_EQ(Count(scene, "metal second"), 1);
+  EXPECT_EQ(scene.ActiveCracks(), 1);  // metal cracks too
+  EXPECT_TRUE(lancer.isTweening);
+  scene.run.StepSeconds(0.16);  // the last leg to the wall
+  EXPECT_FALSE(lancer.isTweening);
+  EXPECT_FALSE(lancer.isLaunched);
+  EXPECT_EQ(scene.ActiveCracks(), 2);
+  EXPECT_NEAR(lancer.GetTransform().Position().x, end.x + 0.01f, 1e-2f);
+  EXPECT_NEAR(lancer.GetTransform().Position().y, end.y, 1e-2f);
+}
+
+TEST(Flight, LaterLegsNeedAPathOfTwoPoints) {
+  LancerScene scene;
+  PlayerArrowController& lancer = scene.Lancer();
+  lancer.aimLine->SetPositionCount(1);
+  lancer.LaunchToSecondTarget();
+  EXPECT_FALSE(lancer.isTweening);
+}
+
+TEST(Flight, AnEmptyCrackPoolPlacesNothingAndTheLandingGoesOn) {
+  LancerScene scene;
+  for (auto& crack : scene.cracks->pool) crack->SetActive(true);
+  PlayerArrowController& lancer = scene.Lancer();
+  scene.Wall({6, 0, kPlaneZ});
+  Aim(scene, lancer);
+  lancer.LaunchTo(lancer.aimHit.point);
+  scene.run.StepSeconds(0.4);
+  EXPECT_FALSE(lancer.isTweening);
+}
+
+TEST(Flight, ACloneLaunchesAtOnceAlongItsFreeDirection) {
+  LancerScene scene;
+  scene.Wall({6, 0, kPlaneZ});
+  PlayerArrowController& clone = scene.Lancer({0, 0, kPlaneZ}, -90, {.isCloneObj = true});
+  scene.run.StepFrames(1);
+  clone.LaunchOnStart(0);
+  EXPECT_TRUE(clone.isTweening);
+  EXPECT_FALSE(clone.aimLine->Enabled());
+  scene.run.StepSeconds(0.4);
+  EXPECT_NEAR(clone.GetTransform().Position().x, 5.75f - 0.01f, 1e-3f);
+}
+
+TEST(Flight, AnAimLockTurnWithNothingAheadLandsInPlace) {
+  LancerScene scene;
+  PlayerArrowController& lancer = scene.Lancer();
+  engine::GameObject& target = scene.run.World().CreateObject("Target");
+  target.GetTransform().SetPosition({1, -20, kPlaneZ});
+  lancer.nextTarget = target.GetTransform();
+  scene.run.StepFrames(1);
+  const glm::vec3 before = lancer.GetTransform().Position();
+  lancer.isTweening = lancer.isLaunched = true;
+  lancer.AimTarget();
+  scene.run.StepSeconds(0.3);
+  EXPECT_FALSE(lancer.isTweening);
+  EXPECT_TRUE(lancer.isLaunched);  // the chain stays in the shot
+  EXPECT_NEAR(glm::distance(lancer.GetTransform().Position(), before), 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace lancer::lancers::testing
