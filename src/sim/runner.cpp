@@ -126,6 +126,9 @@ class Run {
     const nlohmann::json end = {
         {"real", RealNow()}, {"game", GameNow()}, {"frame", frameOffset_ + world_->GetTime().FrameCount()}};
     StopLaunch();
+    jsonlWriter_.reset();
+    if (jsonl_ && !*jsonl_ && result_.outputError.empty())
+      result_.outputError = "cannot write " + (options_.outDir / "trace.jsonl").string();
     jsonl_.reset();
     result_.final = {{"scenario", scenario_.name},
                      {"seed", profile_.seed},
@@ -146,7 +149,7 @@ class Run {
     std::vector<Trace::Consumer> consumers;
     consumers.push_back([this](const TraceEvent& event) { result_.stats.Observe(event); });
     consumers.push_back([this](const TraceEvent& event) {
-      if (jsonl_) *jsonl_ << event.ToLine() << "\n";
+      if (jsonlWriter_) jsonlWriter_->Write(event);
     });
     if (options_.keepEvents)
       consumers.push_back([this](const TraceEvent& event) { result_.events.push_back(event); });
@@ -167,6 +170,7 @@ class Run {
       std::filesystem::create_directories(options_.outDir, error);
       jsonl_ = std::make_unique<std::ofstream>(options_.outDir / "trace.jsonl");
       if (!*jsonl_) result_.outputError = "cannot write " + (options_.outDir / "trace.jsonl").string();
+      jsonlWriter_ = std::make_unique<TraceLineWriter>(*jsonl_);
     }
     std::error_code error;
     std::filesystem::create_directories(storeDir_, error);
@@ -467,6 +471,7 @@ class Run {
   ScratchDir scratch_;
   std::filesystem::path storeDir_;
   std::unique_ptr<std::ofstream> jsonl_;
+  std::unique_ptr<TraceLineWriter> jsonlWriter_;  // writes into jsonl_
   Trace trace_;
   std::unique_ptr<store::PrefsStore> prefs_;
   std::unique_ptr<engine::World> world_;

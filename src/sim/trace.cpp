@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -21,18 +22,93 @@ double Micro(double seconds) {
   return std::round(seconds * 1e6) / 1e6;
 }
 
+constexpr std::size_t kFlushBytes = 64 * 1024;
+
+// Appends JSON without building a value per field: numbers and short texts are written directly, the
+// fields object through one serializer writing into `out`.
+void AppendNumber(std::string& out, double value) {
+  char text[32];
+  // Fixed notation where JSON's writer uses it (the trace's times), so lines read the same as before.
+  const double size = std::abs(value);
+  const bool fixed = value == 0 || (size >= 1e-5 && size < 1e15);
+  const auto [end, error] = fixed ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+                                  : std::to_chars(text, text + sizeof text, value);
+  out.append(text, end);
+  // JSON's writer marks whole doubles as such ("150.0"), and readers of the trace rely on the type.
+  if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'n' || c == 'i'; }) == end)
+    out += ".0";
+}
+
+void AppendInteger(std::string& out, std::int64_t value) {
+  char text[24];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  out.append(text, end);
+}
+
+void AppendText(std::string& out, const std::string& text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '"' &&
+           c != '\\';
+  });
+  if (!plain) {
+    out += nlohmann::json(text).dump();
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+void AppendJson(std::string& out, const nlohmann::json& value) {
+  using Serializer = nlohmann::detail::serializer<nlohmann::json>;
+  Serializer serializer(nlohmann::detail::output_adapter<char, std::string>(out), ' ');
+  serializer.dump(value, false, false, 0);
+}
+
 }  // namespace
 
 std::string TraceEvent::ToLine() const {
-  std::string line = "{\"game\":" + nlohmann::json(Micro(game)).dump();
-  line += ",\"real\":" + nlohmann::json(Micro(real)).dump();
-  line += ",\"frame\":" + std::to_string(frame);
-  line += ",\"launch\":" + std::to_string(launch);
-  line += ",\"source\":" + nlohmann::json(source).dump();
-  line += ",\"kind\":" + nlohmann::json(kind).dump();
-  line += ",\"fields\":" + fields.dump();
-  if (worker) line += ",\"thread\":\"worker\"";
-  return line + "}";
+  std::string line;
+  AppendLine(line);
+  return line;
+}
+
+void TraceEvent::AppendLine(std::string& out) const {
+  out += "{\"game\":";
+  AppendNumber(out, Micro(game));
+  out += ",\"real\":";
+  AppendNumber(out, Micro(real));
+  out += ",\"frame\":";
+  AppendInteger(out, frame);
+  out += ",\"launch\":";
+  AppendInteger(out, launch);
+  out += ",\"source\":";
+  AppendText(out, source);
+  out += ",\"kind\":";
+  AppendText(out, kind);
+  out += ",\"fields\":";
+  AppendJson(out, fields);
+  if (worker) out += ",\"thread\":\"worker\"";
+  out += '}';
+}
+
+TraceLineWriter::TraceLineWriter(std::ostream& out) : out_(out) {
+  buffer_.reserve(kFlushBytes * 2);
+}
+
+TraceLineWriter::~TraceLineWriter() {
+  Flush();
+}
+
+void TraceLineWriter::Write(const TraceEvent& event) {
+  event.AppendLine(buffer_);
+  buffer_ += '\n';
+  if (buffer_.size() >= kFlushBytes) Flush();
+}
+
+void TraceLineWriter::Flush() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
 }
 
 Trace::Trace(std::vector<Consumer> consumers)
