@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace lancer::sim {
 namespace {
@@ -19,8 +20,9 @@ std::string FormatOf(const nlohmann::json& fields) {
   return format;
 }
 
-bool IsAnalyticsReport(const std::string& source, const std::string& kind) {
-  static const std::set<std::pair<std::string, std::string>> kReports = {
+bool IsAnalyticsReport(std::string_view source, std::string_view kind) {
+  // Views: asked for every event of the trace, which must not copy its names to ask.
+  static const std::set<std::pair<std::string_view, std::string_view>> kReports = {
       {"gameanalytics", "design-event"},
       {"gameanalytics", "progression-event"},
       {"gameanalytics", "resource-event"},
@@ -46,7 +48,12 @@ std::string Fixed(double value, int digits) {
 }  // namespace
 
 void RunStats::Observe(const TraceEvent& event) {
-  ++counts_[event.source + "." + event.kind];
+  countKey_.assign(event.source).append(".").append(event.kind);
+  if (auto found = counts_.find(countKey_); found != counts_.end()) {
+    ++found->second;
+  } else {
+    counts_.emplace(countKey_, 1);
+  }
   const nlohmann::json& fields = event.fields;
   if (event.source == "admob" || event.source == "max") {
     // An ad view's own timed refresh was not asked for by the app.

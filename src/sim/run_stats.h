@@ -2,6 +2,7 @@
 // Figures of a run gathered from its trace: counts per kind of event and what the short summary prints.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,7 +20,7 @@ class RunStats {
   void Observe(const TraceEvent& event);
 
   /// Events per "source.kind", e.g. {"admob.load": 3}.
-  const std::map<std::string, std::int64_t>& Counts() const { return counts_; }
+  const std::map<std::string, std::int64_t, std::less<>>& Counts() const { return counts_; }
   /// Ads asked of a network, per (network, format): "admob"/"max", "banner", "square-banner",
   /// "interstitial", "rewarded", "app-open".
   const std::map<std::pair<std::string, std::string>, std::int64_t>& Requested() const { return requested_; }
@@ -49,7 +50,8 @@ class RunStats {
   nlohmann::json ToJson() const;
 
  private:
-  std::map<std::string, std::int64_t> counts_;
+  std::map<std::string, std::int64_t, std::less<>> counts_;
+  std::string countKey_;  // reused: the key of every event is built here
   std::map<std::pair<std::string, std::string>, std::int64_t> requested_;
   std::map<std::pair<std::string, std::string>, std::int64_t> shown_;
   std::map<std::pair<std::string, std::string>, std::int64_t> refreshed_;  // ad views' own timed reloads

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "ads/monetization_objects.h"
 #include "ads/networks/google_admob_controller.h"
@@ -345,12 +346,22 @@ class Run {
     }
   }
 
-  void RunStep(const Step& step, std::uint64_t occurrence) {
-    nlohmann::json fields = {{"step", step.path}, {"action", StepKindName(step.kind)}};
-    for (const auto& [key, value] : step.written.items()) {
-      if (key != "at" && key != "clock" && key != "every" && key != "until" && key != "count")
-        fields[key] = value;
+  // What a step's trace line says of it, built once per step: a day of repeats runs a step many times.
+  const nlohmann::json& StepFields(const Step& step) {
+    auto [found, added] = stepFields_.try_emplace(&step);
+    if (added) {
+      nlohmann::json& fields = found->second;
+      fields = {{"step", step.path}, {"action", StepKindName(step.kind)}};
+      for (const auto& [key, value] : step.written.items()) {
+        if (key != "at" && key != "clock" && key != "every" && key != "until" && key != "count")
+          fields[key] = value;
+      }
     }
+    return found->second;
+  }
+
+  void RunStep(const Step& step, std::uint64_t occurrence) {
+    nlohmann::json fields = StepFields(step);
     if (step.occurrences > 1) fields["occurrence"] = occurrence + 1;
     trace_.Add("scenario", "step", fields);
     switch (step.kind) {
@@ -479,6 +490,7 @@ class Run {
   double realOffset_ = 0;
   double gameOffset_ = 0;
   std::int64_t frameOffset_ = 0;
+  std::unordered_map<const Step*, nlohmann::json> stepFields_;
   std::vector<Due> realQueue_;
   std::vector<Due> gameQueue_;
   std::string sceneName_;

@@ -200,6 +200,9 @@ class World {
   std::vector<SystemSlot> systems_;  // ascending order
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
   std::vector<std::pair<const std::type_info*, WorldSystem*>> systemsByInfo_;  // look-up cache of the map
+  std::vector<WorldSystem*> systemOrder_;  // systems_ as the passes run them; see RunSystems
+  bool systemOrderStale_ = false;
+  int systemPassDepth_ = 0;
 };
 
 }  // namespace lancer::engine

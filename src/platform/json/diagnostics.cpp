@@ -1,7 +1,10 @@
 #include "platform/json/diagnostics.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace lancer::json {
@@ -103,6 +106,20 @@ std::string NearestKey(std::string_view key, const std::vector<std::string_view>
     if (EqualIgnoringCase(key, candidate)) return std::string(candidate);
   }
   const std::size_t allowed = std::min<std::size_t>(3, std::max<std::size_t>(1, key.size() / 3));
+  // A cheap lower bound first: an edit changes the count of at most two letters by one each (a swap
+  // none), so half the letters the two spellings do not share bounds the distance from below. Most keys
+  // of a document full of unknown ones fail here without the table.
+  std::array<std::int16_t, 256> counts{};
+  for (const char c : key) ++counts[static_cast<unsigned char>(c)];
+  const auto letterGap = [&](std::string_view candidate) {
+    // Letters of the candidate that find an unused one of the key; the rest differ.
+    std::size_t shared = 0;
+    for (const char c : candidate) {
+      if (counts[static_cast<unsigned char>(c)]-- > 0) ++shared;
+    }
+    for (const char c : candidate) ++counts[static_cast<unsigned char>(c)];
+    return (key.size() + candidate.size() - 2 * shared + 1) / 2;
+  };
   std::size_t best = std::numeric_limits<std::size_t>::max();
   std::string_view bestCandidate;
   for (std::string_view candidate : candidates) {
@@ -111,7 +128,7 @@ std::string NearestKey(std::string_view key, const std::vector<std::string_view>
         key.size() > candidate.size() ? key.size() - candidate.size() : candidate.size() - key.size();
     // Only a nearer candidate than the best so far changes the answer (an exact one returned above).
     const std::size_t limit = best <= allowed ? best - 1 : allowed;
-    if (gap > limit) continue;
+    if (gap > limit || letterGap(candidate) > limit) continue;
     const std::size_t distance = EditDistance(key, candidate, limit);
     if (distance <= allowed && distance < best) {
       best = distance;
