@@ -346,23 +346,28 @@ class Run {
     }
   }
 
-  // What a step's trace line says of it, built once per step: a day of repeats runs a step many times.
-  const nlohmann::json& StepFields(const Step& step) {
-    auto [found, added] = stepFields_.try_emplace(&step);
-    if (added) {
-      nlohmann::json& fields = found->second;
-      fields = {{"step", step.path}, {"action", StepKindName(step.kind)}};
+  // What a step's trace line says of it. A repeating step's is built once and kept until its last run;
+  // keeping every step's would grow with the length of a written-out timeline.
+  nlohmann::json StepFields(const Step& step, std::uint64_t occurrence) {
+    const auto build = [&step] {
+      nlohmann::json fields = {{"step", step.path}, {"action", StepKindName(step.kind)}};
       for (const auto& [key, value] : step.written.items()) {
         if (key != "at" && key != "clock" && key != "every" && key != "until" && key != "count")
           fields[key] = value;
       }
-    }
-    return found->second;
+      return fields;
+    };
+    if (step.occurrences <= 1) return build();
+    auto [found, added] = stepFields_.try_emplace(&step);
+    if (added) found->second = build();
+    nlohmann::json fields = found->second;
+    fields["occurrence"] = occurrence + 1;
+    if (occurrence + 1 >= step.occurrences) stepFields_.erase(found);
+    return fields;
   }
 
   void RunStep(const Step& step, std::uint64_t occurrence) {
-    nlohmann::json fields = StepFields(step);
-    if (step.occurrences > 1) fields["occurrence"] = occurrence + 1;
+    nlohmann::json fields = StepFields(step, occurrence);
     trace_.Add("scenario", "step", fields);
     switch (step.kind) {
       case Step::Kind::kCall: {

@@ -29,7 +29,7 @@ struct Last final : WorldSystem {
 // Creates Middle from inside its own pass, the way a system's first GetSystem call does.
 struct First final : WorldSystem {
   static constexpr SystemOrder kStepOrder = SystemOrder::kInput;
-  explicit First(World& world) : world(world) {}
+  explicit First(World& owner) : world(owner) {}
   void FrameUpdate() override {
     gRan.push_back("first");
     world.GetSystem<Middle>();
