@@ -41,7 +41,8 @@ struct AmbientLooks {
   std::shared_ptr<Material> fading = Material::Create("AmbientFading", {0.6f, 0.4f, 0.95f, 0.7f});
   MeshPtr lampMesh = MakeSphere(0.35f);
   MeshPtr bubbleMesh = MakeSphere(0.5f);
-  MeshPtr springMesh = MakeCylinder(0.35f, 1);
+  MeshPtr springMesh = MakeCylinder(0.22f, 1);
+  MeshPtr springPadMesh = MakeCylinder(0.45f, 0.12f);
   MeshPtr springBaseMesh = MakeCylinder(0.5f, 0.15f);
   MeshPtr signMesh = MakeFrustum(0.4f, 0, 1);
 
@@ -49,7 +50,7 @@ struct AmbientLooks {
     lamp->SetEmissionColor({1, 0.85f, 0.3f, 1});
     for (const auto& clear : {bubble, fading}) clear->SetMode(render::RenderMode::kTransparent);
     conveyor->SetTexture(Material::kMainTex, "stripes");
-    conveyor->SetTextureScale(Material::kMainTex, {4, 1});
+    conveyor->SetTextureScale(Material::kMainTex, {1.5f, 0.25f});
   }
 };
 
@@ -102,7 +103,7 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
 
   builder.Register("spinner", [looks](const LevelEntry& entry) {
     const float speed = entry.Float("speed");
-    const bool x = entry.Bool("x"), y = entry.Bool("y"), z = entry.Bool("z");
+    const bool x = entry.Bool("spinX"), y = entry.Bool("spinY"), z = entry.Bool("spinZ");
     const float length = entry.size.x;
     return engine::Template{"spinner", [looks, speed, x, y, z, length](GameObject& object) {
                               // A cross of two bars: a turn reads at a glance.
@@ -128,6 +129,9 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
           GameObject& coil = Child(object, "Coil");
           coil.AddComponent<render::MeshRenderer>(looks->springMesh, looks->springCoil);
           coil.GetTransform().SetLocalPosition({0, 0.5f, 0});
+          GameObject& pad = Child(object, "Pad");
+          pad.AddComponent<render::MeshRenderer>(looks->springPadMesh, looks->springCoil);
+          pad.GetTransform().SetLocalPosition({0, 1, 0});
           GameObject& base = Child(object, "Base");
           auto& baseRenderer =
               base.AddComponent<render::MeshRenderer>(looks->springBaseMesh, looks->springBaseWhite);
@@ -147,8 +151,7 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
     const glm::vec2 speed = entry.Vec2("scrollSpeed");
     const glm::vec3 size = entry.size;
     return engine::Template{"scroll_texture", [looks, speed, size](GameObject& object) {
-                              object.AddComponent<render::MeshRenderer>(MakeRoundedBox(size, 0.1f),
-                                                                        looks->conveyor);
+                              object.AddComponent<render::MeshRenderer>(MakeBox(size), looks->conveyor);
                               object.AddComponent<level_objects::ScrollMaterialOffset>().scrollSpeed = speed;
                             }};
   });
