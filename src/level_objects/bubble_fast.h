@@ -1,24 +1,14 @@
 #pragma once
-// A small bubble element's endless pulse.
+// A small bubble element's pulse.
 
-#include "platform/engine/component.h"
-#include "platform/tween/tween.h"
+#include "level_objects/bubble_pulse.h"
 
 namespace lancer::level_objects {
 
-/// Pulses the local scale between 1 and 0.98 every 0.2 s (in-out sine, real time, so slow motion and the
-/// pause leave it alone) while enabled. Main thread only.
-class BubbleFast : public engine::Component {
+/// Pulses to 0.98 and back, 0.2 s each way (see BubblePulse).
+class BubbleFast final : public BubblePulse {
  public:
-  /// The running pulse; none while disabled.
-  const tween::TweenRef& Pulse() const { return tween_; }
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  tween::TweenRef tween_;
+  BubbleFast() : BubblePulse(0.98f, 0.2f) {}
 };
 
 }  // namespace lancer::level_objects

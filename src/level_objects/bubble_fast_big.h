@@ -1,24 +1,14 @@
 #pragma once
-// A large bubble element's endless pulse.
+// A large bubble element's pulse.
 
-#include "platform/engine/component.h"
-#include "platform/tween/tween.h"
+#include "level_objects/bubble_pulse.h"
 
 namespace lancer::level_objects {
 
-/// Pulses the local scale between 1 and 0.9 every 0.3 s (in-out sine, real time) while enabled. Main
-/// thread only.
-class BubbleFastBig : public engine::Component {
+/// Pulses to 0.9 and back, 0.3 s each way (see BubblePulse).
+class BubbleFastBig final : public BubblePulse {
  public:
-  /// The running pulse; none while disabled.
-  const tween::TweenRef& Pulse() const { return tween_; }
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  tween::TweenRef tween_;
+  BubbleFastBig() : BubblePulse(0.9f, 0.3f) {}
 };
 
 }  // namespace lancer::level_objects

@@ -1,13 +1,29 @@
 #pragma once
-// The pulse shared by the two bubble elements.
+// The endless pulse shared by the bubble elements.
 
-#include "platform/engine/transform.h"
+#include "platform/engine/component.h"
 #include "platform/tween/tween.h"
 
 namespace lancer::level_objects {
 
-/// Resets `transform` to unit scale and starts an endless yoyo of its uniform scale to `target` and back,
-/// `halfPeriod` seconds each way, in-out sine, on real time. Main thread only.
-tween::TweenRef StartBubblePulse(engine::Transform& transform, float target, float halfPeriod);
+/// While enabled, pulses the object's uniform local scale from 1 to a target and back without end
+/// (in-out sine, on real time, so slow motion and the pause leave it alone); enabling resets the scale
+/// to 1, disabling kills the pulse where it stands. Main thread only.
+class BubblePulse : public engine::Component {
+ public:
+  /// The running pulse; none while disabled.
+  const tween::TweenRef& Pulse() const { return tween_; }
+
+ protected:
+  /// `target`: uniform scale at the far end; `halfPeriod`: seconds each way.
+  BubblePulse(float target, float halfPeriod) : target_(target), halfPeriod_(halfPeriod) {}
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float target_;
+  float halfPeriod_;
+  tween::TweenRef tween_;
+};
 
 }  // namespace lancer::level_objects

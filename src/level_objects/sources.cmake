@@ -11,8 +11,6 @@ set(LANCER_LEVEL_OBJECTS_SOURCES
     ${PROJECT_SOURCE_DIR}/src/level_objects/scared_eye_effect.cpp)
 # Ambient behaviours.
 list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/auto_disable_or_destroy.cpp)
-list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/bubble_fast.cpp)
-list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/bubble_fast_big.cpp)
 list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/bubble_pulse.cpp)
 list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/change_rotation.cpp)
 list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/emission_blinker.cpp)

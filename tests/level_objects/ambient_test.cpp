@@ -82,7 +82,7 @@ struct BubbleCase {
   float halfPeriod;
 };
 
-class BubblePulse : public Ambient, public ::testing::WithParamInterface<BubbleCase> {
+class BubbleElement : public Ambient, public ::testing::WithParamInterface<BubbleCase> {
  protected:
   GameObject& Make() {
     GameObject& bubble = Object("Bubble");
@@ -96,7 +96,7 @@ class BubblePulse : public Ambient, public ::testing::WithParamInterface<BubbleC
   }
 };
 
-TEST_P(BubblePulse, PulsesOnRealTimeThroughSlowMotionAndThePause) {
+TEST_P(BubbleElement, PulsesOnRealTimeThroughSlowMotionAndThePause) {
   const BubbleCase& c = GetParam();
   GameObject& bubble = Make();
   engine::Transform& t = bubble.GetTransform();
@@ -124,7 +124,7 @@ TEST_P(BubblePulse, PulsesOnRealTimeThroughSlowMotionAndThePause) {
   EXPECT_EQ(t.LocalScale(), glm::vec3(1, 1, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bubbles, BubblePulse,
+INSTANTIATE_TEST_SUITE_P(Bubbles, BubbleElement,
                          ::testing::Values(BubbleCase{"Fast", 0.98f, 0.2f},
                                            BubbleCase{"FastBig", 0.9f, 0.3f}),
                          [](const auto& row) { return std::string(row.param.name); });
