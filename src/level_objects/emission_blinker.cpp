@@ -1,6 +1,7 @@
 #include "level_objects/emission_blinker.h"
 
-#include "platform/render/renderer.h"
+#include "platform//render/renderer.h"
+#include "platform/engine/game_object.h"
 
 namespace lancer::level_objects {
 

@@ -1,6 +1,7 @@
 #include "level_objects/scroll_material_offset.h"
 
-#include "platform/engine/world.h"
+#include "platform//engine/world.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace lancer::level_objects {

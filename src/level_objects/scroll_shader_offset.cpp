@@ -1,6 +1,7 @@
 #include "level_objects/scroll_shader_offset.h"
 
-#include "platform/engine/world.h"
+#include "platform//engine/world.h"
+#include "platform/engine/game_object.h"
 
 namespace lancer::level_objects {
 
