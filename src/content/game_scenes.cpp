@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/ambient_kinds.h"
 #include "content/enemy_kind.h"
 #include "content/game_assets.h"
 #include "content/lancer_kind.h"
@@ -428,6 +429,7 @@ void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   auto builder = std::make_shared<LevelBuilder>();
   RegisterStructureKinds(*builder, run->assets);
   RegisterEnemyKind(*builder);
+  RegisterAmbientKinds(*builder);
   run->levels = std::make_shared<LevelLibrary>(
       options.levelsFolder.empty() ? DefaultLevelsFolder() : options.levelsFolder, builder);
 

@@ -9,3 +9,17 @@ set(LANCER_LEVEL_OBJECTS_SOURCES
     ${PROJECT_SOURCE_DIR}/src/level_objects/material_blender.cpp
     ${PROJECT_SOURCE_DIR}/src/level_objects/rotation_vibrate.cpp
     ${PROJECT_SOURCE_DIR}/src/level_objects/scared_eye_effect.cpp)
+# Ambient behaviours.
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/auto_disable_or_destroy.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/bubble_pulse.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/change_rotation.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/emission_blinker.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/mesh_material_changer.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/object_rotation.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/play_on_step_sound.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/scale_and_lift.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/scroll_material_offset.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/scroll_shader_offset.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/spring_anim.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/sprite_color_changer.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/theme_test.cpp)

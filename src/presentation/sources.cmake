@@ -10,3 +10,4 @@ set(LANCER_PRESENTATION_SOURCES
     ${PROJECT_SOURCE_DIR}/src/presentation/sound_manager.cpp
     ${PROJECT_SOURCE_DIR}/src/presentation/splash.cpp)
 list(APPEND LANCER_PRESENTATION_SOURCES ${PROJECT_SOURCE_DIR}/src/presentation/ui_manager.cpp)
+list(APPEND LANCER_PRESENTATION_SOURCES ${PROJECT_SOURCE_DIR}/src/presentation/ui_animator.cpp)

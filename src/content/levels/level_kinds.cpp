@@ -234,8 +234,10 @@ std::vector<KindRow> BuildKinds() {
        false,
        false,
        Counting::kNever,
-       {Number("speed", 0, {}, "degrees per second"), Flag("x", false, "turn about the own x axis"),
-        Flag("y", false, "turn about the own y axis"), Flag("z", false, "turn about the own z axis")}},
+       // "x", "y" and "z" name the entry's position, so the axis flags take a prefix.
+       {Number("speed", 0, {}, "degrees per second"), Flag("spinX", false, "turn about the own x axis (`x`)"),
+        Flag("spinY", false, "turn about the own y axis (`y`)"),
+        Flag("spinZ", false, "turn about the own z axis (`z`)")}},
       {"spring",
        "springAnim",
        kPlayPlaneZ,

@@ -1,0 +1,222 @@
+#include "content/ambient_kinds.h"
+
+#include <memory>
+
+#include "content/game_assets.h"
+#include "content/meshes/primitives.h"
+#include "level_objects/auto_disable_or_destroy.h"
+#include "level_objects/bubble_fast.h"
+#include "level_objects/bubble_fast_big.h"
+#include "level_objects/change_rotation.h"
+#include "level_objects/emission_blinker.h"
+#include "level_objects/mesh_material_changer.h"
+#include "level_objects/object_rotation.h"
+#include "level_objects/scale_and_lift.h"
+#include "level_objects/scroll_material_offset.h"
+#include "level_objects/spring_anim.h"
+#include "level_objects/sprite_color_changer.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/rotation.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace lancer::content {
+namespace {
+
+using engine::GameObject;
+using render::Material;
+using render::MeshPtr;
+
+struct AmbientLooks {
+  std::shared_ptr<Material> lamp = Material::Create("AmbientLamp", {0.55f, 0.45f, 0.2f, 1});
+  std::shared_ptr<Material> bubble = Material::Create("AmbientBubble", {0.45f, 0.8f, 1, 0.55f});
+  std::shared_ptr<Material> spinner = Material::Create("AmbientSpinner", {0.95f, 0.45f, 0.2f, 1});
+  std::shared_ptr<Material> springCoil = Material::Create("AmbientSpring", {0.3f, 0.85f, 0.45f, 1});
+  std::shared_ptr<Material> springBaseWhite = Material::Create("SpringBaseWhite", {0.55f, 0.58f, 0.62f, 1});
+  std::shared_ptr<Material> springBaseBlue = Material::Create("SpringBaseBlue", {0.2f, 0.4f, 0.85f, 1});
+  std::shared_ptr<Material> conveyor = Material::Create("AmbientConveyor", {0.85f, 0.85f, 0.3f, 1});
+  std::shared_ptr<Material> sign = Material::Create("AmbientSign", {0.85f, 0.3f, 0.7f, 1});
+  std::shared_ptr<Material> fading = Material::Create("AmbientFading", {0.6f, 0.4f, 0.95f, 0.7f});
+  MeshPtr lampMesh = MakeSphere(0.35f);
+  MeshPtr bubbleMesh = MakeSphere(0.5f);
+  MeshPtr springMesh = MakeCylinder(0.22f, 1);
+  MeshPtr springPadMesh = MakeCylinder(0.45f, 0.12f);
+  MeshPtr springBaseMesh = MakeCylinder(0.5f, 0.15f);
+  MeshPtr signMesh = MakeFrustum(0.4f, 0, 1);
+
+  AmbientLooks() {
+    lamp->SetEmissionColor({1, 0.85f, 0.3f, 1});
+    for (const auto& clear : {bubble, fading}) clear->SetMode(render::RenderMode::kTransparent);
+    conveyor->SetTexture(Material::kMainTex, "stripes");
+    conveyor->SetTextureScale(Material::kMainTex, {1.5f, 0.25f});
+  }
+};
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+  return parent.GetWorld().CreateObject(name, &parent.GetTransform());
+}
+
+engine::Template Bubble(const LevelEntry& entry, std::shared_ptr<const AmbientLooks> looks, bool big) {
+  const float diameter = entry.size.x;
+  return {std::string(entry.Kind()), [looks, diameter, big](GameObject& object) {
+            GameObject& ball = Child(object, "Bubble");
+            ball.AddComponent<render::MeshRenderer>(looks->bubbleMesh, looks->bubble);
+            ball.GetTransform().SetLocalScale(glm::vec3(diameter));
+            // The pulse resets the object's own scale, so the size lives on the child.
+            if (big) {
+              object.AddComponent<level_objects::BubbleFastBig>();
+            } else {
+              object.AddComponent<level_objects::BubbleFast>();
+            }
+          }};
+}
+
+// The authored values of a pop-up, copied into its recipe.
+struct PopUpValues {
+  glm::vec3 targetScale{1};
+  float scaleDuration = 0, scaleDelay = 0, liftAmount = 0, liftDuration = 0, liftDelay = 0;
+  bool unscaledTime = false, enableFade = true;
+  float fadeToAlpha = 0, fadeDuration = 0, fadeDelay = 0;
+};
+
+}  // namespace
+
+void RegisterAmbientKinds(LevelBuilder& builder) {
+  auto looks = std::make_shared<const AmbientLooks>();
+
+  builder.Register("blinker", [looks](const LevelEntry& entry) {
+    const float onTime = entry.Float("onTime");
+    const float offTime = entry.Float("offTime");
+    const glm::vec3 size = entry.size;
+    return engine::Template{"blinker", [looks, onTime, offTime, size](GameObject& object) {
+                              object.AddComponent<render::MeshRenderer>(looks->lampMesh, looks->lamp);
+                              object.GetTransform().SetLocalScale(size);
+                              auto& blinker = object.AddComponent<level_objects::EmissionBlinker>();
+                              blinker.onTime = onTime;
+                              blinker.offTime = offTime;
+                            }};
+  });
+  builder.Register("bubble", [looks](const LevelEntry& entry) { return Bubble(entry, looks, false); });
+  builder.Register("bubble_big", [looks](const LevelEntry& entry) { return Bubble(entry, looks, true); });
+
+  builder.Register("spinner", [looks](const LevelEntry& entry) {
+    const float speed = entry.Float("speed");
+    const bool x = entry.Bool("spinX"), y = entry.Bool("spinY"), z = entry.Bool("spinZ");
+    const float length = entry.size.x;
+    return engine::Template{"spinner", [looks, speed, x, y, z, length](GameObject& object) {
+                              // A cross of two bars: a turn reads at a glance.
+                              const MeshPtr bar = MakeRoundedBox({length, 0.25f, 0.25f}, 0.08f);
+                              object.AddComponent<render::MeshRenderer>(bar, looks->spinner);
+                              GameObject& across = Child(object, "Bar");
+                              across.AddComponent<render::MeshRenderer>(bar, looks->spinner);
+                              across.GetTransform().SetLocalRotation(engine::Euler(0, 0, 90));
+                              auto& rotation = object.AddComponent<level_objects::ObjectRotation>();
+                              rotation.speed = speed;
+                              rotation.x = x;
+                              rotation.y = y;
+                              rotation.z = z;
+                            }};
+  });
+
+  builder.Register("spring", [looks](const LevelEntry& entry) {
+    const float downScale = entry.Float("downScale"), upScale = entry.Float("upScale");
+    const float upDuration = entry.Float("upDuration"), settleDuration = entry.Float("settleDuration");
+    return engine::Template{
+        "spring", [looks, downScale, upScale, upDuration, settleDuration](GameObject& object) {
+          // The object's origin is the spring's foot, so squashing its y scale keeps the foot down.
+          GameObject& coil = Child(object, "Coil");
+          coil.AddComponent<render::MeshRenderer>(looks->springMesh, looks->springCoil);
+          coil.GetTransform().SetLocalPosition({0, 0.5f, 0});
+          GameObject& pad = Child(object, "Pad");
+          pad.AddComponent<render::MeshRenderer>(looks->springPadMesh, looks->springCoil);
+          pad.GetTransform().SetLocalPosition({0, 1, 0});
+          GameObject& base = Child(object, "Base");
+          auto& baseRenderer =
+              base.AddComponent<render::MeshRenderer>(looks->springBaseMesh, looks->springBaseWhite);
+          auto& themed = base.AddComponent<level_objects::MeshMaterialChanger>();
+          themed.meshRenderer = baseRenderer;
+          themed.BlueThemeMaterial = looks->springBaseBlue;
+          themed.WhiteThemeMaterial = looks->springBaseWhite;
+          auto& spring = object.AddComponent<level_objects::springAnim>();
+          spring.downScale = downScale;
+          spring.upScale = upScale;
+          spring.upDuration = upDuration;
+          spring.settleDuration = settleDuration;
+        }};
+  });
+
+  builder.Register("scroll_texture", [looks](const LevelEntry& entry) {
+    const glm::vec2 speed = entry.Vec2("scrollSpeed");
+    const glm::vec3 size = entry.size;
+    return engine::Template{"scroll_texture", [looks, speed, size](GameObject& object) {
+                              object.AddComponent<render::MeshRenderer>(MakeBox(size), looks->conveyor);
+                              object.AddComponent<level_objects::ScrollMaterialOffset>().scrollSpeed = speed;
+                            }};
+  });
+
+  builder.Register("pop_up", [](const LevelEntry& entry) {
+    PopUpValues authored;
+    authored.targetScale = entry.Vec3("targetScale");
+    authored.scaleDuration = entry.Float("scaleDuration");
+    authored.scaleDelay = entry.Float("scaleDelay");
+    authored.liftAmount = entry.Float("liftAmount");
+    authored.liftDuration = entry.Float("liftDuration");
+    authored.liftDelay = entry.Float("liftDelay");
+    authored.unscaledTime = entry.Bool("unscaledTime");
+    authored.enableFade = entry.Bool("enableFade");
+    authored.fadeToAlpha = entry.Float("fadeToAlpha");
+    authored.fadeDuration = entry.Float("fadeDuration");
+    authored.fadeDelay = entry.Float("fadeDelay");
+    const glm::vec2 size{entry.size.x, entry.size.y};
+    return engine::Template{"pop_up", [authored, size](GameObject& object) {
+                              auto& sprite = object.AddComponent<render::SpriteRenderer>();
+                              sprite.SetSprite("ring");
+                              sprite.SetSize(size);
+                              sprite.SetBillboard(true);
+                              object.AddComponent<level_objects::SpriteColorChanger>().spriteRenderer =
+                                  sprite;
+                              auto& pop = object.AddComponent<level_objects::ScaleAndLift>();
+                              pop.targetScale = authored.targetScale;
+                              pop.scaleDuration = authored.scaleDuration;
+                              pop.scaleDelay = authored.scaleDelay;
+                              pop.liftAmount = authored.liftAmount;
+                              pop.liftDuration = authored.liftDuration;
+                              pop.liftDelay = authored.liftDelay;
+                              pop.unscaledTime = authored.unscaledTime;
+                              pop.enableFade = authored.enableFade;
+                              pop.fadeToAlpha = authored.fadeToAlpha;
+                              pop.fadeDuration = authored.fadeDuration;
+                              pop.fadeDelay = authored.fadeDelay;
+                              pop.spriteRenderer = sprite;
+                            }};
+  });
+
+  builder.Register("flip", [looks](const LevelEntry& entry) {
+    const bool withRotation = entry.Bool("withRotation");
+    return engine::Template{"flip", [looks, withRotation](GameObject& object) {
+                              // A cone lying along +x: which way it faces is plain to see.
+                              GameObject& arrow = Child(object, "Arrow");
+                              arrow.AddComponent<render::MeshRenderer>(looks->signMesh, looks->sign);
+                              arrow.GetTransform().SetLocalRotation(engine::Euler(0, 0, -90));
+                              object.AddComponent<level_objects::ChangeRotation>().withRotation =
+                                  withRotation;
+                            }};
+  });
+
+  builder.Register("auto_disable", [looks](const LevelEntry& entry) {
+    const bool destroyInstead = entry.Bool("destroyInstead");
+    const float delay = entry.Float("delay");
+    const glm::vec3 size = entry.size;
+    return engine::Template{"auto_disable", [looks, destroyInstead, delay, size](GameObject& object) {
+                              object.AddComponent<render::MeshRenderer>(MakeRoundedBox(size, 0.15f),
+                                                                        looks->fading);
+                              auto& vanish = object.AddComponent<level_objects::AutoDisableOrDestroy>();
+                              vanish.destroyInstead = destroyInstead;
+                              vanish.delay = delay;
+                            }};
+  });
+}
+
+}  // namespace lancer::content

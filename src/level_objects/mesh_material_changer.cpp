@@ -1,0 +1,12 @@
+#include "level_objects/mesh_material_changer.h"
+
+#include "level_objects/theme_test.h"
+
+namespace lancer::level_objects {
+
+void MeshMaterialChanger::Start() {
+  if (render::MeshRenderer* renderer = meshRenderer.Get())
+    renderer->SetMaterial(BlueThemeOn() ? BlueThemeMaterial : WhiteThemeMaterial);
+}
+
+}  // namespace lancer::level_objects

@@ -1,0 +1,12 @@
+#include "level_objects/sprite_color_changer.h"
+
+#include "level_objects/theme_test.h"
+
+namespace lancer::level_objects {
+
+void SpriteColorChanger::Start() {
+  if (render::SpriteRenderer* sprite = spriteRenderer.Get())
+    sprite->SetColor(BlueThemeOn() ? ColorWithBlueBg : ColorWithWhiteBg);
+}
+
+}  // namespace lancer::level_objects
