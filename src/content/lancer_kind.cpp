@@ -11,6 +11,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -118,6 +119,38 @@ engine::Template LancerJointTemplate() {
           }};
 }
 
+engine::Template DeadLancerTemplate() {
+  return {"DeadLancer", [](GameObject& root) {
+            // The broken spear drops out of the play plane and goes.
+            root.AddComponent<render::MeshRenderer>(
+                MakeSpear(), render::Material::Create("DeadSpear", {0.45f, 0.42f, 0.4f, 1}));
+            root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 1, .angularDamping = 0.2f});
+            root.AddComponent<physics::CapsuleCollider>(0.1f, 2.0f);
+            root.GetWorld().Destroy(root, kDeadLancerSeconds);
+          }};
+}
+
+engine::Template DeadLancerParticleTemplate() {
+  return {"DeadLancerParticle", [](GameObject& root) {
+            auto& burst = root.AddComponent<render::ParticleSystem>();
+            burst.SetMaterial(render::Material::Create("DeadLancerParticle", {1, 0.35f, 0.25f, 1}));
+            render::ParticleSettings& settings = burst.Settings();
+            settings.playOnAwake = true;
+            settings.looping = false;
+            settings.duration = 0.5f;
+            settings.rateOverTime = 0;
+            settings.bursts = {{0, 40, 1, 0.01f}};
+            settings.startLifetime = render::MinMaxFloat::Between(0.4f, 0.9f);
+            settings.startSpeed = render::MinMaxFloat::Between(2, 6);
+            settings.startSize = render::MinMaxFloat::Between(0.1f, 0.25f);
+            settings.startColor = render::MinMaxColor::Between({1, 0.35f, 0.25f, 1}, {1, 0.9f, 0.5f, 1});
+            settings.shape = render::ParticleShape::kSphere;
+            settings.shapeRadius = 0.3f;
+            settings.simulationSpace = render::SimulationSpace::kWorld;
+            root.GetWorld().Destroy(root, kDeadLancerSeconds);
+          }};
+}
+
 engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, LancerLook look) {
   return {"PlayerArrow", [assets, look](GameObject& root) {
             root.SetTag("Player");
@@ -169,6 +202,8 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             lancer.doubleKillSprite = KillSignTemplate(KillSign::kDouble);
             lancer.triplerKillSprite = KillSignTemplate(KillSign::kTriple);
             lancer.masterKillSprite = KillSignTemplate(KillSign::kMaster);
+            lancer.DeadLancerTemplate = DeadLancerTemplate();
+            lancer.DeadPartic = DeadLancerParticleTemplate();
             (void)assets;
           }};
 }

@@ -319,6 +319,23 @@ TEST(Hits, ALancerKilledByAnOpponent) {
   }
 }
 
+TEST(Hits, ADeadLancerLeavesAFallingSpearAndABurstAboveIt) {
+  HitScene hit(std::vector<Placed>{});
+  hit.data->EnemyCounter = 2;
+  PlayerArrowController& victim = hit.scene.Lancer({0, 5, kPlaneZ}, -90, {.isAIObj = true});
+  const glm::vec3 at = victim.GetTransform().Position();
+  victim.DieByOpponent(nullptr);
+  const engine::GameObject* spear = hit.Copy("DeadLancer(");
+  const engine::GameObject* burst = hit.Copy("DeadLancerParticle");
+  ASSERT_NE(spear, nullptr);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_LT(glm::distance(burst->GetTransform().Position(), at + glm::vec3(0, 1.5f, 0)), 1e-4f);
+  hit.scene.run.StepSeconds(0.5);
+  EXPECT_LT(spear->GetTransform().Position().y, at.y - 0.5f);
+  hit.scene.run.StepSeconds(content::kDeadLancerSeconds);
+  EXPECT_EQ(hit.Count("DeadLancer"), 0);
+}
+
 TEST(Hits, EnemiesOnTheAimAreScaredOnceAndCalmedWhenItLeaves) {
   HitScene hit({Placed{6}, Placed{12}});
   PlayerArrowController& lancer = hit.scene.Lancer();
