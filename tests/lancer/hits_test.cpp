@@ -187,6 +187,18 @@ TEST(Hits, OnlyAShotSkewersAndNeverTheSameEnemyTwice) {
   EXPECT_EQ(hit.data->EnemyCounter, 1);
 }
 
+TEST(Hits, AnIceLockedLancerFliesThroughEnemiesWithoutKilling) {
+  HitScene hit({Placed{6}});
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  lancer.isIceLocked = true;
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.4);
+  EXPECT_FALSE(hit.At(0).isDead);
+  EXPECT_TRUE(lancer.enemyGet.empty());
+  EXPECT_EQ(hit.At(0).GetGameObject().Tag(), "Enemy");
+  EXPECT_EQ(hit.data->EnemyCounter, 1);
+}
+
 TEST(Hits, ASkeweredEnemyHangsFromTheStickPointAndComesAlong) {
   HitScene hit({Placed{8}, Placed{30}});  // a second enemy out of reach keeps the level going
   PlayerArrowController& lancer = hit.scene.Lancer();
