@@ -65,12 +65,12 @@ void PlayerArrowController::EnemyHit(physics::Collider& other) {
   engine::GameObject* part = nearest.Get();
   auto* attached = part ? part->GetComponent<level_objects::AttachedBody>() : nullptr;
   if (attached) attachbody = attached->body;
+  if (attached && attached->isHead) ShowSign(headShotSprite);
 
   if (configureableTemplate.build && part) {
     engine::GameObject& joint = GetWorld().Instantiate(configureableTemplate);
     ConfiguredObj.emplace_back(joint.GetTransform());
     maxIndex = static_cast<int>(ConfiguredObj.size()) - 1;
-    if (attached && attached->isHead) ShowSign(headShotSprite);
     joint.GetTransform().SetParent(&part->GetTransform());
     joint.GetTransform().SetLocalPosition(glm::vec3(0));
     if (auto* tie = joint.GetComponent<physics::Joint>()) {
