@@ -7,11 +7,17 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/sequence.h"
+#include "platform/tween/transform_tweens.h"
 
 namespace lancer::content {
 
@@ -53,7 +59,97 @@ render::ParticleSystem& Sparks(GameObject& root, const char* name, render::Color
   return sparks;
 }
 
+render::SpriteRenderer& Quad(GameObject& parent, const char* name, glm::vec3 at, glm::vec2 size,
+                             render::Color colour, int order, std::string sprite = {}) {
+  auto& quad = Child(parent, name, at).AddComponent<render::SpriteRenderer>();
+  quad.SetSprite(std::move(sprite));
+  quad.SetSize(size);
+  quad.SetColor(colour);
+  quad.SetBillboard(true);
+  quad.SetSortingOrder(order);
+  return quad;
+}
+
 }  // namespace
+
+engine::Template KillSignTemplate(KillSign sign) {
+  struct Look {
+    const char* name;
+    render::Color face;
+    int pips;  // the kill's rank, counted in white pips; the head shot carries a target ring instead
+  };
+  static constexpr Look kLooks[] = {{"HeadShotSign", {0.95f, 0.2f, 0.25f, 1}, 0},
+                                    {"DoubleKillSign", {0.2f, 0.65f, 1, 1}, 2},
+                                    {"TripleKillSign", {0.3f, 0.85f, 0.3f, 1}, 3},
+                                    {"MasterKillSign", {1, 0.75f, 0.1f, 1}, 4}};
+  const Look look = kLooks[static_cast<int>(sign)];
+  return {look.name, [look](GameObject& root) {
+            // A dark rim around a bright face reads over the light and the coloured backgrounds alike.
+            GameObject& badge = Child(root, "Badge", {0, 0, 0});
+            Quad(badge, "Rim", {0, 0, 0}, {2.7f, 1.2f}, {0.08f, 0.08f, 0.1f, 0.95f}, 10);
+            Quad(badge, "Face", {0, 0, 0}, {2.5f, 1.0f}, look.face, 11);
+            if (look.pips == 0) {
+              Quad(badge, "Ring", {0, 0, 0}, {0.9f, 0.9f}, {1, 1, 1, 1}, 12, "ring");
+            }
+            for (int i = 0; i < look.pips; ++i) {
+              const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(look.pips - 1)) * 0.5f;
+              Quad(badge, "Pip", {x, 0, 0}, {0.3f, 0.3f}, {1, 1, 1, 1}, 12);
+            }
+            // Pops in, floats up a little and goes.
+            engine::Transform& pop = badge.GetTransform();
+            pop.SetLocalScale(glm::vec3(0.01f));
+            tween::Sequence& show = tween::CreateSequence(root.GetWorld());
+            show.Append(tween::Scale(pop, 1.0f, 0.25f).SetEase(tween::Ease::kOutBack));
+            show.Join(tween::LocalMoveY(pop, 0.8f, 1.0f).SetEase(tween::Ease::kOutQuad));
+            show.Append(tween::Scale(pop, 0.01f, 0.2f).SetEase(tween::Ease::kInBack));
+            show.SetTarget(pop);
+            root.GetWorld().Destroy(root, kKillSignSeconds);
+          }};
+}
+
+engine::Template LancerJointTemplate() {
+  return {"ConfigurableJoint", [](GameObject& root) {
+            // Held by the stick point; the body part swings freely about it and cannot slide off.
+            root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.isKinematic = true});
+            physics::JointDef def;
+            def.angularMotion = {physics::JointMotion::kFree, physics::JointMotion::kFree,
+                                 physics::JointMotion::kFree};
+            root.AddComponent<physics::Joint>(def);
+            root.SetActive(false);
+          }};
+}
+
+engine::Template DeadLancerTemplate() {
+  return {"DeadLancer", [](GameObject& root) {
+            // The broken spear drops out of the play plane and goes.
+            root.AddComponent<render::MeshRenderer>(
+                MakeSpear(), render::Material::Create("DeadSpear", {0.45f, 0.42f, 0.4f, 1}));
+            root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 1, .angularDamping = 0.2f});
+            root.AddComponent<physics::CapsuleCollider>(0.1f, 2.0f);
+            root.GetWorld().Destroy(root, kDeadLancerSeconds);
+          }};
+}
+
+engine::Template DeadLancerParticleTemplate() {
+  return {"DeadLancerParticle", [](GameObject& root) {
+            auto& burst = root.AddComponent<render::ParticleSystem>();
+            burst.SetMaterial(render::Material::Create("DeadLancerParticle", {1, 0.35f, 0.25f, 1}));
+            render::ParticleSettings& settings = burst.Settings();
+            settings.playOnAwake = true;
+            settings.looping = false;
+            settings.duration = 0.5f;
+            settings.rateOverTime = 0;
+            settings.bursts = {{0, 40, 1, 0.01f}};
+            settings.startLifetime = render::MinMaxFloat::Between(0.4f, 0.9f);
+            settings.startSpeed = render::MinMaxFloat::Between(2, 6);
+            settings.startSize = render::MinMaxFloat::Between(0.1f, 0.25f);
+            settings.startColor = render::MinMaxColor::Between({1, 0.35f, 0.25f, 1}, {1, 0.9f, 0.5f, 1});
+            settings.shape = render::ParticleShape::kSphere;
+            settings.shapeRadius = 0.3f;
+            settings.simulationSpace = render::SimulationSpace::kWorld;
+            root.GetWorld().Destroy(root, kDeadLancerSeconds);
+          }};
+}
 
 engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, LancerLook look) {
   return {"PlayerArrow", [assets, look](GameObject& root) {
@@ -101,6 +197,13 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             lancer.aimLineForMetal = AimLine(root, "AimLineForMetal", 0.12f, {1, 0, 0, 1});
             lancer.mirrorHitParticle = Sparks(root, "MirrorHitParticle", {0.7f, 0.9f, 1, 1});
             lancer.mattleHitParticle = Sparks(root, "MetalHitParticle", {1, 0.85f, 0.4f, 1});
+            lancer.configureableTemplate = LancerJointTemplate();
+            lancer.headShotSprite = KillSignTemplate(KillSign::kHeadShot);
+            lancer.doubleKillSprite = KillSignTemplate(KillSign::kDouble);
+            lancer.triplerKillSprite = KillSignTemplate(KillSign::kTriple);
+            lancer.masterKillSprite = KillSignTemplate(KillSign::kMaster);
+            lancer.DeadLancerTemplate = DeadLancerTemplate();
+            lancer.DeadPartic = DeadLancerParticleTemplate();
             (void)assets;
           }};
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The lancer's template: the bending spear, its faces and stick points, body, aim lines and hit sparks.
+// The lancer's template: the bending spear, its faces and stick points, body, aim lines, hit sparks,
+// the joint that holds a skewered enemy, the kill signs and what a dead lancer leaves.
 
 #include <memory>
 
@@ -14,6 +15,27 @@ struct LancerLook {
   bool isCloneObj = false;
   bool isAIObj = false;
 };
+
+/// The four kill signs.
+enum class KillSign { kHeadShot, kDouble, kTriple, kMaster };
+
+/// Seconds a kill sign stays before it destroys itself.
+inline constexpr float kKillSignSeconds = 1.6f;
+
+/// A floating badge facing the camera that pops in and goes after kKillSignSeconds.
+engine::Template KillSignTemplate(KillSign sign);
+
+/// The inactive joint object that ties a skewered body part to a stick point: a kinematic body with a
+/// joint free to turn, so the body hangs and swings. The lancer sets the connected body and activates it.
+engine::Template LancerJointTemplate();
+
+/// Seconds the dead lancer's spear and burst stay.
+inline constexpr float kDeadLancerSeconds = 3;
+
+/// What a lancer killed by an opponent leaves: its spear falling under gravity, and a burst of particles.
+/// Both destroy themselves after kDeadLancerSeconds.
+engine::Template DeadLancerTemplate();
+engine::Template DeadLancerParticleTemplate();
 
 /// The lancer template named "PlayerArrow". Copies are tagged "Player" on the player layer and pivot on
 /// their bottom face at set-up. `assets` is kept by the template.

@@ -1,8 +1,11 @@
 // The lancer's aim: the traced path with its mirror and metal bounces, the two lines, and the bend.
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "lancer/player_arrow_controller.h"
+#include "level_objects/enemy.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rotation.h"
 #include "platform/engine/world.h"
@@ -26,6 +29,10 @@ constexpr float kSurfaceOffset = 0.01f;
 glm::vec3 Normalised(glm::vec3 v) {
   const float length = glm::length(v);
   return length > 1e-5f ? v / length : glm::vec3(0);
+}
+
+bool Holds(const std::vector<engine::Ref<level_objects::Enemy>>& set, const level_objects::Enemy* enemy) {
+  return std::any_of(set.begin(), set.end(), [enemy](const auto& entry) { return entry.Get() == enemy; });
 }
 
 glm::vec3 Reflect(glm::vec3 d, glm::vec3 n) {
@@ -66,6 +73,33 @@ bool PlayerArrowController::IsEnemyBetween(glm::vec3 origin, glm::vec3 direction
                               physics::QueryTriggers::kCollide, queryHits_) > 0;
 }
 
+void PlayerArrowController::CollectEnemiesBetween(
+    glm::vec3 origin, glm::vec3 direction, float maxDistance,
+    std::vector<engine::Ref<level_objects::Enemy>>& hitsThisFrame) {
+  Physics().RaycastAll(origin, Normalised(direction), maxDistance, enemyLayer,
+                       physics::QueryTriggers::kCollide, queryHits_);
+  for (const physics::RaycastHit& hit : queryHits_) {
+    const physics::Collider* collider = hit.collider.Get();
+    auto* enemy = collider ? collider->GetGameObject().GetComponent<level_objects::Enemy>() : nullptr;
+    if (enemy && !Holds(hitsThisFrame, enemy)) hitsThisFrame.emplace_back(*enemy);
+  }
+}
+
+void PlayerArrowController::ApplyEnemyShockState(const std::vector<engine::Ref<level_objects::Enemy>>& hits) {
+  for (const auto& enemy : hits) {
+    if (!enemy || Holds(currentlyHitEnemies, enemy.Get())) continue;
+    enemy->StartElectricShock();
+    currentlyHitEnemies.push_back(enemy);
+  }
+  // Calmed once, when the aim leaves them; entries of destroyed enemies go with them.
+  std::erase_if(currentlyHitEnemies, [&hits](const engine::Ref<level_objects::Enemy>& enemy) {
+    if (!enemy) return true;
+    if (Holds(hits, enemy.Get())) return false;
+    enemy->EndElectricShock();
+    return true;
+  });
+}
+
 void PlayerArrowController::Aiming() {
   UpdateAimPreview();
   if (isBlend || timer >= 0.05f) return;
@@ -103,7 +137,10 @@ void PlayerArrowController::NormalWall(glm::vec3 origin, glm::vec3 direction) {
   const glm::vec3 points[] = {GetTransform().Position(), aimHit.point};
   if (aimLine) aimLine->SetPositions(points);
   if (aimLineForMetal) aimLineForMetal->SetPositions(points);
+  _hitsThisFrame.clear();
   ColourVisibleLine(IsEnemyBetween(origin, direction, aimHit.distance));
+  CollectEnemiesBetween(origin, direction, aimHit.distance, _hitsThisFrame);
+  ApplyEnemyShockState(_hitsThisFrame);
 }
 
 void PlayerArrowController::MirrorAimLogic() {
@@ -113,6 +150,7 @@ void PlayerArrowController::MirrorAimLogic() {
   glm::vec3 p = start;
   glm::vec3 d = launchDir;
   secondTargetPoint.reset();
+  _hitsThisFrame.clear();
   bool metalSeen = false;
   bool anyEnemy = false;
   for (int i = 0;;) {
@@ -126,10 +164,13 @@ void PlayerArrowController::MirrorAimLogic() {
     AppendPoint(aimLine.Get(), h.point);
     if (!metalSeen) AppendPoint(aimLineForMetal.Get(), h.point);
     anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
+    CollectEnemiesBetween(p, d, h.distance, _hitsThisFrame);
 
     if (OnLayer(h, metalLayer)) {
       d = Reflect(d, h.normal);
       p = h.point + kSurfaceOffset * h.normal;
+      // The whole reflected ray, through walls: only enemies are looked for.
+      CollectEnemiesBetween(p, d, raycastDistance, _hitsThisFrame);
       metalSeen = true;
       if (i >= kMaxBounces - 1) break;
       ++i;
@@ -145,6 +186,7 @@ void PlayerArrowController::MirrorAimLogic() {
     }
   }
   ColourVisibleLine(anyEnemy);
+  ApplyEnemyShockState(_hitsThisFrame);
 }
 
 void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction) {
@@ -154,6 +196,7 @@ void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction)
   glm::vec3 p = start;
   glm::vec3 d = launchDir;
   secondTargetPoint.reset();
+  _hitsThisFrame.clear();
   bool metalSeen = false;
   bool anyEnemy = false;
   for (int bounces = 0;;) {
@@ -191,8 +234,9 @@ void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction)
   if (render::LineRenderer* line = aimLine.Get(); line && line->GetMaterial()) {
     line->GetMaterial()->SetColor(isAIObj ? transParentGreenColor1 : transParentGreenColor);
   }
-  (void)origin;
-  (void)direction;
+  // Scared enemies of a metal path lie on its first leg only.
+  if (aimHit.collider) CollectEnemiesBetween(origin, direction, aimHit.distance, _hitsThisFrame);
+  ApplyEnemyShockState(_hitsThisFrame);
 }
 
 void PlayerArrowController::Bend() {

@@ -13,6 +13,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/template.h"
 #include "platform/engine/transform.h"
+#include "platform/physics/contact_listener.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/color.h"
@@ -40,14 +41,17 @@ namespace lancer::game_core {
 class GameManager;
 class LevelData;
 }  // namespace lancer::game_core
+namespace lancer::level_objects {
+class Enemy;
+}
 
 namespace lancer::lancers {
 
 /// Drives every lancer: the player's, computer ones and clones. Needs an ArrowFaceDetector and a
 /// RigidBody on its object. The two auxiliary objects it creates ("Mirror", "pivotforPlayer") live with
 /// the scene. Everything runs on the main thread: steering and aim in Update, the flight in the fixed
-/// step.
-class PlayerArrowController : public engine::Component {
+/// step, the hits in the fixed step's trigger contacts.
+class PlayerArrowController : public engine::Component, public physics::ContactListener {
  public:
   /// The flight's pivot plane: a landed lancer's pivot lies at this z.
   static constexpr float kPivotPlaneZ = -4.17f;
@@ -147,6 +151,17 @@ class PlayerArrowController : public engine::Component {
   engine::Ref<game_core::LevelData> currentLevelData;
   bool isDead = false;
   engine::Ref<engine::Transform> nextTarget;
+  /// Enemies skewered so far, in order; ConfiguredObj holds their joint objects at the same indices.
+  /// Both only grow: every skewered body stays on the spear for the rest of the level.
+  std::vector<engine::Ref<level_objects::Enemy>> enemyGet;
+  std::vector<engine::Ref<engine::Transform>> ConfiguredObj;
+  int maxIndex = 0;  // last index of ConfiguredObj
+  /// Body part of the last skewered enemy nearest to the hit, and its rigid body.
+  engine::Ref<engine::GameObject> nearest;
+  engine::Ref<physics::RigidBody> attachbody;
+  /// Enemies on the aim in this trace, and those currently shown scared. No repeats, in trace order.
+  std::vector<engine::Ref<level_objects::Enemy>> _hitsThisFrame;
+  std::vector<engine::Ref<level_objects::Enemy>> currentlyHitEnemies;
 
   PlayerArrowController();
 
@@ -175,6 +190,22 @@ class PlayerArrowController : public engine::Component {
   void MetalAimLogic(glm::vec3 origin, glm::vec3 direction);
   /// Any collider of enemyLayer (triggers included) on the segment.
   bool IsEnemyBetween(glm::vec3 origin, glm::vec3 direction, float maxDistance);
+  /// Adds to `hitsThisFrame` every enemy whose collider (on enemyLayer, triggers included) is on the
+  /// segment.
+  void CollectEnemiesBetween(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                             std::vector<engine::Ref<level_objects::Enemy>>& hitsThisFrame);
+  /// Scares the enemies of `hits` not yet scared and calms those that left the aim.
+  void ApplyEnemyShockState(const std::vector<engine::Ref<level_objects::Enemy>>& hits);
+
+  // ---- Hits ----
+  /// Skewers enemies during a shot (see player_arrow_hits.cpp).
+  void OnTriggerEnter(physics::Collider& other) override;
+  /// nearest := the last skewered enemy's body part nearest to `referencePoint` (first one on ties).
+  void FindNearestObjects(glm::vec3 referencePoint);
+  /// Some enemy of the level is still alive.
+  bool HasAnyAliveEnemies() const;
+  /// Death of this lancer at the hands of `killer` (which is only identified). A second call does nothing.
+  void DieByOpponent(PlayerArrowController* killer);
 
   // ---- Flight ----
   /// First leg to just short of `targetPoint`, then its landing.
@@ -214,6 +245,11 @@ class PlayerArrowController : public engine::Component {
   void Shake();
   bool OnLayer(const physics::RaycastHit& hit, physics::LayerMask mask) const;
   bool LevelWon() const;
+  game_core::LevelData* Level() const;
+  void EnemyHit(physics::Collider& other);
+  void HangOnStickPoint(level_objects::Enemy& enemy, engine::Transform& joint);
+  void KillSkewered(level_objects::Enemy& enemy);
+  void ShowSign(const engine::Template& sign);
 
   std::vector<physics::RaycastHit> queryHits_;  // reused by the segment queries
 };

@@ -1,6 +1,7 @@
-# The lancer: steering, aim, flight; built into lancer_game (src/game_core/CMakeLists.txt).
+# The lancer: steering, aim, flight, hits; built into lancer_game (src/game_core/CMakeLists.txt).
 set(LANCER_LANCER_SOURCES
     ${PROJECT_SOURCE_DIR}/src/lancer/arrow_face_detector.cpp
     ${PROJECT_SOURCE_DIR}/src/lancer/player_arrow_controller.cpp
     ${PROJECT_SOURCE_DIR}/src/lancer/player_arrow_aim.cpp
-    ${PROJECT_SOURCE_DIR}/src/lancer/player_arrow_flight.cpp)
+    ${PROJECT_SOURCE_DIR}/src/lancer/player_arrow_flight.cpp
+    ${PROJECT_SOURCE_DIR}/src/lancer/player_arrow_hits.cpp)

@@ -1,0 +1,214 @@
+// The lancer's hits: skewering enemies in flight, the kills of a shot and their signs, the aim-lock
+// chain, and the lancer's own death at the hands of an opponent.
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "game_core/game_manager.h"
+#include "game_core/level_data.h"
+#include "lancer/player_arrow_controller.h"
+#include "level_objects/attached_body.h"
+#include "level_objects/enemy.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/line_renderer.h"
+#include "platform/tween/tween.h"
+#include "presentation/sound_manager.h"
+#include "presentation/ui_manager.h"
+
+namespace lancer::lancers {
+
+namespace {
+
+// Where a kill sign floats, from the body part it names.
+constexpr glm::vec3 kSignOffset{0, 5, -5.5f};
+constexpr float kAimLockTurnDelay = 0.025f;
+
+presentation::SoundManager* Sounds() {
+  return presentation::SoundManager::instance.Get();
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool show) {
+  if (engine::GameObject* target = object.Get()) target->SetActive(show);
+}
+
+}  // namespace
+
+game_core::LevelData* PlayerArrowController::Level() const {
+  if (const game_core::GameManager* manager = Manager.Get()) {
+    if (game_core::LevelData* level = manager->CurrentLevelData.Get()) return level;
+  }
+  return currentLevelData.Get();
+}
+
+void PlayerArrowController::OnTriggerEnter(physics::Collider& other) {
+  if (other.GetGameObject().Tag() == "Enemy" && isLaunched && !isIceLocked) EnemyHit(other);
+}
+
+void PlayerArrowController::EnemyHit(physics::Collider& other) {
+  auto* enemy = other.GetComponent<level_objects::Enemy>();
+  if (!enemy) return;
+  // Off the enemy layer and untagged, with its collider off: no second skewering, no later check.
+  engine::GameObject& object = other.GetGameObject();
+  object.SetLayer(physics::Layers::kDefault);
+  object.SetTag("Untagged");
+  other.SetEnabled(false);
+  enemyGet.emplace_back(*enemy);
+
+  FindNearestObjects(other.ClosestPoint(GetTransform().Position()));
+  engine::GameObject* part = nearest.Get();
+  auto* attached = part ? part->GetComponent<level_objects::AttachedBody>() : nullptr;
+  if (attached) attachbody = attached->body;
+  if (attached && attached->isHead) ShowSign(headShotSprite);
+
+  if (configureableTemplate.build && part) {
+    engine::GameObject& joint = GetWorld().Instantiate(configureableTemplate);
+    ConfiguredObj.emplace_back(joint.GetTransform());
+    maxIndex = static_cast<int>(ConfiguredObj.size()) - 1;
+    joint.GetTransform().SetParent(&part->GetTransform());
+    joint.GetTransform().SetLocalPosition(glm::vec3(0));
+    if (auto* tie = joint.GetComponent<physics::Joint>()) {
+      physics::JointDef def = tie->Def();
+      def.connectedBody = attachbody;
+      def.autoConfigureConnectedAnchor = false;
+      def.anchor = glm::vec3(0);
+      def.connectedAnchor = glm::vec3(0);
+      tie->SetDef(def);
+    }
+    joint.SetActive(true);
+    enemy->DisableAnimator();
+    HangOnStickPoint(*enemy, joint.GetTransform());
+  } else {
+    enemy->DisableAnimator();
+  }
+
+  KillSkewered(*enemy);
+
+  const int k = enemyCounterInOnShot;
+  enemyCounterInOnShot = k + 1;
+  if (k == 1) ShowSign(doubleKillSprite);
+  if (k == 2) ShowSign(triplerKillSprite);
+  if (k + 1 >= 4) ShowSign(masterKillSprite);
+
+  if (!isAimLocked || !HasAnyAliveEnemies()) return;
+  if (engine::GameObject* aura = AimLockParticle.Get()) {
+    if (auto* sound = aura->GetComponent<audio::AudioSource>()) sound->SetEnabled(false);
+  }
+  if (game_core::LevelData* level = Level()) {
+    for (const auto& candidate : level->enemies) {
+      if (candidate && !candidate->isDead) {
+        nextTarget = &candidate->GetTransform();
+        break;
+      }
+    }
+  }
+  Invoke("AimTarget", kAimLockTurnDelay);
+}
+
+void PlayerArrowController::HangOnStickPoint(level_objects::Enemy& enemy, engine::Transform& joint) {
+  if (!faceDetector) return;
+  switch (faceDetector->currentStuckFace) {
+    case ArrowFace::TopIsStuck:
+      enemy.hitPos = 0;
+      if (DownStickPoint) joint.SetParent(DownStickPoint.Get());
+      modelForwardOffset = 90;
+      break;
+    case ArrowFace::BottomIsStuck:
+      enemy.hitPos = 1;
+      if (UpStickPoint) joint.SetParent(UpStickPoint.Get());
+      modelForwardOffset = -90;
+      break;
+    case ArrowFace::None:
+      break;
+  }
+  // The body part stays where it was; the joint pulls it to the stick point from the next step on.
+  joint.SetLocalPosition(glm::vec3(0));
+}
+
+void PlayerArrowController::KillSkewered(level_objects::Enemy& enemy) {
+  // A carried power is spent on the first kill after the pick-up. The last kill ends the level inside
+  // DeadEffect.
+  if (isFireEffect) {
+    enemy.DeadEffect("Fire", false);
+    Show(FireParticle, false);
+    isFireEffect = false;
+  } else if (isElectricEffect) {
+    enemy.DeadEffect("Electric", false);
+    Show(ElectricParticle, false);
+    isElectricEffect = false;
+  } else {
+    enemy.DeadEffect("Normal", false);
+  }
+}
+
+void PlayerArrowController::ShowSign(const engine::Template& sign) {
+  const physics::RigidBody* body = attachbody.Get();
+  if (!sign.build || !body) return;
+  const glm::vec3 at = body->GetTransform().Position();
+  engine::GameObject& copy = GetWorld().Instantiate(sign, at, glm::quat(1, 0, 0, 0));
+  copy.GetTransform().SetPosition(at + kSignOffset);
+}
+
+void PlayerArrowController::FindNearestObjects(glm::vec3 referencePoint) {
+  nearest = nullptr;
+  if (enemyGet.empty() || !enemyGet.back()) return;
+  float best = std::numeric_limits<float>::infinity();
+  // Strictly closer only: on equal distances the earlier part wins.
+  for (const auto& part : enemyGet.back()->hideObj) {
+    if (!part) continue;
+    const float d = glm::distance(referencePoint, part->GetTransform().Position());
+    if (d < best) {
+      best = d;
+      nearest = part;
+    }
+  }
+}
+
+bool PlayerArrowController::HasAnyAliveEnemies() const {
+  const game_core::LevelData* level = Level();
+  if (!level) return false;
+  return std::any_of(level->enemies.begin(), level->enemies.end(),
+                     [](const auto& enemy) { return enemy && !enemy->isDead; });
+}
+
+void PlayerArrowController::DieByOpponent(PlayerArrowController* killer) {
+  (void)killer;
+  if (isDead) return;
+  isDead = true;
+  isAiming = isTweening = isLaunched = false;
+  tween::Kill(rotateTween);
+  tween::Kill(moveTween);
+  ShowAimLines(false);
+  if (physics::RigidBody* body = rb.Get()) {
+    body->SetVelocity(glm::vec3(0));
+    body->SetKinematic(true);
+  }
+  if (auto* collider = GetComponent<physics::Collider>()) collider->SetEnabled(false);
+
+  engine::World& world = GetWorld();
+  engine::Transform& self = GetTransform();
+  if (DeadLancerTemplate.build) world.Instantiate(DeadLancerTemplate, self.Position(), self.Rotation());
+  if (DeadPartic.build) {
+    world.Instantiate(DeadPartic, self.Position() + glm::vec3(0, 1.5f, 0), glm::quat(1, 0, 0, 0));
+  }
+
+  presentation::UIManager* ui = _UIManager.Get();
+  if (isAIObj) {
+    if (Sounds()) Sounds()->PlayAIDeadSound();
+    if (game_core::LevelData* level = Level()) {
+      if (--level->EnemyCounter <= 0 && ui) ui->LastEnemyDead(&self);
+    }
+  } else {
+    if (Sounds()) Sounds()->PlayPlayerDeadSound();
+    if (ui) ui->PlayerDead(&self);
+  }
+  GetGameObject().SetActive(false);
+}
+
+}  // namespace lancer::lancers

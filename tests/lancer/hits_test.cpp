@@ -1,0 +1,402 @@
+// Hits and kills: enemies of the game's enemy kind skewered in flight, the kill signs of a shot, the
+// carried powers, the end of a level, the lancer's own death and the scared enemies on the aim.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/enemy_kind.h"
+#include "content/level_library.h"
+#include "content/levels/level_builder.h"
+#include "content/structure_kinds.h"
+#include "lancer_fixture.h"
+#include "level_objects/attached_body.h"
+#include "level_objects/enemy.h"
+#include "level_objects/scared_eye_effect.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_system.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigid_body.h"
+#include "presentation/sound_manager.h"
+#include "presentation/ui_manager.h"
+#include "support/temp_dir.h"
+
+namespace lancer::lancers::testing {
+namespace {
+
+using level_objects::Enemy;
+
+// The lancer of LancerScene::Lancer() flies along y = 0; an enemy standing this far below is struck at
+// the hips, one standing lower at the head.
+constexpr float kBodyHeight = -1.2f;
+constexpr float kHeadHeight = -2.2f;
+
+struct Placed {
+  float x;
+  float y = kBodyHeight;
+};
+
+/// A gameplay scene: the level-flow screens and sounds, then a level of real enemies made by the level
+/// builder, with a wall at x = 20 to land on.
+class HitScene {
+ public:
+  explicit HitScene(const std::vector<Placed>& enemies) {
+    engine::World& world = scene.run.World();
+    auto mixer = audio::AudioMixer::Create("Mixer");
+    auto sounds = mixer->CreateGroup("Sounds");
+    auto music = mixer->CreateGroup("Music");
+    mixer->ExposeVolume(*sounds, "SoundVol");
+    mixer->ExposeVolume(*music, "MusicVol");
+    auto& sound = world.CreateObject("SoundManager").AddComponent<presentation::SoundManager>();
+    sound.sounds = sounds;
+    sound.music = music;
+    sound.EnemyScareSound = audio::AudioClip::Make("EnemyScare", std::vector<float>(4800, 0.1f));
+    ui = &world.CreateObject("UIManager").AddComponent<presentation::UIManager>();
+    ui->CompleteParticle = world.CreateObject("CompleteParticle");
+    ui->CompleteParticle->SetActive(false);
+    ui->GameFailScreen = world.CreateObject("GameFailScreen");
+    ui->GameFailScreen->SetActive(false);
+    scene.run.StepFrames(1);  // the managers claim their instances
+
+    std::ostringstream level;
+    level << R"({"EnemyCounter": )" << enemies.size() << R"(, "objects": [)"
+          << R"({"kind": "wall", "id": "end", "x": 20.5, "y": 0, "size": [1, 30]})";
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+      level << R"(, {"kind": "enemy", "id": "e)" << i << R"(", "x": )" << enemies[i].x << R"(, "y": )"
+            << enemies[i].y << "}";
+    }
+    level << "]}";
+    std::ofstream(dir.Path() / "Level_0.json") << level.str();
+    auto builder = std::make_shared<content::LevelBuilder>();
+    content::RegisterStructureKinds(*builder, content::GameAssets::Create());
+    content::RegisterEnemyKind(*builder);
+    content::LevelLibrary library(dir.Path(), builder);
+    auto root = library.Create(world, 0);
+    EXPECT_TRUE(root.Ok());
+    data = root.Value()->GetComponent<game_core::LevelData>();
+    scene.game->CurrentLevelData = data;
+    scene.run.StepFrames(2);  // the level collects its enemies
+  }
+
+  Enemy& At(std::size_t i) { return *data->enemies.at(i); }
+  /// Copies of the template `name` that exist now.
+  int Count(const std::string& name) {
+    int count = 0;
+    for (const engine::GameObject* object : scene.run.World().Objects()) {
+      count += object->Name().starts_with(name);
+    }
+    return count;
+  }
+  engine::GameObject* Copy(const std::string& name) {
+    for (engine::GameObject* object : scene.run.World().Objects()) {
+      if (object->Name().starts_with(name)) return object;
+    }
+    return nullptr;
+  }
+  int Played(const std::string& clip) {
+    int count = 0;
+    for (const auto& sound : audio::AudioSystem::Of(scene.run.World()).Started()) count += sound.clip == clip;
+    return count;
+  }
+  /// Aims along the lancer's free direction and launches, as a release would.
+  void Shoot(PlayerArrowController& lancer) {
+    lancer.launchDir = lancer.faceDetector->GetFreeDirection();
+    lancer.UpdateAimPreview();
+    ASSERT_TRUE(lancer.aimHit.collider);
+    lancer.LaunchTo(lancer.aimHit.point);
+  }
+
+  ::lancer::testing::TempDir dir;
+  LancerScene scene{0};
+  presentation::UIManager* ui = nullptr;
+  game_core::LevelData* data = nullptr;
+};
+
+TEST(Hits, KillSignsOfAShotFollowItsKillCount) {
+  struct Case {
+    int kills, doubles, triples, masters;
+  };
+  for (const Case c :
+       {Case{1, 0, 0, 0}, Case{2, 1, 0, 0}, Case{3, 1, 1, 0}, Case{4, 1, 1, 1}, Case{5, 1, 1, 2}}) {
+    SCOPED_TRACE(c.kills);
+    std::vector<Placed> enemies;
+    for (int i = 0; i < c.kills; ++i) enemies.push_back({4.0f + 3.0f * static_cast<float>(i)});
+    HitScene hit(enemies);
+    PlayerArrowController& lancer = hit.scene.Lancer();
+    hit.Shoot(lancer);
+    hit.scene.run.StepSeconds(0.4);
+    EXPECT_EQ(lancer.enemyCounterInOnShot, c.kills);
+    EXPECT_EQ(hit.data->EnemyCounter, 0);
+    EXPECT_EQ(hit.Count("HeadShotSign"), 0);
+    EXPECT_EQ(hit.Count("DoubleKillSign"), c.doubles);
+    EXPECT_EQ(hit.Count("TripleKillSign"), c.triples);
+    EXPECT_EQ(hit.Count("MasterKillSign"), c.masters);
+    if (c.kills == 2) {
+      // Floating above and in front of the body part it names.
+      const engine::GameObject* sign = hit.Copy("DoubleKillSign");
+      ASSERT_NE(sign, nullptr);
+      const glm::vec3 part = lancer.attachbody->GetTransform().Position();
+      EXPECT_NEAR(sign->GetTransform().Position().y, part.y + 5, 1.0f);  // the body swings meanwhile
+      EXPECT_NEAR(sign->GetTransform().Position().z, kPlaneZ - 5.5f, 0.05f);
+    }
+    hit.scene.run.StepSeconds(content::kKillSignSeconds);
+    EXPECT_EQ(hit.Count("DoubleKillSign") + hit.Count("MasterKillSign"), 0) << "signs go";
+  }
+}
+
+TEST(Hits, AHeadHitShowsTheHeadShotSign) {
+  HitScene hit({Placed{6, -3}});
+  hit.scene.Wall({6, -6.25f, kPlaneZ}, {20, 0.5f, 20});
+  PlayerArrowController& lancer = hit.scene.Lancer({6, 8, kPlaneZ}, 180);  // falls onto the head
+  hit.scene.run.StepFrames(1);
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.4);
+  ASSERT_TRUE(hit.At(0).isDead);
+  ASSERT_TRUE(lancer.nearest);
+  EXPECT_TRUE(lancer.nearest->GetComponent<level_objects::AttachedBody>()->isHead);
+  EXPECT_EQ(hit.Count("HeadShotSign"), 1);
+  EXPECT_EQ(hit.Count("DoubleKillSign"), 0);
+}
+
+TEST(Hits, OnlyAShotSkewersAndNeverTheSameEnemyTwice) {
+  HitScene hit({Placed{1.5f}, Placed{8}});
+  PlayerArrowController& lancer = hit.scene.Lancer();  // resting across the first enemy
+  hit.scene.run.StepSeconds(0.2);
+  EXPECT_FALSE(hit.At(0).isDead) << "a resting lancer hurts nobody";
+
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.4);
+  ASSERT_EQ(lancer.enemyGet.size(), 1u);
+  EXPECT_EQ(lancer.enemyGet[0].Get(), &hit.At(1));
+  engine::GameObject& skewered = hit.At(1).GetGameObject();
+  EXPECT_EQ(skewered.Tag(), "Untagged");
+  EXPECT_EQ(skewered.Layer(), physics::Layers::kDefault);
+  EXPECT_FALSE(skewered.GetComponent<physics::Collider>()->Enabled());
+  EXPECT_FALSE(hit.At(0).isDead);
+
+  // The same contact once more in a shot (as a second overlap of that collider would bring it).
+  lancer.isLaunched = true;
+  lancer.OnTriggerEnter(*skewered.GetComponent<physics::Collider>());
+  EXPECT_EQ(lancer.enemyGet.size(), 1u);
+  EXPECT_EQ(lancer.ConfiguredObj.size(), 1u);
+  EXPECT_EQ(lancer.enemyCounterInOnShot, 1);
+  EXPECT_EQ(hit.data->EnemyCounter, 1);
+}
+
+TEST(Hits, AnIceLockedLancerFliesThroughEnemiesWithoutKilling) {
+  HitScene hit({Placed{6}});
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  lancer.isIceLocked = true;
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.4);
+  EXPECT_FALSE(hit.At(0).isDead);
+  EXPECT_TRUE(lancer.enemyGet.empty());
+  EXPECT_EQ(hit.At(0).GetGameObject().Tag(), "Enemy");
+  EXPECT_EQ(hit.data->EnemyCounter, 1);
+}
+
+TEST(Hits, ASkeweredEnemyHangsFromTheStickPointAndComesAlong) {
+  HitScene hit({Placed{8}, Placed{30}});  // a second enemy out of reach keeps the level going
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.4);
+  Enemy& enemy = hit.At(0);
+  ASSERT_TRUE(enemy.isDead);
+  EXPECT_FALSE(enemy.animator->Enabled());
+  // Stuck by its bottom face, the lancer carries the body on its up stick point.
+  EXPECT_EQ(enemy.hitPos, 1);
+  EXPECT_FLOAT_EQ(lancer.modelForwardOffset, -90);
+  ASSERT_EQ(lancer.ConfiguredObj.size(), 1u);
+  engine::Transform& joint = *lancer.ConfiguredObj[0];
+  EXPECT_EQ(joint.Parent(), lancer.UpStickPoint.Get());
+  auto* tie = joint.GetGameObject().GetComponent<physics::Joint>();
+  ASSERT_NE(tie, nullptr);
+  EXPECT_EQ(tie->Def().connectedBody.Get(), lancer.attachbody.Get());
+  EXPECT_EQ(&lancer.attachbody->GetGameObject(), lancer.nearest.Get());
+
+  // Carried the whole flight, then held; the wall the spear sticks in keeps the part a little off.
+  EXPECT_LT(glm::distance(lancer.attachbody->GetTransform().Position(), lancer.UpStickPoint->Position()),
+            0.5f);
+  hit.scene.run.StepSeconds(2);  // the swing dies down
+  const glm::vec3 stick = lancer.UpStickPoint->Position();
+  EXPECT_LT(glm::distance(lancer.attachbody->GetTransform().Position(), stick), 0.3f);
+  const engine::Transform* foot = enemy.hip->GetTransform().Find("LeftLeg/LeftFoot");
+  ASSERT_NE(foot, nullptr);
+  EXPECT_LT(foot->Position().y, stick.y - 0.5f) << "the body hangs below the spear";
+}
+
+TEST(Hits, ACarriedPowerIsSpentOnTheFirstKill) {
+  struct Case {
+    bool fire;
+    const char* firstDeath;
+  };
+  for (const Case c : {Case{true, "FireDeadParticle"}, Case{false, "ElectricDeadParticle"}}) {
+    SCOPED_TRACE(c.firstDeath);
+    HitScene hit({Placed{4}, Placed{12}});
+    PlayerArrowController& lancer = hit.scene.Lancer();
+    engine::GameObject& aura = hit.scene.run.World().CreateObject("Aura");
+    (c.fire ? lancer.isFireEffect : lancer.isElectricEffect) = true;
+    (c.fire ? lancer.FireParticle : lancer.ElectricParticle) = aura;
+    hit.Shoot(lancer);
+    hit.scene.run.StepSeconds(0.4);
+    auto shown = [&](std::size_t i, const char* name) {
+      const engine::Transform* particle = hit.At(i).GetTransform().Find(name);
+      // Death particles are detached when they play; look them up in the world then.
+      if (!particle) {
+        for (engine::GameObject* object : hit.scene.run.World().Objects()) {
+          if (object->Name() == name && object->ActiveSelf()) return true;
+        }
+        return false;
+      }
+      return particle->GetGameObject().ActiveSelf();
+    };
+    EXPECT_TRUE(shown(0, c.firstDeath));
+    EXPECT_FALSE(lancer.isFireEffect);
+    EXPECT_FALSE(lancer.isElectricEffect);
+    EXPECT_FALSE(aura.ActiveSelf());
+    EXPECT_TRUE(hit.At(1).isDead);
+    if (c.fire) {
+      EXPECT_TRUE(shown(1, "NormalDeadParticle")) << "the second kill is a plain one";
+    }
+  }
+}
+
+TEST(Hits, TheLastKillWinsTheLevelAndFreezesEveryLancer) {
+  HitScene hit({Placed{6}});
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  PlayerArrowController& other = hit.scene.Lancer({0, 10, kPlaneZ});
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.4);
+  EXPECT_EQ(hit.data->EnemyCounter, 0);
+  hit.scene.run.StepSeconds(0.7);
+  EXPECT_TRUE(hit.ui->CompleteParticle->ActiveSelf());
+  EXPECT_FALSE(hit.ui->GameFailScreen->ActiveSelf());
+
+  hit.scene.game->OnFingerStatus = true;
+  hit.scene.run.StepFrames(2);
+  EXPECT_FALSE(lancer.isAiming);
+  EXPECT_FALSE(other.isAiming);
+  hit.data->EnemyCounter = 1;  // the same touch steers again in a level still being played
+  hit.scene.run.StepFrames(2);
+  EXPECT_TRUE(other.isAiming);
+}
+
+TEST(Hits, AimLockTurnsToTheFirstLiveEnemyAndTheLastKillEndsTheChain) {
+  HitScene hit({Placed{6}, Placed{14, 1}});  // the second off the first line
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  lancer.isAimLocked = true;
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.4);
+  ASSERT_TRUE(hit.At(0).isDead);
+  EXPECT_EQ(lancer.nextTarget.Get(), &hit.At(1).GetTransform());
+  hit.scene.run.StepSeconds(1.0);
+  EXPECT_TRUE(hit.At(1).isDead) << "flown to the second enemy and skewered it";
+  EXPECT_EQ(hit.data->EnemyCounter, 0);
+  EXPECT_FALSE(lancer.HasAnyAliveEnemies());
+}
+
+TEST(Hits, ALancerKilledByAnOpponent) {
+  struct Case {
+    bool ai;
+    int counterBefore;
+    bool won, failed;
+  };
+  for (const Case c :
+       {Case{true, 1, true, false}, Case{true, 2, false, false}, Case{false, 1, false, true}}) {
+    SCOPED_TRACE(::testing::Message() << "ai " << c.ai << " counter " << c.counterBefore);
+    HitScene hit(std::vector<Placed>{});
+    hit.data->EnemyCounter = c.counterBefore;
+    PlayerArrowController& victim = hit.scene.Lancer({0, 5, kPlaneZ}, -90, {.isAIObj = c.ai});
+    PlayerArrowController& killer = hit.scene.Lancer();
+    int corpses = 0;
+    victim.DeadLancerTemplate = {"DeadLancer", [&corpses](engine::GameObject&) { ++corpses; }};
+    const glm::vec3 at = victim.GetTransform().Position();
+    victim.DieByOpponent(&killer);
+    victim.DieByOpponent(&killer);
+    EXPECT_TRUE(victim.isDead);
+    EXPECT_FALSE(victim.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(victim.GetComponent<physics::Collider>()->Enabled());
+    EXPECT_EQ(corpses, 1);
+    const engine::GameObject* corpse = hit.Copy("DeadLancer");
+    ASSERT_NE(corpse, nullptr);
+    EXPECT_LT(glm::distance(corpse->GetTransform().Position(), at), 1e-4f);
+    EXPECT_EQ(hit.data->EnemyCounter, c.ai ? c.counterBefore - 1 : c.counterBefore);
+    hit.scene.run.StepSeconds(0.7);
+    EXPECT_EQ(hit.ui->CompleteParticle->ActiveSelf(), c.won);
+    EXPECT_EQ(hit.ui->GameFailScreen->ActiveSelf(), c.failed);
+  }
+}
+
+TEST(Hits, ADeadLancerLeavesAFallingSpearAndABurstAboveIt) {
+  HitScene hit(std::vector<Placed>{});
+  hit.data->EnemyCounter = 2;
+  PlayerArrowController& victim = hit.scene.Lancer({0, 5, kPlaneZ}, -90, {.isAIObj = true});
+  const glm::vec3 at = victim.GetTransform().Position();
+  victim.DieByOpponent(nullptr);
+  const engine::GameObject* spear = hit.Copy("DeadLancer(");
+  const engine::GameObject* burst = hit.Copy("DeadLancerParticle");
+  ASSERT_NE(spear, nullptr);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_LT(glm::distance(burst->GetTransform().Position(), at + glm::vec3(0, 1.5f, 0)), 1e-4f);
+  hit.scene.run.StepSeconds(0.5);
+  EXPECT_LT(spear->GetTransform().Position().y, at.y - 0.5f);
+  hit.scene.run.StepSeconds(content::kDeadLancerSeconds);
+  EXPECT_EQ(hit.Count("DeadLancer"), 0);
+}
+
+TEST(Hits, EnemiesOnTheAimAreScaredOnceAndCalmedWhenItLeaves) {
+  HitScene hit({Placed{6}, Placed{12}});
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  const engine::Transform& eye = hit.At(0).LeftEye->GetTransform();
+  const glm::vec3 rest = eye.LocalScale();
+  lancer.launchDir = lancer.faceDetector->GetFreeDirection();
+  lancer.UpdateAimPreview();
+  EXPECT_EQ(hit.Played("EnemyScare"), 1);
+  EXPECT_EQ(lancer.currentlyHitEnemies.size(), 2u);
+  EXPECT_TRUE(hit.At(0).animator->GetBool("Shock"));
+  EXPECT_TRUE(hit.At(1).animator->GetBool("Shock"));
+  hit.scene.run.StepSeconds(0.15);
+  const glm::vec3 popped = eye.LocalScale();
+  ASSERT_GT(popped.x, rest.x * 1.05f);
+  lancer.UpdateAimPreview();  // still on the aim: the pop goes on instead of starting over
+  EXPECT_NEAR(eye.LocalScale().x, popped.x, 1e-5f);
+
+  // Nothing hit at all: the scared stay scared.
+  lancer.launchDir = {0, -1, 0};
+  lancer.UpdateAimPreview();
+  ASSERT_FALSE(lancer.aimHit.collider);
+  EXPECT_EQ(lancer.currentlyHitEnemies.size(), 2u);
+
+  // Onto a wall past no enemy: both are calmed.
+  hit.scene.Wall({0, 6, kPlaneZ}, {20, 0.5f, 20});
+  hit.scene.run.StepFrames(1);
+  lancer.launchDir = {0, 1, 0};
+  lancer.UpdateAimPreview();
+  ASSERT_TRUE(lancer.aimHit.collider);
+  EXPECT_TRUE(lancer.currentlyHitEnemies.empty());
+  EXPECT_FALSE(hit.At(0).animator->GetBool("Shock"));
+  EXPECT_FALSE(hit.At(1).animator->GetBool("Shock"));
+}
+
+TEST(Hits, AReflectedMetalRayScaresEnemiesBehindWallsButOnlyTheFirstLegColoursTheLine) {
+  // +x into a mirror, up into metal, back along -x: the enemy sits behind a wall on the metal's ray.
+  HitScene hit({Placed{-2, 5}});
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  hit.scene.Mirror({5, 0, kPlaneZ}, {0.2f, 4, 20}, -45);
+  hit.scene.Metal({5, 6, kPlaneZ}, {0.2f, 4, 20}, 45);
+  hit.scene.Wall({2, 6, kPlaneZ}, {0.5f, 4, 20});
+  hit.scene.run.StepFrames(1);
+  lancer.launchDir = lancer.faceDetector->GetFreeDirection();
+  lancer.UpdateAimPreview();
+  ASSERT_EQ(Points(lancer.aimLine), 4);
+  EXPECT_EQ(lancer.currentlyHitEnemies.size(), 1u);
+  EXPECT_TRUE(hit.At(0).animator->GetBool("Shock"));
+  EXPECT_EQ(Colour(lancer.aimLineForMetal), (render::Color{1, 0, 0, 1})) << "no enemy before the metal";
+}
+
+}  // namespace
+}  // namespace lancer::lancers::testing
