@@ -2,7 +2,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/game_manager.h"
+#include "game_core/level_data.h"
 #include "lancer/player_arrow_controller.h"
+#include "level_objects/enemy.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -62,6 +65,22 @@ void DropDependent(engine::GameObject* dependent, bool detach, float dropSpeed) 
     body->SetKinematic(false);
     body->AddForce(glm::vec3(0, -dropSpeed, 0), physics::ForceMode::kImpulse);
   }
+}
+
+void Burst(const engine::Ref<engine::Transform>& effect) {
+  engine::Transform* burst = effect.Get();
+  if (!burst) return;
+  burst->SetParent(nullptr, true);
+  burst->GetGameObject().SetActive(true);
+}
+
+std::vector<engine::Ref<Enemy>> LevelEnemies(const engine::Component& owner) {
+  game_core::LevelData* level = nullptr;
+  if (game_core::GameManager* manager = game_core::GameManager::Instance.Get())
+    level = manager->CurrentLevelData.Get();
+  if (!level) level = owner.GetComponentInParent<game_core::LevelData>(true);
+  if (!level) return {};
+  return level->allEnemies;
 }
 
 }  // namespace lancer::level_objects::hazards

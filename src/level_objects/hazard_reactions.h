@@ -22,6 +22,10 @@ namespace lancer::lancers {
 class PlayerArrowController;
 }
 
+namespace lancer::level_objects {
+class Enemy;
+}
+
 namespace lancer::level_objects::hazards {
 
 /// Tag carried by the lancer's objects.
@@ -55,5 +59,13 @@ void Scatter(engine::Component& owner, const std::vector<engine::Ref<engine::Tra
 /// Lets the object resting on a hazard fall: optionally detached, its rigid body made dynamic and pushed
 /// down by `dropSpeed` (an impulse). Missing object or body skip their steps.
 void DropDependent(engine::GameObject* dependent, bool detach, float dropSpeed);
+
+/// A pick-up's burst: `effect` is detached from its parent, keeping its world placement, and shown, so
+/// it plays on after its block is gone. Nothing without the effect.
+void Burst(const engine::Ref<engine::Transform>& effect);
+
+/// The enemies of the level `owner` plays in: the current level's allEnemies, or, without the game flow
+/// (a bench, the render tool), those of the level root above `owner`. Copied at the call.
+std::vector<engine::Ref<Enemy>> LevelEnemies(const engine::Component& owner);
 
 }  // namespace lancer::level_objects::hazards
