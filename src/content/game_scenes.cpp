@@ -5,6 +5,7 @@
 
 #include "content/enemy_kind.h"
 #include "content/game_assets.h"
+#include "content/hazard_kinds.h"
 #include "content/lancer_kind.h"
 #include "content/level_library.h"
 #include "content/meshes/primitives.h"
@@ -428,6 +429,7 @@ void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   auto builder = std::make_shared<LevelBuilder>();
   RegisterStructureKinds(*builder, run->assets);
   RegisterEnemyKind(*builder);
+  RegisterHazardKinds(*builder, run->assets);
   run->levels = std::make_shared<LevelLibrary>(
       options.levelsFolder.empty() ? DefaultLevelsFolder() : options.levelsFolder, builder);
 

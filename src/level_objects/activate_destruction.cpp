@@ -18,7 +18,8 @@ void ActivateDestruction::Destruction() {
                     .destroyDelay = partDestroyDelay});
   if (haveDependentObject)
     hazards::DropDependent(dependentObject.Get(), dependentObjectParentNull, dependentObjectDropSpeed);
-  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get()) sound->PlayBreakSound(Clip);
+  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get())
+    sound->PlayBreakSound(Clip);
 }
 
 void ActivateDestruction::OnCollisionEnter(const physics::Collision& collision) {

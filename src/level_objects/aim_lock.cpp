@@ -15,8 +15,8 @@ void AimLock::AimLockPicked() {
     Enemy* enemy = ref.Get();
     if (!enemy || enemy->isDead || !aimSprite.build) continue;
     const glm::vec3 at = enemy->GetTransform().Position();
-    engine::GameObject& marker =
-        GetWorld().Instantiate(aimSprite, {at.x, at.y + 2, -7}, glm::quat(1, 0, 0, 0), &enemy->GetTransform());
+    engine::GameObject& marker = GetWorld().Instantiate(aimSprite, {at.x, at.y + 2, -7},
+                                                        glm::quat(1, 0, 0, 0), &enemy->GetTransform());
     enemy->aimSprite = engine::Ref<engine::GameObject>(marker);
   }
   GetGameObject().SetActive(false);

@@ -14,7 +14,8 @@ void Fan::Destruction() {
   if (engine::Component* blades = rotation.Get()) blades->SetEnabled(false);
   if (physics::Collider* collider = col.Get()) collider->SetEnabled(false);
   if (engine::GameObject* flow = FanParticle.Get()) flow->SetActive(false);
-  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get()) sound->PlayBreakSound(Clip);
+  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get())
+    sound->PlayBreakSound(Clip);
 
   const glm::vec3 origin = GetTransform().Position();
   for (const engine::Ref<engine::GameObject>& ref : Parts) {

@@ -8,9 +8,11 @@ namespace lancer::level_objects {
 
 void IceBreak::Destruction() {
   if (Enemy* enemy = FreezedEnemy.Get()) enemy->FreezDead();
-  hazards::Scatter(*this, Childs,
-                   {.detach = doChildParentNull, .explosionForce = explosionForce, .destroyDelay = partDestroyDelay});
-  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get()) sound->PlayBreakSound(Clip);
+  hazards::Scatter(
+      *this, Childs,
+      {.detach = doChildParentNull, .explosionForce = explosionForce, .destroyDelay = partDestroyDelay});
+  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get())
+    sound->PlayBreakSound(Clip);
 }
 
 void IceBreak::OnCollisionEnter(const physics::Collision& collision) {

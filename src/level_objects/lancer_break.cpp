@@ -5,8 +5,9 @@
 namespace lancer::level_objects {
 
 void LancerBreak::Destruction() {
-  hazards::Scatter(*this, Childs,
-                   {.detach = doChildParentNull, .explosionForce = explosionForce, .destroyDelay = partDestroyDelay});
+  hazards::Scatter(
+      *this, Childs,
+      {.detach = doChildParentNull, .explosionForce = explosionForce, .destroyDelay = partDestroyDelay});
 }
 
 }  // namespace lancer::level_objects

@@ -60,7 +60,8 @@ Breakable MakeBreakable(HazardBench& bench, bool trigger) {
   Breakable made;
   made.box = &root.AddComponent<ActivateDestruction>();
   auto& renderer = root.AddComponent<render::MeshRenderer>();
-  auto& collider = root.AddComponent<physics::BoxCollider>(glm::vec3(1), physics::ColliderDef{.isTrigger = trigger});
+  auto& collider =
+      root.AddComponent<physics::BoxCollider>(glm::vec3(1), physics::ColliderDef{.isTrigger = trigger});
   made.box->mr = engine::Ref<render::MeshRenderer>(renderer);
   made.box->col = engine::Ref<physics::Collider>(collider);
   made.box->doChildParentNull = true;
@@ -277,7 +278,8 @@ class Trunk : public ::testing::Test {
     engine::GameObject& root = bench.World().CreateObject("Trunk");
     root.GetTransform().SetPosition({6, 0, kZ});
     if (withRenderer) {
-      root.AddComponent<render::MeshRenderer>(nullptr, render::Material::Create("Trunk", {0.5f, 0.3f, 0.1f, 1}));
+      root.AddComponent<render::MeshRenderer>(nullptr,
+                                              render::Material::Create("Trunk", {0.5f, 0.3f, 0.1f, 1}));
     }
     root.AddComponent<physics::BoxCollider>(glm::vec3(1, 3, 1), physics::ColliderDef{.isTrigger = true});
     trunk = &root.AddComponent<TreeTrunk>();
@@ -401,7 +403,8 @@ TEST(Saw, CutsEveryEnemyItTouchesAndFliesUpOnceWhenStruck) {
 TEST(SawLaunch, AlwaysHasAnUpwardPart) {
   HazardBench bench;
   engine::GameObject& sawObject = bench.World().CreateObject("Saw");
-  auto& body = sawObject.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.isKinematic = true, .useGravity = false});
+  auto& body = sawObject.AddComponent<physics::RigidBody>(
+      physics::RigidBodyDef{.isKinematic = true, .useGravity = false});
   auto& saw = sawObject.AddComponent<TriggerByPlayer>();
   saw.isSaw = true;
   bench.run.StepFrames(1);

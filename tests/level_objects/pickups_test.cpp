@@ -33,7 +33,8 @@ T& Block(HazardBench& bench, const char* tag) {
   root.SetTag(tag);
   root.GetTransform().SetPosition({0, 4, kZ});
   T& block = root.AddComponent<T>();
-  block.blastParticle = engine::Ref<engine::Transform>(bench.Piece(root, "Burst", {}, false, false).GetTransform());
+  block.blastParticle =
+      engine::Ref<engine::Transform>(bench.Piece(root, "Burst", {}, false, false).GetTransform());
   return block;
 }
 
@@ -74,13 +75,12 @@ class IceLockPickup : public ::testing::Test {
   IceLock& Make() {
     IceLock& lock = Block<IceLock>(bench, "IceLock");
     const int layer = bench.enemyLayer;
-    lock.iceBall = engine::Template{"IceBall", [layer](engine::GameObject& ball) {
-                                      ball.AddComponent<physics::RigidBody>(
-                                          physics::RigidBodyDef{.useGravity = false});
-                                      ball.AddComponent<physics::SphereCollider>(
-                                          1.0f, physics::ColliderDef{.isTrigger = true});
-                                      ball.AddComponent<IceBall>().enemyLayer = physics::LayerMask::Of(layer);
-                                    }};
+    lock.iceBall = engine::Template{
+        "IceBall", [layer](engine::GameObject& ball) {
+          ball.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.useGravity = false});
+          ball.AddComponent<physics::SphereCollider>(1.0f, physics::ColliderDef{.isTrigger = true});
+          ball.AddComponent<IceBall>().enemyLayer = physics::LayerMask::Of(layer);
+        }};
     return lock;
   }
   HazardBench bench;
