@@ -341,6 +341,15 @@ TEST_F(Trunk, ALancerWithoutFireStillSpendsItButARestingOneDoesNot) {
   EXPECT_EQ(bench.Count("TrunkBurst(Clone)"), 1);
 }
 
+TEST_F(Trunk, APlayerTaggedObjectWithoutALancerLeavesItArmed) {
+  Build(true);
+  LancerProbe decoy = bench.Lancer({0, 0, kZ}, true, false, /*withController=*/false);
+  bench.MoveTo(decoy, {6, 0, kZ});
+  EXPECT_FALSE(trunk->hasExploded);
+  EXPECT_EQ(bench.Count("TrunkBurst(Clone)"), 0);
+  EXPECT_FLOAT_EQ(trunk->mat->GetColor().a, 1.0f);
+}
+
 TEST_F(Trunk, WithoutARendererItLogsOnceAndSkipsTheFade) {
   Build(false);
   int errors = 0;
