@@ -38,11 +38,15 @@ function(lancer_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 endfunction()
 
-# lancer_bench(NAME SOURCES ... DEPS ...): a Google Benchmark executable.
+# lancer_bench(NAME [OWN_MAIN] SOURCES ... DEPS ...): a Google Benchmark executable; OWN_MAIN when the
+# sources define main() (to check what the benchmarks need before they run).
 function(lancer_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE lancer_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE lancer_options ${ARG_DEPS} benchmark::benchmark)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE benchmark::benchmark_main)
+  endif()
   set_property(GLOBAL APPEND PROPERTY LANCER_BENCHMARKS ${name})
 endfunction()
 

@@ -31,8 +31,8 @@ float FrameBuilder::PixelsPerUnit(float depth, float fieldOfViewDegrees, int hei
   return static_cast<float>(height) / (2.0f * halfHeight);
 }
 
-void FrameBuilder::Build(const render::RenderSnapshot& snapshot, std::span<const ui::UiDrawItem> ui,
-                         int width, int height, FramePlan& plan) {
+void FrameBuilder::Build(const render::RenderSnapshot& snapshot, int width, int height, FramePlan& plan) {
+  const std::vector<render::UiDraw>& ui = snapshot.ui;
   plan.width = width;
   plan.height = height;
   plan.steps.clear();
@@ -73,8 +73,8 @@ void FrameBuilder::Build(const render::RenderSnapshot& snapshot, std::span<const
   } else {
     plan.clearColor = {0, 0, 0, 1};
   }
-  for (const ui::UiDrawItem& item : ui) {
-    if (item.kind == ui::UiDrawKind::kImage) {
+  for (const render::UiDraw& item : ui) {
+    if (item.kind == render::UiDrawKind::kImage) {
       AddUiImage(item, plan);
     } else {
       AddUiText(item, plan);
@@ -237,7 +237,7 @@ void FrameBuilder::AddContactShadows(const render::RenderSnapshot& snapshot, Fra
   if (step) step->count = static_cast<std::uint32_t>(plan.flatVertices.size()) - step->first;
 }
 
-void FrameBuilder::AddUiImage(const ui::UiDrawItem& item, FramePlan& plan) {
+void FrameBuilder::AddUiImage(const render::UiDraw& item, FramePlan& plan) {
   const float fill = std::clamp(item.fill, 0.0f, 1.0f);
   if (fill <= 0 || item.size.x <= 0 || item.size.y <= 0) return;
   DrawStep& step = BeginFlat(plan, FlatMode::kColor, FlatSpace::kScreen, true);
@@ -285,7 +285,7 @@ void FrameBuilder::AddUiImage(const ui::UiDrawItem& item, FramePlan& plan) {
   step.count = static_cast<std::uint32_t>(plan.flatVertices.size()) - step.first;
 }
 
-void FrameBuilder::AddUiText(const ui::UiDrawItem& item, FramePlan& plan) {
+void FrameBuilder::AddUiText(const render::UiDraw& item, FramePlan& plan) {
   const float size = item.fontSize;
   if (item.text.empty() || size <= 0) return;
   DrawStep& step = BeginFlat(plan, FlatMode::kAtlas, FlatSpace::kScreen, true);

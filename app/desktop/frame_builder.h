@@ -89,8 +89,7 @@ class FrameBuilder {
 
   /// Fills `plan` for a `width`×`height` pixel target. Without a valid camera only the UI is laid out
   /// and the clear colour is black.
-  void Build(const render::RenderSnapshot& snapshot, std::span<const ui::UiDrawItem> ui, int width,
-             int height, FramePlan& plan);
+  void Build(const render::RenderSnapshot& snapshot, int width, int height, FramePlan& plan);
 
   /// Pixels across of `worldWidth` units at `depth` units in front of a camera with a vertical field of
   /// view of `fieldOfViewDegrees`, on a target `height` pixels high.
@@ -105,8 +104,8 @@ class FrameBuilder {
   void AddParticles(const render::RenderSnapshot& snapshot, const render::ParticleDraw& draw,
                     FramePlan& plan);
   void AddContactShadows(const render::RenderSnapshot& snapshot, FramePlan& plan);
-  void AddUiImage(const ui::UiDrawItem& item, FramePlan& plan);
-  void AddUiText(const ui::UiDrawItem& item, FramePlan& plan);
+  void AddUiImage(const render::UiDraw& item, FramePlan& plan);
+  void AddUiText(const render::UiDraw& item, FramePlan& plan);
   DrawStep& BeginFlat(FramePlan& plan, FlatMode mode, FlatSpace space, bool transparent);
   void Quad(FramePlan& plan, glm::vec4 a, glm::vec4 b, glm::vec4 c, glm::vec4 d, glm::vec4 color,
             glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});

@@ -14,8 +14,8 @@ void PlanFrame(engine::World& world, int width, int height, FrameBuilder& builde
   if (const render::Camera* camera = render::Camera::Main(world)) {
     render::BuildRenderSnapshot(world, *camera, snapshot);
   }
-  const std::vector<ui::UiDrawItem> ui = ui::CollectUiDraws(world, {width, height});
-  builder.Build(snapshot, ui, width, height, plan);
+  snapshot.ui = ui::CollectUiDraws(world, {width, height});
+  builder.Build(snapshot, width, height, plan);
 }
 
 Result<std::unique_ptr<OffscreenRenderer>> OffscreenRenderer::Create(int width, int height, bool es) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "platform/engine/world.h"
@@ -199,3 +200,16 @@ BENCHMARK(BM_DebrisStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lancer::physics
+
+// Without the level every benchmark here would be skipped and the run would still pass.
+int main(int argc, char** argv) {
+  if (!std::filesystem::is_regular_file(lancer::physics::aim_scene::FixturePath())) {
+    std::fprintf(stderr, "fixture not found: %s\n", lancer::physics::aim_scene::FixturePath().c_str());
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,12 +14,17 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/image.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_simulation.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_snapshot_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_draw.h"
 
 namespace lancer::render {
 namespace {
@@ -108,17 +113,21 @@ struct Level {
       fx.Emit(40);
     }
     auto& snapshots = world.GetSystem<RenderSnapshotSystem>();
-    snapshots.SetUiGatherer([](engine::World&, std::vector<UiDraw>& ui) {
-      for (int i = 0; i < 20; ++i) {
-        UiDraw draw;
-        draw.kind = i % 2 ? UiDrawKind::kText : UiDrawKind::kImage;
-        draw.position = {static_cast<float>(i * 40), 1700};
-        draw.size = {200, 80};
-        draw.text = i % 2 ? "LVL 12" : "";
-        draw.depth = 20 - i;
-        ui.push_back(std::move(draw));
+    // Twenty real UI elements (labels and panels under a canvas), gathered as the front ends do.
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    for (int i = 0; i < 20; ++i) {
+      engine::GameObject& element = world.CreateObject(Named("ui", i), &canvas.GetTransform());
+      auto& rect = element.AddComponent<ui::RectTransform>();
+      rect.anchoredPosition = {static_cast<float>(i * 40 - 400), 700};
+      rect.sizeDelta = {200, 80};
+      if (i % 2) {
+        element.AddComponent<Text>().text = "LVL 12";
+      } else {
+        element.AddComponent<Image>();
       }
-    });
+    }
+    snapshots.SetUiGatherer(ui::GatherUi);
   }
 };
 

@@ -1,8 +1,11 @@
 // One hour of game time (216,000 frames) through the scenario runner with a busy timeline: a level every
 // 30 s with its banner, analytics and game-over interstitial, a rewarded ad every minute, a custom event
-// every second, the trace written to disk. Target: at least 1,200 times real time (at most 3 s).
+// every second, the trace written to disk. Target: at least 25,000 times real time. And the shipped day of
+// busy play (assets/scenarios/soak_24h.json), whose peak memory must not grow with its length (40 MiB).
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -70,5 +73,32 @@ void BM_OneHourOfGameTime(benchmark::State& state) {
   std::filesystem::remove_all(options.outDir, ignored);
 }
 BENCHMARK(BM_OneHourOfGameTime)->Unit(benchmark::kSecond)->Iterations(3);
+
+void BM_DayOfPlaySoak(benchmark::State& state) {
+  const lancer::sim::ScenarioRead read =
+      lancer::sim::ReadScenarioFile(std::filesystem::path(LANCER_SCENARIOS_DIR) / "soak_24h.json");
+  if (!read.scenario) {
+    state.SkipWithError(read.issues.empty() ? "soak_24h.json" : read.issues.front().ToString().c_str());
+    return;
+  }
+  lancer::sim::RunOptions options;
+  options.outDir = std::filesystem::temp_directory_path() / "lancer-ads-sim-soak";
+  options.muteConsole = true;
+  double realSeconds = 0;
+  for (auto _ : state) {
+    const lancer::sim::RunResult result = lancer::sim::RunScenario(*read.scenario, options);
+    realSeconds = result.final["end"]["real"].get<double>();
+    benchmark::DoNotOptimize(result.final);
+  }
+  state.counters["x_real_time"] =
+      benchmark::Counter(realSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // The process's peak so far, so an upper bound of the soak's own.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mib"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  std::error_code ignored;
+  std::filesystem::remove_all(options.outDir, ignored);
+}
+BENCHMARK(BM_DayOfPlaySoak)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

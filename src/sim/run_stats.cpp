@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace lancer::sim {
 namespace {
@@ -19,8 +20,9 @@ std::string FormatOf(const nlohmann::json& fields) {
   return format;
 }
 
-bool IsAnalyticsReport(const std::string& source, const std::string& kind) {
-  static const std::set<std::pair<std::string, std::string>> kReports = {
+bool IsAnalyticsReport(std::string_view source, std::string_view kind) {
+  // Views: asked for every event of the trace, which must not copy its names to ask.
+  static const std::set<std::pair<std::string_view, std::string_view>> kReports = {
       {"gameanalytics", "design-event"},
       {"gameanalytics", "progression-event"},
       {"gameanalytics", "resource-event"},
@@ -46,7 +48,12 @@ std::string Fixed(double value, int digits) {
 }  // namespace
 
 void RunStats::Observe(const TraceEvent& event) {
-  ++counts_[event.source + "." + event.kind];
+  countKey_.assign(event.source).append(".").append(event.kind);
+  if (auto found = counts_.find(countKey_); found != counts_.end()) {
+    ++found->second;
+  } else {
+    counts_.emplace(countKey_, 1);
+  }
   const nlohmann::json& fields = event.fields;
   if (event.source == "admob" || event.source == "max") {
     // An ad view's own timed refresh was not asked for by the app.
@@ -59,7 +66,23 @@ void RunStats::Observe(const TraceEvent& event) {
       ++shown_[{event.source, format}];
       revenue_[event.source] +=
           event.source == "admob" ? fields.value("valueMicros", 0.0) / 1e6 : fields.value("revenue", 0.0);
-      if (format == "interstitial") interstitials_.push_back(event.real);
+      if (format == "interstitial") {
+        if (event.source == "admob") lastAdmobInterstitial_ = interstitials_.size();
+        interstitials_.push_back(event.real);
+      }
+    }
+    // Paid at the network, destroyed before the app heard of it: not shown, not earned.
+    if (event.source == "admob" && event.kind == "paid-lost") {
+      const std::string format = FormatOf(fields);
+      --shown_[{event.source, format}];
+      ++lost_[{event.source, format}];
+      const double usd = fields.value("valueMicros", 0.0) / 1e6;
+      revenue_[event.source] -= usd;
+      lostRevenue_[event.source] += usd;
+      if (format == "interstitial" && lastAdmobInterstitial_ < interstitials_.size()) {
+        interstitials_.erase(interstitials_.begin() + static_cast<std::ptrdiff_t>(lastAdmobInterstitial_));
+        lastAdmobInterstitial_ = interstitials_.size();
+      }
     }
   }
   if (IsAnalyticsReport(event.source, event.kind)) ++analytics_[event.source];
@@ -70,11 +93,17 @@ void RunStats::Observe(const TraceEvent& event) {
     out += text;
     return out;
   };
+  // Only the first lines are kept (the summary shows no more), so a long run stays in flat memory.
+  const auto keep = [](std::vector<std::string>& lines, std::size_t& count, auto text) {
+    if (++count <= kKeptLines) lines.push_back(text());
+  };
   if (event.source == "log" && event.kind == "warning")
-    warnings_.push_back(line(fields.value("message", "")));
-  if (event.source == "log" && event.kind == "error") errors_.push_back(line(fields.value("message", "")));
+    keep(warnings_, warningCount_, [&] { return line(fields.value("message", "")); });
+  if (event.source == "log" && event.kind == "error")
+    keep(errors_, errorCount_, [&] { return line(fields.value("message", "")); });
   if (event.source == "scenario" && event.kind == "step-skipped")
-    warnings_.push_back(line(fields.value("step", "") + ": " + fields.value("reason", "")));
+    keep(warnings_, warningCount_,
+         [&] { return line(fields.value("step", "") + ": " + fields.value("reason", "")); });
 }
 
 std::string RunStats::Summary(const std::string& scenarioName) const {
@@ -85,17 +114,20 @@ std::string RunStats::Summary(const std::string& scenarioName) const {
   for (const auto& [key, count] : requested_) keys.insert(key);
   for (const auto& [key, count] : shown_) keys.insert(key);
   for (const auto& [key, count] : refreshed_) keys.insert(key);
+  for (const auto& [key, count] : lost_) keys.insert(key);
   if (keys.empty()) out << "  none\n";
   for (const auto& key : keys) {
     const auto requested = requested_.count(key) ? requested_.at(key) : 0;
     const auto shown = shown_.count(key) ? shown_.at(key) : 0;
     out << "  " << key.first << " " << key.second << ": " << requested << " / " << shown;
     if (refreshed_.count(key)) out << " (refreshes " << refreshed_.at(key) << ")";
+    if (lost_.count(key)) out << " (lost " << lost_.at(key) << ")";
     out << "\n";
   }
   out << "Revenue:";
   if (revenue_.empty()) out << " none";
   for (const auto& [network, usd] : revenue_) out << " " << network << " $" << Fixed(usd, 6);
+  for (const auto& [network, usd] : lostRevenue_) out << " (" << network << " lost $" << Fixed(usd, 6) << ")";
   out << "\n";
   out << "Interstitials: " << interstitials_.size();
   if (interstitials_.size() > 1) {
@@ -115,14 +147,13 @@ std::string RunStats::Summary(const std::string& scenarioName) const {
   if (analytics_.empty()) out << " none";
   for (const auto& [service, count] : analytics_) out << " " << service << " " << count;
   out << "\n";
-  const auto list = [&out](const char* title, const std::vector<std::string>& lines) {
-    out << title << ": " << lines.size() << "\n";
-    const std::size_t shown = std::min<std::size_t>(lines.size(), 10);
-    for (std::size_t i = 0; i < shown; ++i) out << "  " << lines[i] << "\n";
-    if (lines.size() > shown) out << "  ... " << lines.size() - shown << " more in trace.jsonl\n";
+  const auto list = [&out](const char* title, const std::vector<std::string>& lines, std::size_t count) {
+    out << title << ": " << count << "\n";
+    for (const std::string& line : lines) out << "  " << line << "\n";
+    if (count > lines.size()) out << "  ... " << count - lines.size() << " more in trace.jsonl\n";
   };
-  list("Warnings", warnings_);
-  list("Errors", errors_);
+  list("Warnings", warnings_, warningCount_);
+  list("Errors", errors_, errorCount_);
   return out.str();
 }
 
@@ -137,8 +168,9 @@ nlohmann::json RunStats::ToJson() const {
     gaps.push_back(interstitials_[i] - interstitials_[i - 1]);
   return {{"requested", perNetwork(requested_)}, {"refreshed", perNetwork(refreshed_)},
           {"shown", perNetwork(shown_)},         {"revenueUsd", revenue_},
+          {"lost", perNetwork(lost_)},           {"lostRevenueUsd", lostRevenue_},
           {"interstitialGapsSeconds", gaps},     {"analytics", analytics_},
-          {"warnings", warnings_.size()},        {"errors", errors_.size()}};
+          {"warnings", warningCount_},           {"errors", errorCount_}};
 }
 
 }  // namespace lancer::sim

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "ads/monetization_objects.h"
 #include "ads/networks/google_admob_controller.h"
@@ -141,6 +143,8 @@ class Run {
   }
 
   void Execute() {
+    for (const Step& step : scenario_.realSteps) Push(realQueue_, {step.at, 0, &step});
+    for (const Step& step : scenario_.gameSteps) Push(gameQueue_, {step.at, 0, &step});
     if (std::optional<std::string> error = PrepareFolders()) {
       result_.outputError = std::move(*error);
       return;
@@ -164,13 +168,19 @@ class Run {
       RunDueSteps();
       trace_.FrameDone();
     }
-    const std::size_t notRun =
-        (scenario_.realSteps.size() - realSteps_) + (scenario_.gameSteps.size() - gameSteps_);
+    std::uint64_t notRun = 0;
+    for (const std::vector<Due>* queue : {&realQueue_, &gameQueue_}) {
+      for (const Due& due : *queue) {
+        const std::uint64_t left = due.step->occurrences - due.occurrence;
+        notRun = left > UINT64_MAX - notRun ? UINT64_MAX : notRun + left;
+      }
+    }
     trace_.Add("scenario", "end", {{"stepsNotRun", notRun}});
     nlohmann::json state = CaptureFinalState(*world_);
     const nlohmann::json end = {
         {"real", RealNow()}, {"game", GameNow()}, {"frame", frameOffset_ + world_->GetTime().FrameCount()}};
     StopLaunch();
+    jsonlWriter_.reset();  // writes out what it still holds
     if (jsonl_) {
       jsonl_->close();
       if (!*jsonl_ && result_.outputError.empty())
@@ -198,7 +208,7 @@ class Run {
     std::vector<Trace::Consumer> consumers;
     consumers.push_back([this](const TraceEvent& event) { result_.stats.Observe(event); });
     consumers.push_back([this](const TraceEvent& event) {
-      if (jsonl_) *jsonl_ << event.ToLine() << "\n";
+      if (jsonlWriter_) jsonlWriter_->Write(event);
     });
     if (options_.keepEvents)
       consumers.push_back([this](const TraceEvent& event) { result_.events.push_back(event); });
@@ -221,6 +231,7 @@ class Run {
     if (std::optional<std::string> refused = PrepareStoreDir(storeDir_)) return refused;
     jsonl_ = std::make_unique<std::ofstream>(options_.outDir / "trace.jsonl");
     if (!*jsonl_) return "cannot write " + (options_.outDir / "trace.jsonl").string();
+    jsonlWriter_ = std::make_unique<TraceLineWriter>(*jsonl_);
     return std::nullopt;
   }
 
@@ -248,6 +259,8 @@ class Run {
     }
     world_->GetSystem<ServicePassMark>().trace = &trace_;
     trace_.BeginLaunch(*world_, serviceHub, launch_, realOffset_, gameOffset_, frameOffset_);
+    // The trace streams the records; keeping them too would grow with the length of the run.
+    serviceHub.Recorder().SetKeepRecords(false);
     serviceHub.Recorder().SetObserver([this](const services::ServiceRecord& record) {
       TrackFullScreen(record);
       trace_.AddRecord(record);
@@ -354,27 +367,65 @@ class Run {
     panels_ = std::move(found);
   }
 
+  // One occurrence of a step waiting for its time.
+  struct Due {
+    double at = 0;
+    std::uint64_t occurrence = 0;
+    const Step* step = nullptr;
+  };
+  // Min-heap order: earliest first, ties in file order.
+  static bool Later(const Due& a, const Due& b) {
+    return a.at != b.at ? a.at > b.at : a.step->index > b.step->index;
+  }
+  static void Push(std::vector<Due>& queue, Due due) {
+    queue.push_back(due);
+    std::push_heap(queue.begin(), queue.end(), Later);
+  }
+
   void RunDueSteps() {
     for (;;) {
-      const Step* real = realSteps_ < scenario_.realSteps.size() ? &scenario_.realSteps[realSteps_] : nullptr;
-      const Step* game = gameSteps_ < scenario_.gameSteps.size() ? &scenario_.gameSteps[gameSteps_] : nullptr;
+      const Due* real = realQueue_.empty() ? nullptr : &realQueue_.front();
+      const Due* game = gameQueue_.empty() ? nullptr : &gameQueue_.front();
       const bool realDue = real && real->at <= RealNow() + 1e-9;
       const bool gameDue = game && game->at <= GameNow() + 1e-9;
       if (!realDue && !gameDue) return;
-      const bool takeReal = realDue && (!gameDue || real->index < game->index);
-      const Step& step = takeReal ? *real : *game;
-      ++(takeReal ? realSteps_ : gameSteps_);
-      RunStep(step);
+      const bool takeReal = realDue && (!gameDue || real->step->index < game->step->index);
+      std::vector<Due>& queue = takeReal ? realQueue_ : gameQueue_;
+      std::pop_heap(queue.begin(), queue.end(), Later);
+      const Due due = queue.back();
+      queue.pop_back();
+      const Step& step = *due.step;
+      // Computed from the start, so that a day of repeats does not drift.
+      if (due.occurrence + 1 < step.occurrences)
+        Push(queue, {step.at + double(due.occurrence + 1) * step.every, due.occurrence + 1, &step});
+      RunStep(step, due.occurrence);
       // The new launch's objects exist only after its first frame.
       if (step.kind == Step::Kind::kRestart) return;
     }
   }
 
-  void RunStep(const Step& step) {
-    nlohmann::json fields = {{"step", step.path}, {"action", StepKindName(step.kind)}};
-    for (const auto& [key, value] : step.written.items()) {
-      if (key != "at" && key != "clock") fields[key] = value;
-    }
+  // What a step's trace line says of it. A repeating step's is built once and kept until its last run;
+  // keeping every step's would grow with the length of a written-out timeline.
+  nlohmann::json StepFields(const Step& step, std::uint64_t occurrence) {
+    const auto build = [&step] {
+      nlohmann::json fields = {{"step", step.path}, {"action", StepKindName(step.kind)}};
+      for (const auto& [key, value] : step.written.items()) {
+        if (key != "at" && key != "clock" && key != "every" && key != "until" && key != "count")
+          fields[key] = value;
+      }
+      return fields;
+    };
+    if (step.occurrences <= 1) return build();
+    auto [found, added] = stepFields_.try_emplace(&step);
+    if (added) found->second = build();
+    nlohmann::json fields = found->second;
+    fields["occurrence"] = occurrence + 1;
+    if (occurrence + 1 >= step.occurrences) stepFields_.erase(found);
+    return fields;
+  }
+
+  void RunStep(const Step& step, std::uint64_t occurrence) {
+    nlohmann::json fields = StepFields(step, occurrence);
     trace_.Add("scenario", "step", fields);
     switch (step.kind) {
       case Step::Kind::kCall: {
@@ -494,6 +545,7 @@ class Run {
   ScratchDir scratch_;
   std::filesystem::path storeDir_;
   std::unique_ptr<std::ofstream> jsonl_;
+  std::unique_ptr<TraceLineWriter> jsonlWriter_;  // writes into jsonl_
   Trace trace_;
   std::unique_ptr<store::PrefsStore> prefs_;
   std::unique_ptr<engine::World> world_;
@@ -501,8 +553,9 @@ class Run {
   double realOffset_ = 0;
   double gameOffset_ = 0;
   std::int64_t frameOffset_ = 0;
-  std::size_t realSteps_ = 0;
-  std::size_t gameSteps_ = 0;
+  std::unordered_map<const Step*, nlohmann::json> stepFields_;
+  std::vector<Due> realQueue_;
+  std::vector<Due> gameQueue_;
   std::string sceneName_;
   std::vector<Panel> panels_;
   std::size_t panelObjectCount_ = 0;

@@ -33,6 +33,9 @@ struct MemoryDoc {
 struct StepDoc {
   double at = 0;
   std::string clock = "real";
+  double every = 0;
+  double until = 0;
+  std::int32_t count = 0;
   std::string call;
   nlohmann::json args = nlohmann::json::array();
   float timeScale = 1;
@@ -141,6 +144,9 @@ const json::FieldTable<StepDoc>& StepTable() {
   static const json::FieldTable<StepDoc> table{
       json::Field("at", &StepDoc::at, json::FiniteNumberCodec()),
       json::Field("clock", &StepDoc::clock),
+      json::Field("every", &StepDoc::every, json::FiniteNumberCodec()),
+      json::Field("until", &StepDoc::until, json::FiniteNumberCodec()),
+      json::Field("count", &StepDoc::count),
       json::Field("call", &StepDoc::call),
       json::Field("args", &StepDoc::args, RawCodec("array", &nlohmann::json::is_array, "an array")),
       json::Field("timeScale", &StepDoc::timeScale),
@@ -327,6 +333,31 @@ class Reader {
     }
   }
 
+  // "every" repeats a step from "at" on; "until" (a time on the step's clock) or "count" (occurrences in
+  // all) bounds it, and the nearer bound wins.
+  void ReadRepetition(Step& step, const StepDoc& doc, const nlohmann::json& object) {
+    const bool every = object.contains("every");
+    const bool until = object.contains("until");
+    const bool count = object.contains("count");
+    if (!every) {
+      if (until) Add(step.path + ".until", "only a step that repeats (\"every\") has an end");
+      if (count) Add(step.path + ".count", "only a step that repeats (\"every\") has a count");
+      return;
+    }
+    if (!(doc.every > 0)) return Add(step.path + ".every", "must be more than 0 seconds");
+    if (!until && !count) return Add(step.path, "a repeating step needs \"until\" or \"count\"");
+    if (until && doc.until < doc.at) return Add(step.path + ".until", "must not be before \"at\"");
+    if (count && doc.count < 1) return Add(step.path + ".count", "must be at least 1");
+    std::uint64_t occurrences = count ? static_cast<std::uint64_t>(doc.count) : UINT64_MAX;
+    if (until) {
+      // A hair of slack so that "until" on an exact multiple of "every" is included.
+      const double spans = std::floor((doc.until - doc.at) / doc.every + 1e-9);
+      if (spans < 1e15) occurrences = std::min(occurrences, static_cast<std::uint64_t>(spans) + 1);
+    }
+    step.every = doc.every;
+    step.occurrences = occurrences;
+  }
+
   void ReadSteps(Scenario& scenario) {
     if (!root_.contains("steps") || !root_["steps"].is_array()) return;
     const nlohmann::json& raw = root_["steps"];
@@ -356,6 +387,7 @@ class Reader {
       if (doc.at < 0) Add(step.path + ".at", "must not be negative");
       step.at = doc.at;
       step.clock = ClockOf(doc.clock, step.path + ".clock");
+      ReadRepetition(step, doc, object);
       if (object.contains("args") && actions[0] != "call")
         Add(step.path + ".args", "only a call takes arguments");
       const std::string& action = actions[0];

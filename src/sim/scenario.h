@@ -41,6 +41,10 @@ struct Step {
   std::size_t index = 0;
   double at = 0;
   Clock clock = Clock::kReal;
+  /// Repetition: occurrence k (from 0) is due at `at` + k × `every` on the step's clock; a step that does
+  /// not repeat has one occurrence.
+  double every = 0;
+  std::uint64_t occurrences = 1;
   Kind kind = Kind::kCall;
   /// The step's object as written, for the trace.
   nlohmann::json written = nlohmann::json::object();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -22,20 +23,107 @@ double Micro(double seconds) {
   return std::round(seconds * 1e6) / 1e6;
 }
 
+constexpr std::size_t kFlushBytes = 64 * 1024;
+
+// Appends JSON without building a value per field: numbers and short texts are written directly, the
+// fields object through one serializer writing into `out`.
+void AppendNumber(std::string& out, double value) {
+  char text[32];
+  // Fixed notation where JSON's writer uses it (the trace's times), so lines read the same as before.
+  const double size = std::abs(value);
+  const bool fixed = value == 0 || (size >= 1e-5 && size < 1e15);
+  const auto [end, error] = fixed ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed)
+                                  : std::to_chars(text, text + sizeof text, value);
+  out.append(text, end);
+  // JSON's writer marks whole doubles as such ("150.0"), and readers of the trace rely on the type.
+  if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'n' || c == 'i'; }) == end)
+    out += ".0";
+}
+
+void AppendInteger(std::string& out, std::int64_t value) {
+  char text[24];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  out.append(text, end);
+}
+
+// Both return whether bytes that are not UTF-8 had to be replaced.
+bool AppendText(std::string& out, const std::string& text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '"' &&
+           c != '\\';
+  });
+  if (!plain) {
+    bool replaced = false;
+    out += json::DumpUtf8(text, -1, &replaced);
+    return replaced;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+  return false;
+}
+
+bool AppendJson(std::string& out, const nlohmann::json& value) {
+  using Serializer = nlohmann::detail::serializer<nlohmann::json>;
+  const std::size_t mark = out.size();
+  try {
+    Serializer serializer(nlohmann::detail::output_adapter<char, std::string>(out), ' ');
+    serializer.dump(value, false, false, 0);
+    return false;
+  } catch (const nlohmann::json::type_error&) {
+    // Invalid UTF-8 somewhere in the value: written again with the bad bytes replaced.
+    out.resize(mark);
+    bool replaced = false;
+    out += json::DumpUtf8(value, -1, &replaced);
+    return replaced;
+  }
+}
+
 }  // namespace
 
 std::string TraceEvent::ToLine() const {
-  std::string line = "{\"game\":" + nlohmann::json(Micro(game)).dump();
-  line += ",\"real\":" + nlohmann::json(Micro(real)).dump();
-  line += ",\"frame\":" + std::to_string(frame);
-  line += ",\"launch\":" + std::to_string(launch);
-  bool replaced[3] = {};
-  line += ",\"source\":" + json::DumpUtf8(source, -1, &replaced[0]);
-  line += ",\"kind\":" + json::DumpUtf8(kind, -1, &replaced[1]);
-  line += ",\"fields\":" + json::DumpUtf8(fields, -1, &replaced[2]);
-  if (worker) line += ",\"thread\":\"worker\"";
-  if (replaced[0] || replaced[1] || replaced[2]) line += ",\"utf8Replaced\":true";
-  return line + "}";
+  std::string line;
+  AppendLine(line);
+  return line;
+}
+
+void TraceEvent::AppendLine(std::string& out) const {
+  out += "{\"game\":";
+  AppendNumber(out, Micro(game));
+  out += ",\"real\":";
+  AppendNumber(out, Micro(real));
+  out += ",\"frame\":";
+  AppendInteger(out, frame);
+  out += ",\"launch\":";
+  AppendInteger(out, launch);
+  out += ",\"source\":";
+  bool replaced = AppendText(out, source);
+  out += ",\"kind\":";
+  replaced = AppendText(out, kind) || replaced;
+  out += ",\"fields\":";
+  replaced = AppendJson(out, fields) || replaced;
+  if (worker) out += ",\"thread\":\"worker\"";
+  if (replaced) out += ",\"utf8Replaced\":true";
+  out += '}';
+}
+
+TraceLineWriter::TraceLineWriter(std::ostream& out) : out_(out) {
+  buffer_.reserve(kFlushBytes * 2);
+}
+
+TraceLineWriter::~TraceLineWriter() {
+  Flush();
+}
+
+void TraceLineWriter::Write(const TraceEvent& event) {
+  event.AppendLine(buffer_);
+  buffer_ += '\n';
+  if (buffer_.size() >= kFlushBytes) Flush();
+}
+
+void TraceLineWriter::Flush() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
 }
 
 Trace::Trace(std::vector<Consumer> consumers)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,26 @@ struct TraceEvent {
   /// order above, "thread": "worker" for worker events, times rounded to the microsecond. Always valid
   /// UTF-8: invalid bytes in a text are written as U+FFFD and the line gets "utf8Replaced": true.
   std::string ToLine() const;
+  /// The same line (without the newline) appended to `out`.
+  void AppendLine(std::string& out) const;
+};
+
+/// Writes trace lines to a stream through one reused buffer, with no JSON value or string built per line.
+/// Main thread (a Trace consumer).
+class TraceLineWriter {
+ public:
+  explicit TraceLineWriter(std::ostream& out);
+  /// Flushes what is buffered.
+  ~TraceLineWriter();
+  TraceLineWriter(const TraceLineWriter&) = delete;
+  TraceLineWriter& operator=(const TraceLineWriter&) = delete;
+
+  void Write(const TraceEvent& event);
+  void Flush();
+
+ private:
+  std::ostream& out_;
+  std::string buffer_;
 };
 
 /// Collects events from any thread and hands them on, frame by frame, in their final order.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -299,6 +300,66 @@ TEST(AdsSimClocks, StepsRunOnTheirClockAndTheClocksRunOnAcrossARestart) {
   EXPECT_NEAR(run.final["end"]["real"].get<double>(), 4.0, 1e-6);
   EXPECT_NEAR(run.final["end"]["game"].get<double>(), 1 + 0.75 + 1.5, 0.05);
   EXPECT_EQ(run.final["end"]["frame"], 240);
+}
+
+TEST(AdsSimRepetition, RepeatsAStepEveryPeriodUntilItsTimeOrCountAndCountsWhatTheEndCutOff) {
+  const ScenarioRead read = ReadScenario(R"({
+    "end": 6.2,
+    "steps": [
+      {"at": 1, "every": 1, "until": 4, "call": "LogCustomEvent", "args": ["until"]},
+      {"at": 0.5, "every": 2, "count": 3, "call": "LogCustomEvent", "args": ["count"]},
+      {"at": 1, "every": 0.5, "until": 100, "count": 3, "call": "LogCustomEvent", "args": ["nearer"]},
+      {"at": 1, "clock": "game", "every": 1, "until": 20, "call": "LogCustomEvent", "args": ["cut"]},
+      {"at": 0.2, "timeScale": 2}
+    ]})",
+                                         ".");
+  ASSERT_TRUE(read.scenario.has_value()) << read.issues.front().ToString();
+  RunOptions options;
+  options.keepEvents = true;
+  options.muteConsole = true;
+  const RunResult run = RunScenario(*read.scenario, options);
+  const auto times = [&](const char* id) {
+    return Times(Find(run, "gameanalytics", "design-event", Field("eventId", id)));
+  };
+  const auto near = [](std::vector<double> got, std::vector<double> want) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (std::abs(got[i] - want[i]) > 1.0 / 60 + 1e-6) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(near(times("until"), {1, 2, 3, 4})) << ::testing::PrintToString(times("until"));
+  EXPECT_TRUE(near(times("count"), {0.5, 2.5, 4.5})) << ::testing::PrintToString(times("count"));
+  EXPECT_TRUE(near(times("nearer"), {1, 1.5, 2})) << ::testing::PrintToString(times("nearer"));
+  // Game time at twice real speed from 0.2 s: game 1, 2, ... 12 fall at real 0.6, 1.1, ... 6.1.
+  EXPECT_EQ(times("cut").size(), 12u);
+  const auto steps = Find(run, "scenario", "step", Field("args", nlohmann::json::array({"count"})));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[2]->fields["occurrence"], 3);
+  EXPECT_FALSE(steps[2]->fields.contains("every"));
+  EXPECT_EQ(Find(run, "scenario", "end").front()->fields["stepsNotRun"], 8);
+}
+
+// The shipped day of play, cut to its first twenty minutes: the repeating timeline drives levels, ads
+// and events on their period, and the framework stays clean over many levels.
+TEST(AdsSimSoak, TheDayOfPlayRepeatsItsLevelsAdsAndEventsCleanly) {
+  Scenario scenario = Load("soak_24h.json");
+  ASSERT_EQ(scenario.end, 86400);
+  scenario.end = 1200;
+  RunOptions options;
+  options.muteConsole = true;
+  const RunResult run = RunScenario(scenario, options);
+  const nlohmann::json& counts = run.final["counts"];
+  // One custom event a second and a level every 30 s, each to GameAnalytics.
+  EXPECT_EQ(counts["scenario.step"], 1200 + 40 * 7 + 20);
+  EXPECT_EQ(run.final["state"]["hub"]["User_Current_Level"], 40);  // one updateLevel per level
+  // The delay timer lets every other game-over request through: about one interstitial a minute.
+  const std::vector<double>& interstitials = run.stats.InterstitialTimes();
+  EXPECT_GE(interstitials.size(), 15u);
+  for (std::size_t i = 1; i < interstitials.size(); ++i)
+    EXPECT_GE(interstitials[i] - interstitials[i - 1], 29.0);
+  EXPECT_EQ(run.stats.ErrorCount(), 0u) << run.stats.Summary("soak");
+  EXPECT_EQ(run.stats.WarningCount(), 0u) << run.stats.Summary("soak");
 }
 
 TEST(AdsSimOperations, EveryHubOperationRunsByNameInAStartedFramework) {

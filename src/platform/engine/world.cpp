@@ -509,12 +509,25 @@ void World::CompactDispatch() {
 // ---- Systems ----
 
 void World::RunSystems(void (WorldSystem::*phase)()) {
-  // A system created during the pass (by a first GetSystem call) joins from the next pass; the list may
-  // grow under the loop, so it runs over a copy. Systems are never removed.
-  std::vector<WorldSystem*> running;
-  running.reserve(systems_.size());
-  for (const SystemSlot& slot : systems_) running.push_back(slot.system.get());
-  for (WorldSystem* system : running)
+  // A system created during the pass (by a first GetSystem call) joins from the next pass: the pass runs
+  // over the ordered list as it was when the pass began, rebuilt only between passes after an addition,
+  // so a frame's passes allocate nothing. A pass inside a pass runs over a copy. Systems are never removed.
+  if (systemPassDepth_ > 0) {
+    const std::vector<WorldSystem*> running = systemOrder_;
+    for (WorldSystem* system : running) GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
+    return;
+  }
+  if (systemOrderStale_) {
+    systemOrder_.clear();
+    for (const SystemSlot& slot : systems_) systemOrder_.push_back(slot.system.get());
+    systemOrderStale_ = false;
+  }
+  struct Depth {
+    int& depth;
+    explicit Depth(int& value) : depth(++value) {}
+    ~Depth() { --depth; }
+  } depth(systemPassDepth_);
+  for (WorldSystem* system : systemOrder_)
     GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
 }
 
@@ -524,6 +537,7 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system,
       std::upper_bound(systems_.begin(), systems_.end(), order,
                        [](SystemOrder value, const SystemSlot& slot) { return value < slot.order; });
   systems_.insert(position, SystemSlot{order, std::move(system)});
+  systemOrderStale_ = true;
 }
 
 }  // namespace lancer::engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -139,11 +140,20 @@ class World {
   /// The world's T, created on first use.
   template <class T>
   T& GetSystem() {
-    auto found = systemsByType_.find(std::type_index(typeid(T)));
-    if (found != systemsByType_.end()) return static_cast<T&>(*found->second);
+    // Asked for every frame by many callers: comparing type_info addresses over the handful of systems
+    // beats hashing the type's name. The map stays the authority, should one type have two type_infos.
+    const std::type_info& type = typeid(T);
+    for (const auto& [info, system] : systemsByInfo_) {
+      if (info == &type) return static_cast<T&>(*system);
+    }
+    if (auto found = systemsByType_.find(std::type_index(type)); found != systemsByType_.end()) {
+      systemsByInfo_.emplace_back(&type, found->second);
+      return static_cast<T&>(*found->second);
+    }
     auto system = std::make_unique<T>(*this);
     T& created = *system;
-    AddSystem(std::type_index(typeid(T)), std::move(system), T::kStepOrder);
+    AddSystem(std::type_index(type), std::move(system), T::kStepOrder);
+    systemsByInfo_.emplace_back(&type, &created);
     return created;
   }
 
@@ -226,6 +236,10 @@ class World {
   };
   std::vector<SystemSlot> systems_;  // ascending order
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+  std::vector<std::pair<const std::type_info*, WorldSystem*>> systemsByInfo_;  // look-up cache of the map
+  std::vector<WorldSystem*> systemOrder_;  // systems_ as the passes run them; see RunSystems
+  bool systemOrderStale_ = false;
+  int systemPassDepth_ = 0;
 };
 
 }  // namespace lancer::engine

@@ -1,46 +1,38 @@
 #pragma once
-// One user-interface element as the front ends draw it: plain data, filled from the UI each frame.
+// One user-interface element as the front ends draw it: plain data, gathered from the UI each frame into
+// the render snapshot.
 
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/image.h"
 #include "platform/render/material.h"
+#include "platform/render/text.h"
 
 namespace lancer::render {
 
 enum class UiDrawKind { kImage, kText };
 
-/// How an image's fill amount cuts it: not at all, along an axis, or as a sweep about its centre.
-enum class UiFillMethod { kNone, kHorizontal, kVertical, kRadial90, kRadial180, kRadial360 };
-
-enum class UiHorizontalAlignment { kLeft, kCenter, kRight };
-enum class UiVerticalAlignment { kTop, kMiddle, kBottom };
-
-/// Screen pixels, origin at the bottom-left corner, y up.
+/// Screen pixels with the origin at the top-left corner and y down, as pointer positions are.
 struct UiDraw {
   UiDrawKind kind = UiDrawKind::kImage;
-  glm::vec2 position{0, 0};  // bottom-left corner of the rectangle before rotation
+  glm::vec2 position{0, 0};  // top-left corner
   glm::vec2 size{0, 0};
-  glm::vec2 pivot{0.5f, 0.5f};  // 0..1 within the rectangle; rotation turns about it
-  float rotationDegrees = 0;    // counter-clockwise
-  Color color{1, 1, 1, 1};      // alpha already multiplied by every enclosing group's alpha
+  Color color{1, 1, 1, 1};
 
   // Images.
-  std::string sprite;  // empty: a plain rectangle of the colour
-  UiFillMethod fillMethod = UiFillMethod::kNone;
-  float fillAmount = 1;  // 0..1 of the image drawn
-  int fillOrigin = 0;    // edge or corner the fill starts from, as the UI defines it
+  float fill = 1;  // 0..1 of the image drawn
+  FillMethod fillMethod = FillMethod::kHorizontal;
+  int fillOrigin = 0;
   bool fillClockwise = true;
 
   // Texts.
   std::string text;
-  std::string font;
-  float fontSize = 0;  // pixels
-  UiHorizontalAlignment horizontalAlignment = UiHorizontalAlignment::kCenter;
-  UiVerticalAlignment verticalAlignment = UiVerticalAlignment::kMiddle;
+  float fontSize = 0;  // line height in pixels
+  TextAlignment alignment = TextAlignment::kMiddleCenter;
 
-  /// Drawn in ascending order; later elements with the same order draw over earlier ones.
+  /// Drawn in ascending order (0 first, furthest back).
   int depth = 0;
 };
 

@@ -59,6 +59,27 @@ std::vector<std::function<void()>> Guarded(const std::shared_ptr<Ad>& ad,
   return calls;
 }
 
+// The paid event reaches the app only if its ad still lives when the event is delivered; one that does
+// not is recorded as lost, so that only impressions the app received count as shown.
+template <class Ad>
+std::function<void()> PaidDelivery(ServiceHub& hub, const std::shared_ptr<Ad>& ad,
+                                   std::function<void(const AdValue&)> handler, AdValue value,
+                                   const char* format, std::string adUnitId) {
+  return [&hub, weak = std::weak_ptr<Ad>(ad), handler = std::move(handler), value, format,
+          adUnitId = std::move(adUnitId)] {
+    const std::shared_ptr<Ad> alive = weak.lock();
+    if (alive && !alive->IsDestroyed()) {
+      if (handler) handler(value);
+      return;
+    }
+    hub.Record("admob", "paid-lost",
+               {{"format", format},
+                {"adUnitId", adUnitId},
+                {"valueMicros", value.valueMicros},
+                {"currencyCode", value.currencyCode}});
+  };
+}
+
 }  // namespace
 
 // ---- BannerView ----
@@ -103,8 +124,11 @@ void BannerView::Impression() {
                     {"adUnitId", adUnitId_},
                     {"valueMicros", value.valueMicros},
                     {"currencyCode", value.currencyCode}});
-  sdk_.Raise(
-      Guarded(shared_from_this(), {Bind(events_.onAdImpressionRecorded), Bind(events_.onAdPaid, value)}));
+  std::vector<std::function<void()>> calls =
+      Guarded(shared_from_this(), {Bind(events_.onAdImpressionRecorded)});
+  calls.push_back(PaidDelivery(sdk_.hub_, shared_from_this(), events_.onAdPaid, value,
+                               AdMobSdk::FormatName(format_), adUnitId_));
+  sdk_.Raise(std::move(calls));
 }
 
 void BannerView::Show() {
@@ -191,9 +215,10 @@ void FullScreenAd::StartShow(std::function<void(const Reward&)> onUserEarnedRewa
                      {"adUnitId", self->adUnitId_},
                      {"valueMicros", value.valueMicros},
                      {"currencyCode", value.currencyCode}});
-    sdk.Raise(
-        Guarded(self, {Bind(self->events_.onAdFullScreenContentOpened),
-                       Bind(self->events_.onAdImpressionRecorded), Bind(self->events_.onAdPaid, value)}));
+    std::vector<std::function<void()>> calls = Guarded(
+        self, {Bind(self->events_.onAdFullScreenContentOpened), Bind(self->events_.onAdImpressionRecorded)});
+    calls.push_back(PaidDelivery(sdk.hub_, self, self->events_.onAdPaid, value, name, self->adUnitId_));
+    sdk.Raise(std::move(calls));
     if (profile.displaySeconds >= 0) {
       sdk.hub_.After(profile.displaySeconds, [weak = self->weak_from_this()] {
         if (const std::shared_ptr<FullScreenAd> ad = weak.lock()) ad->Finish(true);

@@ -43,14 +43,25 @@ void ConnectivityChecker::StartContinuousCheck() {
   SetStatus(NetStatus::kPendingVerification);
 }
 
-NetReachability ConnectivityChecker::Reachability() const {
-  if (overridden_) return deviceReachability_;
-  const ConnectivityProfile& profile = world_.GetSystem<ServiceHub>().Profile().connectivity;
-  std::string reachability = profile.reachability;
-  for (const ConnectivityChange& change : profile.changes) {
-    if (change.atSeconds <= world_.GetTime().RealTime()) reachability = change.reachability;
+const ConnectivityChecker::Conditions& ConnectivityChecker::ConditionsNow() const {
+  if (timeline_.empty()) {
+    const ConnectivityProfile& profile = world_.GetSystem<ServiceHub>().Profile().connectivity;
+    timeline_.push_back({0, ParseNetStatus(profile.status), ParseReachability(profile.reachability)});
+    for (const ConnectivityChange& change : profile.changes)
+      timeline_.push_back(
+          {change.atSeconds, ParseNetStatus(change.status), ParseReachability(change.reachability)});
   }
-  return ParseReachability(reachability);
+  // The timeline is read in order, so the last change due wins.
+  const double now = world_.GetTime().RealTime();
+  const Conditions* current = &timeline_.front();
+  for (std::size_t i = 1; i < timeline_.size(); ++i) {
+    if (timeline_[i].atSeconds <= now) current = &timeline_[i];
+  }
+  return *current;
+}
+
+NetReachability ConnectivityChecker::Reachability() const {
+  return overridden_ ? deviceReachability_ : ConditionsNow().reachability;
 }
 
 void ConnectivityChecker::SetConditions(NetStatus status, NetReachability reachability) {
@@ -66,17 +77,7 @@ void ConnectivityChecker::FrameUpdate() {
 }
 
 void ConnectivityChecker::Follow() {
-  NetStatus status = deviceStatus_;
-  if (!overridden_) {
-    // The timeline is read in order, so the last change due wins.
-    const ConnectivityProfile& profile = world_.GetSystem<ServiceHub>().Profile().connectivity;
-    std::string text = profile.status;
-    for (const ConnectivityChange& change : profile.changes) {
-      if (change.atSeconds <= world_.GetTime().RealTime()) text = change.status;
-    }
-    status = ParseNetStatus(text);
-  }
-  SetStatus(status);
+  SetStatus(overridden_ ? deviceStatus_ : ConditionsNow().status);
 }
 
 void ConnectivityChecker::SetStatus(NetStatus status) {

@@ -3,6 +3,7 @@
 // timeline, announced by a status-changed event.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/event.h"
 #include "platform/engine/world_system.h"
@@ -40,6 +41,13 @@ class ConnectivityChecker final : public engine::WorldSystem {
   void FrameUpdate() override;
 
  private:
+  // The profile's timeline read once into enumerations: the checker and its user ask every frame.
+  struct Conditions {
+    double atSeconds = 0;
+    NetStatus status = NetStatus::kConnected;
+    NetReachability reachability = NetReachability::kViaLocalAreaNetwork;
+  };
+  const Conditions& ConditionsNow() const;
   void Follow();
   void SetStatus(NetStatus status);
 
@@ -50,6 +58,7 @@ class ConnectivityChecker final : public engine::WorldSystem {
   NetStatus deviceStatus_ = NetStatus::kConnected;
   NetReachability deviceReachability_ = NetReachability::kViaLocalAreaNetwork;
   NetStatus status_ = NetStatus::kPendingVerification;
+  mutable std::vector<Conditions> timeline_;  // first entry: the profile's start; filled on first use
 };
 
 /// "connected", "pending", "no-dns", "walled-garden".

@@ -11,6 +11,7 @@
 #include "platform/services/android_bridge.h"
 #include "platform/services/appmetrica.h"
 #include "platform/services/configuration_service.h"
+#include "platform/services/event_delivery.h"
 #include "platform/services/firebase.h"
 #include "platform/services/game_analytics.h"
 #include "platform/services/max_sdk.h"
@@ -51,6 +52,34 @@ ServiceHub::~ServiceHub() {
     if (joining.empty()) break;
     for (std::thread& worker : joining) worker.join();
   }
+  // Before the services go: a delivery thread runs the handlers it was handed, which may use them.
+  std::vector<EventDelivery*> deliveries;
+  {
+    std::lock_guard lock(mutex_);
+    deliveries = deliveries_;
+  }
+  for (EventDelivery* delivery : deliveries) delivery->Stop();
+}
+
+void ServiceHub::WorkerStarted() {
+  std::lock_guard lock(mutex_);
+  ++busyWorkers_;
+}
+
+void ServiceHub::WorkerFinished() {
+  std::lock_guard lock(mutex_);
+  --busyWorkers_;
+  workersIdle_.notify_all();
+}
+
+void ServiceHub::AddDelivery(EventDelivery& delivery) {
+  std::lock_guard lock(mutex_);
+  deliveries_.push_back(&delivery);
+}
+
+void ServiceHub::RemoveDelivery(EventDelivery& delivery) {
+  std::lock_guard lock(mutex_);
+  std::erase(deliveries_, &delivery);
 }
 
 bool ServiceHub::AnyServiceCreated() const {

@@ -25,6 +25,7 @@ namespace lancer::services {
 
 class AdjustService;
 class AdMobSdk;
+class EventDelivery;
 class AndroidBridge;
 class AppMetricaService;
 class ConfigurationService;
@@ -41,7 +42,8 @@ class ServiceHub final : public engine::WorldSystem {
   static constexpr engine::SystemOrder kStepOrder = engine::SystemOrder::kServices;
 
   explicit ServiceHub(engine::World& world);
-  /// Joins every worker thread; actions still pending are dropped.
+  /// Joins every worker thread and stops the SDKs' delivery threads (they run what was handed to them);
+  /// actions still pending are dropped.
   ~ServiceHub() override;
 
   /// Sets the profile and the folder in which services keep their own files between runs (Firebase's
@@ -95,6 +97,14 @@ class ServiceHub final : public engine::WorldSystem {
     std::function<void()> action;
   };
 
+  friend class EventDelivery;
+  // An SDK's persistent delivery thread reports when it has work, so that the frame pass waits for it as
+  // for any worker. Any thread; never called with the hub's lock held by the caller.
+  void WorkerStarted();
+  void WorkerFinished();
+  void AddDelivery(EventDelivery& delivery);
+  void RemoveDelivery(EventDelivery& delivery);
+
   bool AnyServiceCreated() const;
 
   engine::World& world_;
@@ -104,7 +114,7 @@ class ServiceHub final : public engine::WorldSystem {
   std::optional<std::string> embeddedPayload_;
   ServiceRecorder recorder_;
   std::mt19937_64 random_;
-  mutable std::mutex mutex_;  // guards timed_, nextOrder_, posted_, workers_, stopping_ and the clock copy
+  mutable std::mutex mutex_;  // guards timed_, nextOrder_, posted_, workers_, stopping_, deliveries_, clock_
   std::vector<Timed> timed_;
   std::uint64_t nextOrder_ = 0;
   std::vector<std::function<void()>> posted_;
@@ -112,7 +122,8 @@ class ServiceHub final : public engine::WorldSystem {
   std::size_t busyWorkers_ = 0;  // started and not yet finished
   std::condition_variable workersIdle_;
   bool stopping_ = false;
-  double clock_ = 0;  // copy of the world's real time for other threads
+  double clock_ = 0;                        // copy of the world's real time for other threads
+  std::vector<EventDelivery*> deliveries_;  // the services' delivery threads; outlives the services
   std::unique_ptr<ConfigurationService> configService_;
   std::unique_ptr<FirebaseApp> firebase_;
   std::unique_ptr<GameAnalyticsService> gameAnalytics_;

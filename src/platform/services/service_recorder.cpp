@@ -4,8 +4,18 @@ namespace lancer::services {
 
 void ServiceRecorder::Add(ServiceRecord record) {
   std::lock_guard lock(mutex_);
+  if (!keep_) {
+    if (observer_) observer_(record);
+    return;
+  }
   records_.push_back(std::move(record));
   if (observer_) observer_(records_.back());
+}
+
+void ServiceRecorder::SetKeepRecords(bool keep) {
+  std::lock_guard lock(mutex_);
+  keep_ = keep;
+  if (!keep) std::vector<ServiceRecord>().swap(records_);
 }
 
 std::vector<ServiceRecord> ServiceRecorder::Records() const {

@@ -1,6 +1,6 @@
 #pragma once
-// Everything the simulated services were asked and answered, in time order: kept in memory for tests and
-// passed to an observer (the run trace) as it happens.
+// Everything the simulated services were asked and answered, in time order: passed to an observer (the
+// run trace) as it happens, and kept in memory for tests unless the owner streams them only.
 
 #include <functional>
 #include <mutex>
@@ -27,10 +27,14 @@ class ServiceRecorder {
   /// Records of one service and kind, in order.
   std::vector<ServiceRecord> Find(const std::string& service, const std::string& kind) const;
   void SetObserver(std::function<void(const ServiceRecord&)> observer);
+  /// Whether records are kept for Records() and Find() (the default) or only passed to the observer,
+  /// so that a long run stays in flat memory. Turning it off drops what was kept.
+  void SetKeepRecords(bool keep);
 
  private:
   mutable std::mutex mutex_;
   std::vector<ServiceRecord> records_;
+  bool keep_ = true;
   std::function<void(const ServiceRecord&)> observer_;
 };
 

@@ -290,6 +290,11 @@ TEST(NearestKey, SuggestsOnlyCloseKeys) {
   EXPECT_EQ(NearestKey("Y", keys), "X");
   EXPECT_EQ(NearestKey("AdTy", keys), "");  // two edits are too many for a four-letter key
   EXPECT_EQ(NearestKey("anything", {}), "");
+  // The nearest wins wherever it stands; a swap of neighbours is one edit; the limit itself still counts.
+  EXPECT_EQ(NearestKey("BannerPositio", {"BannerPositionXY", "BannerPosition"}), "BannerPosition");
+  EXPECT_EQ(NearestKey("SqaureBanner", {"SquareBannerX", "SquareBanner"}), "SquareBanner");
+  EXPECT_EQ(NearestKey("BnnrPositin", keys), "BannerPosition");
+  EXPECT_EQ(NearestKey("BnnrPstin", keys), "");
 }
 
 TEST(FieldTable, ArrayOfRecordsReplacesTheVectorReadingEachElementOverADefault) {

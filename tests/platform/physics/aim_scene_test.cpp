@@ -1,12 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 
 #include "platform/physics/aim_scene.h"
 #include "support/test_world.h"
 
 namespace lancer::physics {
 namespace {
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AimSceneCopies, TheTestAndBenchmarkCopiesMatchTheSharedOriginal) {
+  const std::filesystem::path bench = std::filesystem::path(LANCER_BENCH_FIXTURE_DIR) / "aim_scene.json";
+  ASSERT_TRUE(std::filesystem::is_regular_file(bench)) << bench;
+  EXPECT_EQ(Bytes(bench), Bytes(aim_scene::FixturePath())) << "the tests' and the benchmark's copies differ";
+  const std::filesystem::path shared = std::filesystem::path(LANCER_SHARED_ORIGINAL_DIR) / "aim_scene.json";
+  if (!std::filesystem::exists(shared)) GTEST_SKIP() << "no shared original at " << shared;
+  EXPECT_EQ(Bytes(bench), Bytes(shared)) << "bench/fixtures/aim_scene.json is out of date";
+}
 
 class AimScene : public ::testing::Test {
  protected:

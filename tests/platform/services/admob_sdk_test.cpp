@@ -324,6 +324,50 @@ TEST(AdMobSdk, ABannerPaysOnceWhenSeenAndADestroyedOneRaisesNothing) {
   EXPECT_FALSE(banner->IsLoaded());
 }
 
+// The network records the impression as paid in one frame and the app hears of it in the next; an ad
+// destroyed in between never reached the app, and its impression is recorded as lost instead.
+TEST(AdMobPaidDelivery, AnAdDestroyedBeforeItsPaidEventArrivesRecordsTheImpressionAsLost) {
+  HubRun run;
+  AdMobSdk& sdk = run.Hub().AdMob();
+  sdk.SetRaiseAdEventsOnMainThread(true);
+  EventLog log;
+  std::vector<AdValue> paid;
+  const auto paidRecords = [&] { return run.Hub().Recorder().Find("admob", "paid").size(); };
+
+  BannerViewEvents bannerEvents;
+  bannerEvents.onAdPaid = [&](const AdValue& value) { paid.push_back(value); };
+  auto delivered = sdk.CreateBannerView("kept-unit", AdSize::Banner(), AdPosition::kTop);
+  delivered->SetEvents(bannerEvents);
+  delivered->LoadAd({});
+  ASSERT_TRUE(run.StepUntil([&] { return paidRecords() == 1; }));
+  run.StepSeconds(0.1);
+  EXPECT_EQ(paid.size(), 1u);
+
+  auto banner = sdk.CreateBannerView("gone-unit", AdSize::Banner(), AdPosition::kTop);
+  banner->SetEvents(bannerEvents);
+  banner->LoadAd({});
+  ASSERT_TRUE(run.StepUntil([&] { return paidRecords() == 2; }));
+  banner->Destroy();
+
+  std::shared_ptr<FullScreenAd> ad = Load(run, AdMobFormat::kInterstitial);
+  ASSERT_TRUE(ad);
+  ad->SetEvents(Record(log, paid));
+  Show(*ad, log);
+  ASSERT_TRUE(run.StepUntil([&] { return paidRecords() == 3; }));
+  ad->Destroy();
+  run.StepSeconds(1);
+
+  EXPECT_EQ(paid.size(), 1u) << "only the kept banner's impression reached the app";
+  EXPECT_TRUE(log.Names().empty());
+  const std::vector<ServiceRecord> lost = run.Hub().Recorder().Find("admob", "paid-lost");
+  ASSERT_EQ(lost.size(), 2u);
+  EXPECT_EQ(lost[0].fields["adUnitId"], "gone-unit");
+  EXPECT_EQ(lost[0].fields["format"], "banner");
+  EXPECT_EQ(lost[1].fields["format"], "interstitial");
+  EXPECT_EQ(lost[1].fields["valueMicros"],
+            run.Hub().Recorder().Find("admob", "paid")[2].fields["valueMicros"]);
+}
+
 TEST(AdNetworkProfile, ReadsTheFormatAndConsentSectionsAndReportsBadFieldsWithTheirPaths) {
   json::Diagnostics clean;
   Result<ServiceProfile> read = ReadServiceProfile(

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/event_delivery.h"
 #include "platform/services/hub_run.h"
 
 namespace lancer::services {
@@ -89,6 +90,41 @@ TEST(ServiceHub, TeardownJoinsWorkersAndDropsPendingActions) {
   }
   EXPECT_TRUE(workerFinished);
   EXPECT_FALSE(timedRan);
+}
+
+// An SDK's callbacks: off the main thread, on one thread for the SDK's whole life, in the order handed
+// over, finished by the end of the frame pass that delivered them, and run at teardown when still queued.
+TEST(EventDelivery, RunsEveryCallInOrderOnOnePersistentWorkerThatTheFramePassWaitsFor) {
+  std::vector<int> order;
+  std::vector<std::thread::id> threads;
+  {
+    HubRun run;
+    ServiceHub& hub = run.Hub();
+    EventDelivery delivery(hub);
+    const auto note = [&](int value) {
+      return [&, value] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a slow handler still finishes in time
+        order.push_back(value);
+        threads.push_back(std::this_thread::get_id());
+      };
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+      hub.After(0, [&, frame] {
+        // A handler that hands over more (as a callback calling its SDK does) joins the same queue.
+        delivery.Deliver({note(frame * 10), [&, frame] { delivery.Deliver({note(frame * 10 + 1)}); }});
+      });
+      run.World().World().StepFrame(0.02);
+      EXPECT_EQ(order.size(), std::size_t(frame + 1) * 2) << "the frame pass waits for the delivery";
+    }
+    delivery.Deliver({note(99)});
+    delivery.Stop();
+    delivery.Deliver({note(100)});  // after the stop: dropped
+  }
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 10, 11, 20, 21, 99}));
+  for (const std::thread::id& thread : threads) {
+    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_EQ(thread, threads.front());
+  }
 }
 
 TEST(ServiceHub, AThrowingActionIsLoggedAndTheOthersStillRun) {

@@ -5,7 +5,10 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/input/input_system.h"
+#include "platform/render/camera.h"
 #include "platform/render/image.h"
+#include "platform/render/render_snapshot_system.h"
+#include "platform/render/screen.h"
 #include "platform/render/text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -89,7 +92,7 @@ TEST(CanvasTest, LocalScaleShrinksAnElementAndItsChildrenAboutThePivot) {
   fill.AddComponent<RectTransform>().StretchToParent();
   fill.AddComponent<render::Text>().text = "LVL 1";
   ExpectRect(UiSystem::Of(world).ScreenRectOf(fill, {1080, 1920}), {440, 910, 200, 100});
-  const std::vector<UiDrawItem> draws = CollectUiDraws(world, {540, 960});
+  const std::vector<render::UiDraw> draws = CollectUiDraws(world, {540, 960});
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_FLOAT_EQ(draws[0].fontSize, 40 * 0.5f * 0.5f);
 }
@@ -181,14 +184,38 @@ TEST_F(HitTest, NonInteractableButtonSwallowsTheTouch) {
 
 TEST_F(HitTest, DrawListIsBackToFrontAndSkipsInvisible) {
   test_.World().Find("Label")->GetComponent<render::Text>()->text = "Restart";
-  const std::vector<UiDrawItem> draws = CollectUiDraws(test_.World(), {540, 960});
+  const std::vector<render::UiDraw> draws = CollectUiDraws(test_.World(), {540, 960});
   std::vector<std::string> order;
-  for (const UiDrawItem& item : draws)
-    order.push_back(item.kind == UiDrawKind::kText ? item.text : std::to_string(item.depth));
+  for (const render::UiDraw& item : draws)
+    order.push_back(item.kind == render::UiDrawKind::kText ? item.text : std::to_string(item.depth));
   // Touch is transparent; then the button, its label, the cover, the badge of the front canvas.
   EXPECT_EQ(order, (std::vector<std::string>{"0", "Restart", "2", "3"}));
   EXPECT_EQ(draws[3].position, glm::vec2(40, 40));
   EXPECT_EQ(draws[3].size, glm::vec2(30, 30));
+}
+
+// The render snapshot carries the UI as laid out at the world's screen size, in the same pixels as the
+// pointer (origin top left).
+TEST(UiSnapshot, TheSnapshotsUiListIsTheUiAtTheScreensSize) {
+  testing::TestWorld test;
+  engine::World& world = test.World();
+  world.GetSystem<render::Screen>().SetSize(540, 960);
+  GameObject& camera = world.CreateObject("Main Camera");
+  camera.SetTag(render::Camera::kMainCameraTag);
+  camera.AddComponent<render::Camera>();
+  GameObject& root = world.CreateObject("Canvas");
+  root.AddComponent<Canvas>();
+  GameObject& label = Element(world, "Label", root, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {400, 100});
+  label.AddComponent<render::Text>().text = "LVL 3";
+  auto& snapshots = world.GetSystem<render::RenderSnapshotSystem>();
+  snapshots.SetUiGatherer(GatherUi);
+  snapshots.Request();
+  test.StepFrames(1);
+  ASSERT_EQ(snapshots.Latest().ui.size(), 1u);
+  const render::UiDraw& draw = snapshots.Latest().ui[0];
+  EXPECT_EQ(draw.text, "LVL 3");
+  EXPECT_NEAR(draw.position.y, 50, 0.01);  // 100 canvas units below the top at half scale
+  EXPECT_NEAR(draw.size.x, 200, 0.01);
 }
 
 }  // namespace
