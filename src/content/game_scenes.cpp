@@ -6,6 +6,7 @@
 #include "content/ambient_kinds.h"
 #include "content/enemy_kind.h"
 #include "content/game_assets.h"
+#include "content/hazard_kinds.h"
 #include "content/lancer_kind.h"
 #include "content/level_library.h"
 #include "content/meshes/primitives.h"
@@ -430,6 +431,7 @@ void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   RegisterStructureKinds(*builder, run->assets);
   RegisterEnemyKind(*builder);
   RegisterAmbientKinds(*builder);
+  RegisterHazardKinds(*builder, run->assets);
   run->levels = std::make_shared<LevelLibrary>(
       options.levelsFolder.empty() ? DefaultLevelsFolder() : options.levelsFolder, builder);
 

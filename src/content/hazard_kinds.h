@@ -1,0 +1,17 @@
+#pragma once
+// The level kinds of the power blocks and the hazards: how each looks and what its components hold.
+
+#include <memory>
+
+#include "content/game_assets.h"
+#include "content/levels/level_builder.h"
+
+namespace lancer::content {
+
+/// Registers "fire_block", "electric_block", "aimlock_block", "icelock_block", "breakable", "ice_block",
+/// "fan", "drum", "tree_trunk", "saw" and "balloon" on `builder`, with the resolvers that tie the blocks
+/// to their barriers, the ice blocks to their enemies and the balloons to the enemy they carry. The power
+/// blocks wear the shared power-block material of `assets`.
+void RegisterHazardKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets);
+
+}  // namespace lancer::content
