@@ -18,6 +18,7 @@
 #include "level_objects/ice_ball.h"
 #include "level_objects/ice_break.h"
 #include "level_objects/ice_lock.h"
+#include "level_objects/object_rotation.h"
 #include "level_objects/tree_trunk.h"
 #include "level_objects/trigger_by_player.h"
 #include "platform/engine/game_object.h"
@@ -350,6 +351,9 @@ void RegisterBreakables(LevelBuilder& builder) {
       });
 }
 
+// A quick, even spin that reads as running blades.
+constexpr float kFanSpinDegreesPerSecond = 540;
+
 void RegisterFan(LevelBuilder& builder) {
   builder.Register(
       "fan",
@@ -370,11 +374,16 @@ void RegisterFan(LevelBuilder& builder) {
               root.AddComponent<physics::BoxCollider>(size * 1.2f, physics::ColliderDef{.isTrigger = true});
               fan.col = engine::Ref<physics::Collider>(blocking);
               fan.Parts.emplace_back(body);
-              // Two blades crossing above the body, lying in the fan's plane.
+              // Two blades on a rotor above the body, spinning until the fan breaks.
+              engine::GameObject& rotor = Child(root, "FanRotor", {0, size.y * 0.2f, 0});
+              auto& spin = rotor.AddComponent<level_objects::ObjectRotation>();
+              spin.speed = kFanSpinDegreesPerSecond;
+              spin.y = true;
+              fan.rotation = engine::Ref<engine::Component>(spin);
               MeshPtr bladeMesh = MakeBox({size.x * 0.45f, 0.1f, size.z * 0.25f});
               for (float side : {-1.0f, 1.0f}) {
                 engine::GameObject& blade =
-                    Shape(root, "FanBlade", bladeMesh, c.fanBlade, {side * size.x * 0.25f, size.y * 0.2f, 0});
+                    Shape(rotor, "FanBlade", bladeMesh, c.fanBlade, {side * size.x * 0.25f, 0, 0});
                 blade.GetTransform().SetLocalRotation(
                     glm::angleAxis(glm::radians(side * 20), glm::vec3(1, 0, 0)));
                 blade.AddComponent<physics::BoxCollider>(glm::vec3(size.x * 0.45f, 0.05f, size.z * 0.25f))
