@@ -21,7 +21,7 @@ using testing::FrameworkWorld;
 constexpr const char* kProfile = R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
 
 // What one authored level holds, for a level source that builds it by code.
-struct LevelSpec {
+struct LevelShape {
   BgChange theme = BgChange::White;
   bool tutorial = false;
   bool bgScaleChange = false;
@@ -30,7 +30,7 @@ struct LevelSpec {
 // A gameplay scene's game core over levels made by code; `broken` levels fail to load.
 class GameScene {
  public:
-  GameScene(const std::string& theme, int storedLevel, std::vector<LevelSpec> levels, std::set<int> broken = {})
+  GameScene(const std::string& theme, int storedLevel, std::vector<LevelShape> levels, std::set<int> broken = {})
       : run_(kProfile, {}, [theme](ads::RemoteValues& hub) { hub.ThemeChangeValue = theme; }),
         levels_(std::move(levels)),
         broken_(std::move(broken)) {
@@ -69,7 +69,7 @@ class GameScene {
   Result<engine::Ref<engine::GameObject>> MakeLevel(engine::World& world, int index) {
     ++requests_[index];
     if (broken_.count(index) || index >= static_cast<int>(levels_.size())) return Error{"unreadable"};
-    const LevelSpec& spec = levels_[static_cast<std::size_t>(index)];
+    const LevelShape& shape = levels_[static_cast<std::size_t>(index)];
     engine::GameObject& root = world.CreateObject("Level_" + std::to_string(index));
     engine::GameObject& spawn = world.CreateObject("Spawn", &root.GetTransform());
     spawn.GetTransform().SetPosition({1, -7, -4.17f});
@@ -79,9 +79,9 @@ class GameScene {
     engine::GameObject& tutorial = world.CreateObject("Tutorial", &root.GetTransform());
     tutorial.SetActive(false);
     auto& data = root.AddComponent<LevelData>();
-    data.bgChange = spec.theme;
-    data.isTutorial = spec.tutorial;
-    data.isBgScaleChange = spec.bgScaleChange;
+    data.bgChange = shape.theme;
+    data.isTutorial = shape.tutorial;
+    data.isBgScaleChange = shape.bgScaleChange;
     data.SpawnPos = engine::Ref<engine::Transform>(spawn.GetTransform());
     data.camPos = engine::Ref<engine::Transform>(camPos.GetTransform());
     data.Tutotial = engine::Ref<engine::GameObject>(tutorial);
@@ -89,7 +89,7 @@ class GameScene {
   }
 
   FrameworkWorld run_;
-  std::vector<LevelSpec> levels_;
+  std::vector<LevelShape> levels_;
   std::set<int> broken_;
   std::map<int, int> requests_;
   GameManager* game_ = nullptr;
@@ -100,7 +100,7 @@ class GameScene {
 };
 
 TEST(GameManager, PlaysTheStoredLevelAndPlacesTheLancerOnItsSpawnPoint) {
-  GameScene scene("", 2, std::vector<LevelSpec>(3));
+  GameScene scene("", 2, std::vector<LevelShape>(3));
   scene.game_->IntializeData();
   EXPECT_EQ(scene.game_->CurrentLevelNo(), 2);
   ASSERT_TRUE(scene.game_->CurrentLevelData.Get());
@@ -115,18 +115,18 @@ TEST(GameManager, PlaysTheStoredLevelAndPlacesTheLancerOnItsSpawnPoint) {
 TEST(GameManager, BeyondTheLastLevelDrawsAnyLevelButTheFirst) {
   std::set<int> seen;
   for (int attempt = 0; attempt < 40; ++attempt) {
-    GameScene scene("", 7, std::vector<LevelSpec>(4));
+    GameScene scene("", 7, std::vector<LevelShape>(4));
     scene.run_.World().GetRandom().SetSeed(static_cast<std::uint64_t>(attempt));
     seen.insert(scene.game_->ChooseLevel(7));
   }
   EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
 
-  GameScene single("", 5, std::vector<LevelSpec>(1));
+  GameScene single("", 5, std::vector<LevelShape>(1));
   EXPECT_EQ(single.game_->ChooseLevel(5), 0);
 }
 
 TEST(GameManager, AnUnreadableLevelIsReportedAndTheFirstLevelPlaysInstead) {
-  GameScene scene("", 2, std::vector<LevelSpec>(3), {2});
+  GameScene scene("", 2, std::vector<LevelShape>(3), {2});
   scene.game_->IntializeData();
   EXPECT_TRUE(scene.run_.Log().Contains(log::Level::kError, "Level Prefab not found in Resources/Levels!"));
   EXPECT_TRUE(scene.run_.Log().Contains(log::Level::kError, "unreadable"));
@@ -136,14 +136,14 @@ TEST(GameManager, AnUnreadableLevelIsReportedAndTheFirstLevelPlaysInstead) {
 }
 
 TEST(GameManager, WithNoLevelAtAllNothingIsPlaced) {
-  GameScene scene("", 0, std::vector<LevelSpec>(2), {0, 1});
+  GameScene scene("", 0, std::vector<LevelShape>(2), {0, 1});
   scene.game_->IntializeData();
   EXPECT_FALSE(scene.game_->CurrentLevel.Get());
   EXPECT_FALSE(scene.lancer_->ActiveSelf());
 }
 
 TEST(GameManager, ThemedLookShowsTheLevelsBackgroundAndScalesThatOne) {
-  GameScene scene("Blue", 0, {LevelSpec{BgChange::Green, false, true}});
+  GameScene scene("Blue", 0, {LevelShape{BgChange::Green, false, true}});
   scene.game_->IntializeData();
   EXPECT_FALSE(scene.game_->AllBg[0]->ActiveSelf());
   EXPECT_TRUE(scene.game_->AllBg[2]->ActiveSelf());
@@ -157,7 +157,7 @@ TEST(GameManager, ThemedLookShowsTheLevelsBackgroundAndScalesThatOne) {
 }
 
 TEST(GameManager, NeutralLookKeepsOneBackgroundAndTheNeutralColours) {
-  GameScene scene("blue", 0, {LevelSpec{BgChange::Green}});  // the comparison is case-sensitive
+  GameScene scene("blue", 0, {LevelShape{BgChange::Green}});  // the comparison is case-sensitive
   scene.game_->IntializeData();
   EXPECT_TRUE(scene.game_->AllBg[0]->ActiveSelf());
   EXPECT_FALSE(scene.game_->AllBg[2]->ActiveSelf());
@@ -167,7 +167,7 @@ TEST(GameManager, NeutralLookKeepsOneBackgroundAndTheNeutralColours) {
 }
 
 TEST(GameManager, ATutorialLevelHidesTheTouchAreaForOneAndAHalfSeconds) {
-  GameScene scene("", 0, {LevelSpec{BgChange::White, true}});
+  GameScene scene("", 0, {LevelShape{BgChange::White, true}});
   bool marked = false;
   scene.game_->markLancerTutorial = [&marked] { marked = true; };
   scene.game_->IntializeData();
@@ -181,7 +181,7 @@ TEST(GameManager, ATutorialLevelHidesTheTouchAreaForOneAndAHalfSeconds) {
 }
 
 TEST(GameManager, TheFingerFollowsTheTouchAreasEventsAndTheCounterDecides) {
-  GameScene scene("", 0, std::vector<LevelSpec>(1));
+  GameScene scene("", 0, std::vector<LevelShape>(1));
   scene.game_->OnPointerDownEvent();
   EXPECT_TRUE(scene.game_->OnFingerStatus);
   scene.game_->OnPointerUpEvent();
