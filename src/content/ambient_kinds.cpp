@@ -1,5 +1,7 @@
 #include "content/ambient_kinds.h"
 
+#include "content/object_parts.h"
+
 #include <memory>
 
 #include "content/game_assets.h"
@@ -54,14 +56,10 @@ struct AmbientLooks {
   }
 };
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-  return parent.GetWorld().CreateObject(name, &parent.GetTransform());
-}
-
 engine::Template Bubble(const LevelEntry& entry, std::shared_ptr<const AmbientLooks> looks, bool big) {
   const float diameter = entry.size.x;
   return {std::string(entry.Kind()), [looks, diameter, big](GameObject& object) {
-            GameObject& ball = Child(object, "Bubble");
+            GameObject& ball = AddChild(object, "Bubble");
             ball.AddComponent<render::MeshRenderer>(looks->bubbleMesh, looks->bubble);
             ball.GetTransform().SetLocalScale(glm::vec3(diameter));
             // The pulse resets the object's own scale, so the size lives on the child.
@@ -109,7 +107,7 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
                               // A cross of two bars: a turn reads at a glance.
                               const MeshPtr bar = MakeRoundedBox({length, 0.25f, 0.25f}, 0.08f);
                               object.AddComponent<render::MeshRenderer>(bar, looks->spinner);
-                              GameObject& across = Child(object, "Bar");
+                              GameObject& across = AddChild(object, "Bar");
                               across.AddComponent<render::MeshRenderer>(bar, looks->spinner);
                               across.GetTransform().SetLocalRotation(engine::Euler(0, 0, 90));
                               auto& rotation = object.AddComponent<level_objects::ObjectRotation>();
@@ -126,13 +124,13 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
     return engine::Template{
         "spring", [looks, downScale, upScale, upDuration, settleDuration](GameObject& object) {
           // The object's origin is the spring's foot, so squashing its y scale keeps the foot down.
-          GameObject& coil = Child(object, "Coil");
+          GameObject& coil = AddChild(object, "Coil");
           coil.AddComponent<render::MeshRenderer>(looks->springMesh, looks->springCoil);
           coil.GetTransform().SetLocalPosition({0, 0.5f, 0});
-          GameObject& pad = Child(object, "Pad");
+          GameObject& pad = AddChild(object, "Pad");
           pad.AddComponent<render::MeshRenderer>(looks->springPadMesh, looks->springCoil);
           pad.GetTransform().SetLocalPosition({0, 1, 0});
-          GameObject& base = Child(object, "Base");
+          GameObject& base = AddChild(object, "Base");
           auto& baseRenderer =
               base.AddComponent<render::MeshRenderer>(looks->springBaseMesh, looks->springBaseWhite);
           auto& themed = base.AddComponent<level_objects::MeshMaterialChanger>();
@@ -197,7 +195,7 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
     const bool withRotation = entry.Bool("withRotation");
     return engine::Template{"flip", [looks, withRotation](GameObject& object) {
                               // A cone lying along +x: which way it faces is plain to see.
-                              GameObject& arrow = Child(object, "Arrow");
+                              GameObject& arrow = AddChild(object, "Arrow");
                               arrow.AddComponent<render::MeshRenderer>(looks->signMesh, looks->sign);
                               arrow.GetTransform().SetLocalRotation(engine::Euler(0, 0, -90));
                               object.AddComponent<level_objects::ChangeRotation>().withRotation =

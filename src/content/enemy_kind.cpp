@@ -1,5 +1,7 @@
 #include "content/enemy_kind.h"
 
+#include "content/object_parts.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -233,32 +235,9 @@ anim::ControllerRef BodyController() {
   return controller;
 }
 
-engine::GameObject& Child(engine::GameObject& parent, const std::string& name, glm::vec3 at = {0, 0, 0}) {
-  engine::GameObject& child = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-  child.GetTransform().SetLocalPosition(at);
-  return child;
-}
-
 engine::GameObject& Particles(engine::GameObject& parent, const char* name, render::Color from,
                               render::Color to, int count, float speed) {
-  engine::GameObject& object = Child(parent, name, {0, 1.2f, 0});
-  auto& particles = object.AddComponent<render::ParticleSystem>();
-  render::ParticleSettings& settings = particles.Settings();
-  settings.duration = 1;
-  settings.looping = false;
-  settings.shape = render::ParticleShape::kSphere;
-  settings.shapeRadius = 0.4f;
-  settings.startLifetime = render::MinMaxFloat::Between(0.4f, 0.9f);
-  settings.startSpeed = render::MinMaxFloat::Between(speed * 0.5f, speed);
-  settings.startSize = render::MinMaxFloat::Between(0.08f, 0.2f);
-  settings.startColor = render::MinMaxColor::Between(from, to);
-  settings.rateOverTime = 0;
-  settings.bursts = {{0, count, 1, 0.01f}};
-  settings.gravityModifier = 0.4f;
-  settings.simulationSpace = render::SimulationSpace::kWorld;
-  particles.SetMaterial(render::Material::Create(std::string(name) + "Material", {1, 1, 1, 1}));
-  object.SetActive(false);
-  return object;
+  return AddBurst(parent, name, {from, to, count, speed, 0.4f, {0.08f, 0.2f}, 0.4f}, {0, 1.2f, 0});
 }
 
 engine::Template FireBallTemplate() {
@@ -344,7 +323,7 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
   for (const EnemyPartSlot& rigSlot : EnemyRig()) {
     engine::GameObject* parent = rigSlot.parent.empty() ? &root : find(rigSlot.parent);
     if (!parent) continue;
-    engine::GameObject& object = Child(*parent, std::string(rigSlot.name), rigSlot.localPosition);
+    engine::GameObject& object = AddChild(*parent, std::string(rigSlot.name), rigSlot.localPosition);
     built.emplace_back(rigSlot.name, &object);
     if (!rigSlot.part) {
       if (rigSlot.name == "EyeParent") eyes = &object;
@@ -431,7 +410,7 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
         enemy.Sheild =
             object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 1, .isKinematic = true});
         {
-          engine::GameObject& blocker = Child(object, "SheildCollider");
+          engine::GameObject& blocker = AddChild(object, "SheildCollider");
           blocker.SetLayer(GameLayer(layers::kWall));
           blocker.AddComponent<physics::BoxCollider>(glm::vec3(0.7f, 0.9f, 0.1f));
           enemy.SheildCollider = blocker;
@@ -466,13 +445,13 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
       made->SetMode(render::RenderMode::kTransparent);
       return made;
     }();
-    engine::GameObject& frozen = Child(root, "FrozenMesh", {0, kHeight / 2, 0});
+    engine::GameObject& frozen = AddChild(root, "FrozenMesh", {0, kHeight / 2, 0});
     frozen.AddComponent<render::MeshRenderer>(ice, iceMaterial);
     frozen.SetActive(false);
     enemy.FrozenMesh = frozen;
   }
   {
-    engine::GameObject& aim = Child(root, "AimSprite", {0, kHeight + 0.5f, -0.6f});
+    engine::GameObject& aim = AddChild(root, "AimSprite", {0, kHeight + 0.5f, -0.6f});
     auto& sprite = aim.AddComponent<render::SpriteRenderer>();
     sprite.SetSprite("aim_target");
     sprite.SetSize({0.8f, 0.8f});

@@ -1,5 +1,7 @@
 #include "content/hazard_kinds.h"
 
+#include "content/object_parts.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -73,15 +75,9 @@ const Palette& Colours() {
   return palette;
 }
 
-engine::GameObject& Child(engine::GameObject& parent, const std::string& name, glm::vec3 at = {0, 0, 0}) {
-  engine::GameObject& child = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-  child.GetTransform().SetLocalPosition(at);
-  return child;
-}
-
 engine::GameObject& Shape(engine::GameObject& parent, const std::string& name, MeshPtr mesh,
                           MaterialPtr material, glm::vec3 at = {0, 0, 0}) {
-  engine::GameObject& child = Child(parent, name, at);
+  engine::GameObject& child = AddChild(parent, name, at);
   child.AddComponent<render::MeshRenderer>(std::move(mesh), std::move(material));
   return child;
 }
@@ -96,24 +92,7 @@ glm::quat AboutX(float degrees) {
 // A one-shot burst, inactive until shown.
 engine::GameObject& Burst(engine::GameObject& parent, const char* name, render::Color from, render::Color to,
                           int count, float speed) {
-  engine::GameObject& object = Child(parent, name);
-  auto& particles = object.AddComponent<render::ParticleSystem>();
-  render::ParticleSettings& settings = particles.Settings();
-  settings.duration = 1;
-  settings.looping = false;
-  settings.shape = render::ParticleShape::kSphere;
-  settings.shapeRadius = 0.3f;
-  settings.startLifetime = render::MinMaxFloat::Between(0.4f, 0.9f);
-  settings.startSpeed = render::MinMaxFloat::Between(speed * 0.5f, speed);
-  settings.startSize = render::MinMaxFloat::Between(0.1f, 0.25f);
-  settings.startColor = render::MinMaxColor::Between(from, to);
-  settings.rateOverTime = 0;
-  settings.bursts = {{0, count, 1, 0.01f}};
-  settings.gravityModifier = 0.3f;
-  settings.simulationSpace = render::SimulationSpace::kWorld;
-  particles.SetMaterial(render::Material::Create(std::string(name) + "Material", {1, 1, 1, 1}));
-  object.SetActive(false);
-  return object;
+  return AddBurst(parent, name, {from, to, count, speed, 0.3f, {0.1f, 0.25f}, 0.3f});
 }
 
 // Cubes filling `size` in a 2 × 2 × 2 grid, hidden until the break; each falls with its own body.
@@ -375,7 +354,7 @@ void RegisterFan(LevelBuilder& builder) {
               fan.col = engine::Ref<physics::Collider>(blocking);
               fan.Parts.emplace_back(body);
               // Two blades on a rotor above the body, spinning until the fan breaks.
-              engine::GameObject& rotor = Child(root, "FanRotor", {0, size.y * 0.2f, 0});
+              engine::GameObject& rotor = AddChild(root, "FanRotor", {0, size.y * 0.2f, 0});
               auto& spin = rotor.AddComponent<level_objects::ObjectRotation>();
               spin.speed = kFanSpinDegreesPerSecond;
               spin.y = true;

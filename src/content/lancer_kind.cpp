@@ -1,5 +1,7 @@
 #include "content/lancer_kind.h"
 
+#include "content/object_parts.h"
+
 #include "content/game_assets.h"
 #include "content/meshes/spear.h"
 #include "lancer/arrow_face_detector.h"
@@ -25,14 +27,8 @@ namespace {
 
 using engine::GameObject;
 
-GameObject& Child(GameObject& parent, const char* name, glm::vec3 localPosition) {
-  GameObject& child = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-  child.GetTransform().SetLocalPosition(localPosition);
-  return child;
-}
-
 render::LineRenderer& AimLine(GameObject& root, const char* name, float width, render::Color colour) {
-  auto& line = Child(root, name, {0, 0, 0}).AddComponent<render::LineRenderer>();
+  auto& line = AddChild(root, name, {0, 0, 0}).AddComponent<render::LineRenderer>();
   line.SetUseWorldSpace(true);
   line.SetWidth(width);
   line.SetMaterial(render::Material::Create(name, colour));
@@ -61,7 +57,7 @@ render::ParticleSystem& Sparks(GameObject& root, const char* name, render::Color
 
 render::SpriteRenderer& Quad(GameObject& parent, const char* name, glm::vec3 at, glm::vec2 size,
                              render::Color colour, int order, std::string sprite = {}) {
-  auto& quad = Child(parent, name, at).AddComponent<render::SpriteRenderer>();
+  auto& quad = AddChild(parent, name, at).AddComponent<render::SpriteRenderer>();
   quad.SetSprite(std::move(sprite));
   quad.SetSize(size);
   quad.SetColor(colour);
@@ -85,7 +81,7 @@ engine::Template KillSignTemplate(KillSign sign) {
   const Look look = kLooks[static_cast<int>(sign)];
   return {look.name, [look](GameObject& root) {
             // A dark rim around a bright face reads over the light and the coloured backgrounds alike.
-            GameObject& badge = Child(root, "Badge", {0, 0, 0});
+            GameObject& badge = AddChild(root, "Badge", {0, 0, 0});
             Quad(badge, "Rim", {0, 0, 0}, {2.7f, 1.2f}, {0.08f, 0.08f, 0.1f, 0.95f}, 10);
             Quad(badge, "Face", {0, 0, 0}, {2.5f, 1.0f}, look.face, 11);
             if (look.pips == 0) {
@@ -166,15 +162,15 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             root.AddComponent<physics::RigidBody>(body);
             root.AddComponent<physics::CapsuleCollider>(0.1f, 2.0f);
 
-            GameObject& top = Child(root, "topFace", {0, 1, 0});
-            GameObject& bottom = Child(root, "bottomFace", {0, -1, 0});
+            GameObject& top = AddChild(root, "topFace", {0, 1, 0});
+            GameObject& bottom = AddChild(root, "bottomFace", {0, -1, 0});
             auto& faces = root.AddComponent<lancers::ArrowFaceDetector>();
             faces.topFace = top.GetTransform();
             faces.bottomFace = bottom.GetTransform();
             faces.wallLayer = walls;
             faces.currentStuckFace = lancers::ArrowFace::BottomIsStuck;
 
-            GameObject& model = Child(root, "Lancer", {0, 0, 0});
+            GameObject& model = AddChild(root, "Lancer", {0, 0, 0});
             auto& spear = model.AddComponent<render::SkinnedMeshRenderer>(
                 MakeSpear(), render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
 
@@ -184,8 +180,8 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             lancer.metalLayer = physics::LayerMask::Of(GameLayer(layers::kMetal));
             lancer.enemyLayer = physics::LayerMask::Of(GameLayer(layers::kEnemy));
             lancer.mulitplierLayer = physics::LayerMask::Of(GameLayer(layers::kMultiplier));
-            lancer.UpStickPoint = Child(root, "UpStickPoint", {0, 0.6f, 0}).GetTransform();
-            lancer.DownStickPoint = Child(root, "DownStickPoint", {0, -0.6f, 0}).GetTransform();
+            lancer.UpStickPoint = AddChild(root, "UpStickPoint", {0, 0.6f, 0}).GetTransform();
+            lancer.DownStickPoint = AddChild(root, "DownStickPoint", {0, -0.6f, 0}).GetTransform();
             lancer.Lancer = model.GetTransform();
             lancer.skinMesh = spear;
             lancer.sensitivity = 2;
