@@ -55,8 +55,8 @@ class ScratchStore {
 
 int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err) {
   const bool game = request.scene == "splash" || request.scene == "gameplay";
-  if (!game && request.scene != "test") {
-    err << "render: no scene named \"" << request.scene << "\" (known: test, splash, gameplay)\n";
+  if (!game && request.scene != "test" && request.scene != "enemies") {
+    err << "render: no scene named \"" << request.scene << "\" (known: test, enemies, splash, gameplay)\n";
     return 1;
   }
   ScratchStore store;
