@@ -33,8 +33,15 @@ function(lancer_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE lancer_options lancer_testing ${ARG_DEPS} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
-  # Most test files include these; parsing them once per test target keeps CI builds short.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+  # Most test files include these. One header image shared by every test target keeps CI builds short
+  # and small: a copy per target came to 160 MB each in debug builds.
+  if(NOT TARGET lancer_test_pch)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/lancer_test_pch.cpp CONTENT "// The tests' shared precompiled header.\n")
+    add_library(lancer_test_pch OBJECT ${PROJECT_BINARY_DIR}/lancer_test_pch.cpp)
+    target_link_libraries(lancer_test_pch PRIVATE lancer_options GTest::gtest GTest::gmock)
+    target_precompile_headers(lancer_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM lancer_test_pch)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 endfunction()
 
