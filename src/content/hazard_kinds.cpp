@@ -257,10 +257,15 @@ engine::Ref<engine::GameObject> HeldDependent(const LevelReferences& references)
   return dependent;
 }
 
-void RegisterBreakables(LevelBuilder& builder) {
+// Levels built without assets (tools, some tests) break silently.
+audio::ClipRef BreakClip(const std::shared_ptr<const GameAssets>& assets, audio::ClipRef GameSounds::*clip) {
+  return assets ? assets->sounds.*clip : nullptr;
+}
+
+void RegisterBreakables(LevelBuilder& builder, const std::shared_ptr<const GameAssets>& assets) {
   builder.Register(
       "breakable",
-      [](const LevelEntry& entry) {
+      [clip = BreakClip(assets, &GameSounds::WoodBreakSound)](const LevelEntry& entry) {
         const glm::vec3 size = entry.size;
         const float force = entry.Float("explosionForce");
         const float delay = entry.Float("partDestroyDelay");
@@ -283,6 +288,7 @@ void RegisterBreakables(LevelBuilder& builder) {
                                   box.explosionForce = force;
                                   box.partDestroyDelay = delay;
                                   box.doChildParentNull = detach;
+                                  box.Clip = clip;
                                   box.haveDependentObject = dependent.have;
                                   box.dependentObjectParentNull = dependent.detach;
                                   box.dependentObjectDropSpeed = dependent.dropSpeed;
@@ -301,7 +307,7 @@ void RegisterBreakables(LevelBuilder& builder) {
 
   builder.Register(
       "ice_block",
-      [](const LevelEntry& entry) {
+      [clip = BreakClip(assets, &GameSounds::IceBreakSound)](const LevelEntry& entry) {
         const glm::vec3 size = entry.size;
         const float force = entry.Float("explosionForce");
         const float delay = entry.Float("partDestroyDelay");
@@ -315,6 +321,7 @@ void RegisterBreakables(LevelBuilder& builder) {
                                   block.explosionForce = force;
                                   block.partDestroyDelay = delay;
                                   block.doChildParentNull = detach;
+                                  block.Clip = clip;
                                 }};
       },
       [](engine::GameObject& object, const LevelEntry&, const LevelReferences& references) {
@@ -333,10 +340,10 @@ void RegisterBreakables(LevelBuilder& builder) {
 // A quick, even spin that reads as running blades.
 constexpr float kFanSpinDegreesPerSecond = 540;
 
-void RegisterFan(LevelBuilder& builder) {
+void RegisterFan(LevelBuilder& builder, const std::shared_ptr<const GameAssets>& assets) {
   builder.Register(
       "fan",
-      [](const LevelEntry& entry) {
+      [clip = BreakClip(assets, &GameSounds::FanBreakSound)](const LevelEntry& entry) {
         const glm::vec3 size = entry.size;
         const float force = entry.Float("explosionForce");
         const DependentValues dependent = ReadDependent(entry);
@@ -377,6 +384,7 @@ void RegisterFan(LevelBuilder& builder) {
               fan.dependentObjectParentNull = dependent.detach;
               fan.dependentObjectDropSpeed = dependent.dropSpeed;
               fan.ChangeAnim = changeAnim;
+              fan.Clip = clip;
             }};
       },
       [](engine::GameObject& object, const LevelEntry&, const LevelReferences& references) {
@@ -524,8 +532,8 @@ void RegisterBalloons(LevelBuilder& builder) {
 
 void RegisterHazardKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets) {
   RegisterPowerBlocks(builder, assets);
-  RegisterBreakables(builder);
-  RegisterFan(builder);
+  RegisterBreakables(builder, assets);
+  RegisterFan(builder, assets);
   RegisterDrum(builder);
   RegisterTrunk(builder);
   RegisterSaw(builder);

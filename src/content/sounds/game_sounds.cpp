@@ -82,6 +82,38 @@ ClipRef Shatter() {
   return s.Finish("MirrorBreakSound", kClipPeak);
 }
 
+// Planks giving way: a dull thump, a burst of splintering noise and a few late cracks as pieces land.
+ClipRef WoodBreak() {
+  Synth s(0.55f, 19);
+  s.Add({0, 0.2f, 150, 70, 0.7f, Wave::kSine, 0.001f, 0.06f});
+  s.Noise(0, 0.3f, 0.55f, 1800, 0.001f, 0.07f);
+  const std::array<float, 5> cracks{0.04f, 0.11f, 0.19f, 0.3f, 0.42f};
+  for (std::size_t i = 0; i < cracks.size(); ++i)
+    s.Noise(cracks[i], 0.03f, 0.35f - 0.05f * static_cast<float>(i), 3500, 0.001f, 0.01f, true);
+  return s.Finish("WoodBreakSound", kClipPeak);
+}
+
+// Ice splitting: a cold, bright crack over short glassy ringing, lower and drier than a mirror's shatter.
+ClipRef IceBreak() {
+  Synth s(0.5f, 20);
+  s.Noise(0, 0.05f, 0.6f, 5000, 0.0005f, 0.012f, true);
+  s.Noise(0.02f, 0.3f, 0.3f, 2500, 0.002f, 0.06f, true);
+  const std::array<int, 5> notes{86, 93, 89, 96, 91};
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    s.Add({0.02f + 0.025f * static_cast<float>(i), 0.2f, NoteHz(notes[i]), NoteHz(notes[i]) * 0.97f, 0.16f,
+           Wave::kBell, 0.001f, 0.04f});
+  return s.Finish("IceBreakSound", kClipPeak);
+}
+
+// A fan wrecking: a metallic clank of inharmonic partials, a rattle, and the motor winding down.
+ClipRef FanBreak() {
+  Synth s(0.7f, 21);
+  for (float hz : {310.0f, 527.0f, 893.0f}) s.Add({0, 0.45f, hz, 0, 0.3f, Wave::kBell, 0.001f, 0.12f});
+  s.Noise(0, 0.15f, 0.35f, 2200, 0.001f, 0.04f);
+  s.Add({0.02f, 0.65f, 240, 60, 0.22f, Wave::kSoftSquare, 0.01f, 0.3f});
+  return s.Finish("FanBreakSound", kClipPeak);
+}
+
 ClipRef MultiPick() {
   Synth s(0.4f, 10);
   const std::array<int, 3> notes{84, 88, 91};  // C6 E6 G6
@@ -172,6 +204,9 @@ GameSounds GameSounds::Synthesize() {
   sounds.ElasticSound = Elastic();
   sounds.MirrorBreakSound = Shatter();
   sounds.MultiPickSound = MultiPick();
+  sounds.WoodBreakSound = WoodBreak();
+  sounds.IceBreakSound = IceBreak();
+  sounds.FanBreakSound = FanBreak();
   sounds.EnemyScareSound = Scare();
   sounds.PlayerDeadSound = PlayerDead();
   sounds.AIDeadSound = AiDead();
@@ -187,7 +222,8 @@ std::vector<audio::ClipRef> GameSounds::All() const {
           MattleSound,     WallHitSound,        MirrorSound,
           ElasticSound,    MirrorBreakSound,    MultiPickSound,
           EnemyScareSound, PlayerDeadSound,     AIDeadSound,
-          FailedSound,     SuccessSound,        MenuMusic};
+          FailedSound,     SuccessSound,        WoodBreakSound,
+          IceBreakSound,   FanBreakSound,       MenuMusic};
 }
 
 }  // namespace lancer::content

@@ -30,6 +30,10 @@ struct GameSounds {
   audio::ClipRef AIDeadSound;
   audio::ClipRef FailedSound;
   audio::ClipRef SuccessSound;
+  /// The break sounds the hazards carry: a crate, an ice block, a fan.
+  audio::ClipRef WoodBreakSound;
+  audio::ClipRef IceBreakSound;
+  audio::ClipRef FanBreakSound;
   /// An eight-second loop (two seconds a bar) that repeats without a seam; play it with loop on.
   audio::ClipRef MenuMusic;
 

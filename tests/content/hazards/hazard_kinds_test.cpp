@@ -11,9 +11,11 @@
 #include "content/level_library.h"
 #include "content/structure_kinds.h"
 #include "game_core/level_data.h"
+#include "level_objects/activate_destruction.h"
 #include "level_objects/balloon_controller.h"
 #include "level_objects/drum_blast.h"
 #include "level_objects/enemy.h"
+#include "level_objects/fan.h"
 #include "level_objects/fire_effect.h"
 #include "level_objects/ice_break.h"
 #include "platform/engine/game_object.h"
@@ -38,7 +40,9 @@ constexpr const char* kLevel = R"({
     {"kind": "enemy", "id": "frozen", "x": 0, "y": 0},
     {"kind": "ice_block", "id": "ice", "x": 0, "y": 1.1, "FreezedEnemy": "frozen"},
     {"kind": "enemy", "id": "nearDrum", "x": 11, "y": 0},
-    {"kind": "drum", "x": 12.5, "y": 0.7}
+    {"kind": "drum", "x": 12.5, "y": 0.7},
+    {"kind": "breakable", "x": -12, "y": 1},
+    {"kind": "fan", "x": -12, "y": 6}
   ]
 })";
 
@@ -104,6 +108,24 @@ TEST_F(HazardLevel, TheFireBlockTakesItsBarrierAndTheDrumReachesTheEnemyLayer) {
   int dead = 0;
   for (const auto& enemy : level_->allEnemies) dead += enemy->isDead;
   EXPECT_EQ(dead, 1);
+}
+
+}  // namespace
+}  // namespace lancer::content
+
+namespace lancer::content {
+namespace {
+
+TEST_F(HazardLevel, EachBreakingHazardCarriesItsOwnBreakSound) {
+  const std::pair<const char*, const audio::ClipRef*> cases[] = {
+      {"WoodBreakSound", &Only<level_objects::ActivateDestruction>().Clip},
+      {"IceBreakSound", &Only<level_objects::IceBreak>().Clip},
+      {"FanBreakSound", &Only<level_objects::Fan>().Clip},
+  };
+  for (const auto& [name, clip] : cases) {
+    ASSERT_NE(*clip, nullptr) << name;
+    EXPECT_EQ((*clip)->name, name);
+  }
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST(GameSoundsTest, EveryClipIsNamedAfterItsSoundAndPresent) {
                                           "MattleSound",     "WallHitSound",        "MirrorSound",
                                           "ElasticSound",    "MirrorBreakSound",    "MultiPickSound",
                                           "EnemyScareSound", "PlayerDeadSound",     "AIDeadSound",
-                                          "FailedSound",     "SuccessSound",        "MenuMusic"};
+                                          "FailedSound",     "SuccessSound",        "WoodBreakSound",
+                                          "IceBreakSound",   "FanBreakSound",       "MenuMusic"};
   std::vector<std::string> names;
   for (const audio::ClipRef& clip : Sounds().All()) {
     ASSERT_TRUE(clip);
