@@ -30,6 +30,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.owner_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   world_->OnComponentAttached(attached);
 }
 

@@ -118,6 +118,8 @@ class GameObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  /// Changes whenever a component is added or removed, so callers can cache what they found on it.
+  std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
  private:
   friend class World;
@@ -146,6 +148,7 @@ class GameObject final : public Object {
   bool survivesSceneLoads_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t componentsVersion_ = 0;
 };
 
 template <class T>

@@ -10,6 +10,22 @@
 
 namespace lancer::engine {
 
+// The same arithmetic as walking the chain on every read, so kept values equal fresh ones to the bit.
+void Transform::KeepWorld() const {
+  if (worldKept_) return;
+  if (parent_) {
+    parent_->KeepWorld();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldKept_ = true;
+}
+
 glm::mat4 Transform::LocalToWorldMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1), localScale_);
@@ -21,28 +37,36 @@ glm::mat4 Transform::WorldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  KeepWorld();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  Invalidate();
 }
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  KeepWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
   rotation = glm::normalize(rotation);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation;
+  Invalidate();
 }
 
 glm::vec3 Transform::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  KeepWorld();
+  return worldScale_;
 }
 
 // Point conversions walk the parent chain with scale, rotation and translation instead of building and
-// inverting matrices: moving parented objects does this every frame.
+// inverting matrices.
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
   const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * localPoint);
   return parent_ ? parent_->TransformPoint(inParent) : inParent;
@@ -115,6 +139,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
                             parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                             parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
   }
+  Invalidate();
   owner_->GetWorld().OnParentChanged(*owner_);
 }
 
@@ -123,6 +148,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  Invalidate();
 }
 
 Transform* Transform::Find(std::string_view path) const {

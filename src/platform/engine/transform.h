@@ -18,7 +18,8 @@ class GameObject;
 enum class Space { kSelf, kWorld };
 
 /// Every GameObject owns exactly one Transform, which lives and dies with it. World values are computed
-/// from the parent chain on each read. Main thread only.
+/// from the parent chain when first read after a change here or above, and kept until the next one.
+/// Main thread only.
 class Transform final : public Object {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -26,14 +27,26 @@ class Transform final : public Object {
   GameObject& GetGameObject() const { return *owner_; }
 
   glm::vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+  void SetLocalPosition(glm::vec3 position) {
+    localPosition_ = position;
+    Invalidate();
+  }
   glm::quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+  void SetLocalRotation(glm::quat rotation) {
+    localRotation_ = glm::normalize(rotation);
+    Invalidate();
+  }
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+  void SetLocalScale(glm::vec3 scale) {
+    localScale_ = scale;
+    Invalidate();
+  }
   /// Local rotation as Euler angles in degrees, each in [0, 360).
   glm::vec3 LocalEulerAngles() const { return engine::EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Euler(degrees); }
+  void SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = Euler(degrees);
+    Invalidate();
+  }
 
   glm::vec3 Position() const;
   void SetPosition(glm::vec3 position);
@@ -84,6 +97,14 @@ class Transform final : public Object {
   friend class World;
 
   void DetachFromParent();
+  // Drops the world values kept here and below. A transform whose values are kept has its ancestors'
+  // kept too, so a transform without them has none kept below it and the walk stops there.
+  void Invalidate() {
+    if (!worldKept_) return;
+    worldKept_ = false;
+    for (Transform* child : children_) child->Invalidate();
+  }
+  void KeepWorld() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -91,6 +112,11 @@ class Transform final : public Object {
   glm::vec3 localPosition_{0, 0, 0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1, 1, 1};
+  // World values as of the last read (see Invalidate).
+  mutable bool worldKept_ = false;
+  mutable glm::vec3 worldPosition_{0, 0, 0};
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace lancer::engine

@@ -256,6 +256,7 @@ void World::ProcessDestroys() {
       auto& owned = component->owner_->components_;
       owned.erase(
           std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == component; }));
+      ++component->owner_->componentsVersion_;
     }
     std::vector<Ref<GameObject>> objects;
     objects.swap(pendingDestroyObjects_);
@@ -514,7 +515,8 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   // so a frame's passes allocate nothing. A pass inside a pass runs over a copy. Systems are never removed.
   if (systemPassDepth_ > 0) {
     const std::vector<WorldSystem*> running = systemOrder_;
-    for (WorldSystem* system : running) GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
+    for (WorldSystem* system : running)
+      GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
     return;
   }
   if (systemOrderStale_) {

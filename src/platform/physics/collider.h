@@ -97,6 +97,12 @@ class Collider : public engine::Component {
   std::int32_t childIndex_ = -1;   // index in the body's compound shape
   glm::vec3 compoundPosition_{0};  // placement in the body's frame when the compound was built
   glm::quat compoundRotation_{1, 0, 0, 0};
+  // Contact listeners of the object and of the body's object, found when their components last changed:
+  // looking them up per message cost more than the messages.
+  std::vector<engine::Ref<engine::Component>> listeners_;
+  const RigidBody* listenersBody_ = nullptr;
+  std::uint64_t listenersVersion_ = ~std::uint64_t{0};
+  std::uint64_t listenersBodyVersion_ = ~std::uint64_t{0};
 };
 
 /// A box of `size` (full edge lengths, scaled by the object's world scale). Default 1×1×1.

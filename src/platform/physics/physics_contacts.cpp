@@ -128,24 +128,40 @@ Collision Mirrored(const Collision& seenByA, const engine::Ref<Collider>& a) {
   return seenByB;
 }
 
-// Live listener components of the collider's object and, when different, of its body's object.
-std::vector<engine::Ref<engine::Component>> Listeners(Collider& collider) {
-  std::vector<engine::Ref<engine::Component>> found;
+}  // namespace
+
+// Listener components of the collider's object and, when different, of its body's object.
+const std::vector<engine::Ref<engine::Component>>& PhysicsWorld::Listeners(Collider& collider) {
+  engine::GameObject& own = collider.GetGameObject();
+  RigidBody* body = collider.AttachedRigidBody();
+  engine::GameObject* bodyObject = body && &body->GetGameObject() != &own ? &body->GetGameObject() : nullptr;
+  const std::uint64_t bodyVersion = bodyObject ? bodyObject->ComponentsVersion() : 0;
+  if (collider.listenersBody_ == body && collider.listenersVersion_ == own.ComponentsVersion() &&
+      collider.listenersBodyVersion_ == bodyVersion)
+    return collider.listeners_;
+  std::vector<engine::Ref<engine::Component>>& found = collider.listeners_;
+  found.clear();
   auto collect = [&](engine::GameObject& object) {
     for (const auto& component : object.Components()) {
       if (dynamic_cast<ContactListener*>(component.get())) found.emplace_back(component.get());
     }
   };
-  collect(collider.GetGameObject());
-  if (RigidBody* body = collider.AttachedRigidBody();
-      body && &body->GetGameObject() != &collider.GetGameObject()) {
-    collect(body->GetGameObject());
-  }
+  collect(own);
+  if (bodyObject) collect(*bodyObject);
+  collider.listenersBody_ = body;
+  collider.listenersVersion_ = own.ComponentsVersion();
+  collider.listenersBodyVersion_ = bodyVersion;
   return found;
 }
 
-void Deliver(Message message, Collider& receiver, Collider& other, const Collision& collision) {
-  for (const engine::Ref<engine::Component>& ref : Listeners(receiver)) {
+namespace {
+
+void Deliver(Message message, const std::vector<engine::Ref<engine::Component>>& found, Collider& receiver,
+             Collider& other, const Collision& collision) {
+  if (found.empty()) return;
+  // A copy: a listener may add or remove components while it runs.
+  const std::vector<engine::Ref<engine::Component>> listeners = found;
+  for (const engine::Ref<engine::Component>& ref : listeners) {
     engine::Component* component = ref.Get();
     if (!component || !component->IsActiveAndEnabled()) continue;
     // Earlier listeners may have ended the contact.
@@ -225,9 +241,9 @@ void PhysicsWorld::DispatchContacts() {
     Collider* a = event.a.Get();
     Collider* b = event.b.Get();
     if (!a || !b || !a->Registered() || !b->Registered()) continue;
-    Deliver(event.message, *a, *b, event.collisionA);
+    Deliver(event.message, Listeners(*a), *a, *b, event.collisionA);
     if (!a->Registered() || !b->Registered()) continue;
-    Deliver(event.message, *b, *a, Mirrored(event.collisionA, event.a));
+    Deliver(event.message, Listeners(*b), *b, *a, Mirrored(event.collisionA, event.a));
   }
 }
 

@@ -15,6 +15,17 @@ namespace {
 
 // Shorter moves are left to the discrete contacts, which already see the end placement.
 constexpr float kMinSweep = 1e-4f;
+// A move shorter than this share of the mover's width along it leaves its start and end placements
+// overlapping, so the discrete contacts see what the path crosses (a sphere's waist between the two
+// misses by 3% of its radius at most). Animated skeletons move by millimetres a step: sweeping each of
+// their parts cost most of a level's physics.
+constexpr float kSweepShareOfWidth = 0.25f;
+
+// The shape's width along the world direction `direction` (unit), at `rotation`.
+float WidthAlong(const btConvexShape& shape, const btQuaternion& rotation, const btVector3& direction) {
+  const btVector3 local = direction * btMatrix3x3(rotation);  // into the shape's frame
+  return (shape.localGetSupportingVertex(local) - shape.localGetSupportingVertex(-local)).dot(local);
+}
 
 struct SweepHit {
   float fraction;
@@ -56,9 +67,15 @@ void PhysicsWorld::SweepMovedColliders() {
   for (Collider* mover : colliders_) {
     RigidBody* body = mover->body_;
     if (!body || !body->movedByCode_ || !mover->hasSweepFrom_ || !mover->dynamicsShape_) continue;
-    if (glm::length(mover->shape_.center - mover->sweepFrom_) < kMinSweep) continue;
+    const glm::vec3 move = mover->shape_.center - mover->sweepFrom_;
+    const float distance = glm::length(move);
+    if (distance < kMinSweep) continue;
     auto* shape = dynamic_cast<btConvexShape*>(mover->dynamicsShape_.get());
     if (!shape) continue;
+    const btVector3 direction = ToBullet(move / distance);
+    const float width = std::min(WidthAlong(*shape, ToBullet(mover->sweepFromRotation_), direction),
+                                 WidthAlong(*shape, ToBullet(mover->placedRotation_), direction));
+    if (distance < kSweepShareOfWidth * width) continue;
     SweepCollector collector(body);
     dynamics_->world.convexSweepTest(shape, ToBullet(mover->sweepFrom_, mover->sweepFromRotation_),
                                      ToBullet(mover->shape_.center, mover->placedRotation_), collector);

@@ -172,6 +172,7 @@ class PhysicsWorld final : public engine::WorldSystem {
   void RebuildCompound(RigidBody& body);
   void WriteBackBodies();
   void SweepMovedColliders();
+  static const std::vector<engine::Ref<engine::Component>>& Listeners(Collider& collider);
   /// Whether contacts between these colliders make messages; sets `trigger` for trigger pairs.
   bool PairReports(const Collider& a, const Collider& b, bool& trigger) const;
   void CollectContacts();

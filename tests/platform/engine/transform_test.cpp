@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -78,6 +80,65 @@ TEST_F(TransformTest, WorldValuesComposeThroughParents) {
   child.SetPosition({10, 0, 4});
   ExpectNear(child.LocalPosition(), {0, 0, 2});
   ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({3, 4, 5})), {3, 4, 5});
+}
+
+// World values are kept between reads: every change above a transform must reach it, however deep.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+  struct Case {
+    const char* name;
+    std::function<void(Transform& root, Transform& middle, Transform& other)> change;
+  };
+  const Case cases[] = {
+      {"root moved",
+       [](Transform& root, Transform&, Transform&) {
+         root.SetLocalPosition({3, 0, 0});
+       }},
+      {"root turned",
+       [](Transform& root, Transform&, Transform&) {
+         root.SetEulerAngles({0, 0, 90});
+       }},
+      {"root scaled",
+       [](Transform& root, Transform&, Transform&) {
+         root.SetLocalScale({2, 3, 1});
+       }},
+      {"middle moved in world",
+       [](Transform&, Transform& middle, Transform&) {
+         middle.SetPosition({0, 7, 0});
+       }},
+      {"middle turned locally",
+       [](Transform&, Transform& middle, Transform&) {
+         middle.Rotate({0, 0, 30});
+       }},
+      {"middle moved under another parent",
+       [](Transform&, Transform& middle, Transform& other) { middle.SetParent(&other, false); }},
+      {"middle taken out",
+       [](Transform&, Transform& middle, Transform&) { middle.SetParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transform& root = Make("root");
+    Transform& middle = Make("middle", &root);
+    Transform& leaf = Make("leaf", &middle);
+    Transform& other = Make("other");
+    other.SetPosition({-4, 1, 0});
+    other.SetEulerAngles({0, 0, -45});
+    middle.SetLocalPosition({1, 0, 0});
+    leaf.SetLocalPosition({0, 1, 0});
+    leaf.Position();  // fills the kept values down the chain
+    c.change(root, middle, other);
+    // The expected values come from the local values alone, composed here.
+    glm::vec3 position = leaf.LocalPosition();
+    glm::quat rotation = leaf.LocalRotation();
+    glm::vec3 scale = leaf.LocalScale();
+    for (const Transform* t = leaf.Parent(); t; t = t->Parent()) {
+      position = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * position);
+      rotation = t->LocalRotation() * rotation;
+      scale *= t->LocalScale();
+    }
+    ExpectNear(leaf.Position(), position);
+    ExpectNear(leaf.Up(), rotation * kUp);
+    ExpectNear(leaf.LossyScale(), scale);
+  }
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {

@@ -280,6 +280,8 @@ struct TunnelCase {
   const char* name;
   bool kinematic;
   float stepX;  // units per fixed step
+  glm::vec3 size{0.2f, 0.2f, 0.2f};
+  int frames = 3;  // of one fixed step each
 };
 
 class FastMover : public ::testing::TestWithParam<TunnelCase> {};
@@ -298,12 +300,12 @@ TEST_P(FastMover, ReportsEveryThinTriggerOnItsPathOnceInPathOrder) {
   GameObject& lancer = world.CreateObject("lancer");
   const float start = c.stepX > 0 ? -1.0f : 12.0f;
   lancer.GetTransform().SetPosition({start, 0, 0});
-  lancer.AddComponent<BoxCollider>(glm::vec3(0.2f, 0.2f, 0.2f));
+  lancer.AddComponent<BoxCollider>(c.size);
   lancer.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = c.kinematic, .useGravity = false});
   lancer.AddComponent<ContactRecorder>(journal);
   test.StepFrames(1, 0.02);  // settles at the start
   lancer.AddComponent<FixedStepMover>(glm::vec3(c.stepX, 0, 0));
-  test.StepFrames(3, 0.02);
+  test.StepFrames(c.frames, 0.02);
 
   Journal enters;
   for (const std::string& line : journal) {
@@ -323,10 +325,42 @@ TEST_P(FastMover, ReportsEveryThinTriggerOnItsPathOnceInPathOrder) {
 INSTANTIATE_TEST_SUITE_P(Paths, FastMover,
                          ::testing::Values(TunnelCase{"KinematicForward", true, 12},
                                            TunnelCase{"KinematicBackward", true, -12},
-                                           TunnelCase{"TeleportedDynamic", false, 12}),
+                                           TunnelCase{"TeleportedDynamic", false, 12},
+                                           // Thin across its path: swept although it is wide and tall.
+                                           TunnelCase{"ThinPlate", true, 0.6f, {0.02f, 3, 3}, 25},
+                                           // Slow for its width: the discrete contacts see every gate.
+                                           TunnelCase{"Creeping", true, 0.04f, {0.2f, 0.2f, 0.2f}, 300}),
                          [](const ::testing::TestParamInfo<TunnelCase>& param) {
                            return std::string(param.param.name);
                          });
+
+}  // namespace
+}  // namespace lancer::physics
+
+namespace lancer::physics {
+namespace {
+
+TEST(ContactListeners, AListenerAddedOrRemovedDuringAContactIsHeardFromTheNextStep) {
+  Journal journal;
+  testing::TestWorld test;
+  engine::World& world = test.World();
+  engine::GameObject& gate = world.CreateObject("gate");
+  gate.AddComponent<BoxCollider>(glm::vec3(1), ColliderDef{.isTrigger = true});
+  engine::GameObject& mover = world.CreateObject("mover");
+  mover.AddComponent<BoxCollider>(glm::vec3(1));
+  mover.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true, .useGravity = false});
+  test.StepFrames(2, 0.02);
+  EXPECT_THAT(journal, IsEmpty());
+
+  auto& recorder = gate.AddComponent<ContactRecorder>(journal);
+  test.StepFrames(1, 0.02);
+  EXPECT_THAT(journal, ElementsAre("gate:TriggerStay:mover"));
+  world.Destroy(recorder);
+  test.StepFrames(1, 0.02);
+  journal.clear();
+  test.StepFrames(2, 0.02);
+  EXPECT_THAT(journal, IsEmpty());
+}
 
 }  // namespace
 }  // namespace lancer::physics
