@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/ambient_kinds.h"
+#include "content/duel_kinds.h"
 #include "content/enemy_kind.h"
 #include "content/game_assets.h"
 #include "content/hazard_kinds.h"
@@ -432,6 +433,7 @@ void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   RegisterEnemyKind(*builder);
   RegisterAmbientKinds(*builder);
   RegisterHazardKinds(*builder, run->assets);
+  RegisterDuelKinds(*builder, run->assets);
   run->levels = std::make_shared<LevelLibrary>(
       options.levelsFolder.empty() ? DefaultLevelsFolder() : options.levelsFolder, builder);
 
