@@ -29,6 +29,7 @@ struct DuelLooks {
   MaterialPtr frame = render::Material::Create("GateFrame", {0.2f, 0.95f, 1, 1});
   MaterialPtr fill = render::Material::Create("GateFill", {0.35f, 0.9f, 1, 0.22f});
   MaterialPtr pip = render::Material::Create("GatePip", {1, 1, 1, 1});
+  MaterialPtr pipRim = render::Material::Create("GatePipRim", {0.05f, 0.3f, 0.4f, 1});
 
   DuelLooks() {
     frame->EnableKeyword("_EMISSION");
@@ -73,6 +74,13 @@ engine::Template AiLancer(const LevelEntry& entry, const std::shared_ptr<const G
               faces->currentStuckFace = static_cast<lancers::ArrowFace>(face);
             }
             if (render::SkinnedMeshRenderer* spear = ai->skinMesh.Get()) spear->SetMaterial(Looks()->spear);
+            // A violet ring around the opponent, drawn behind it, that no player-side lancer wears.
+            auto& ring = AddChild(root, "OpponentRing", {0, 0, 0.2f}).AddComponent<render::SpriteRenderer>();
+            ring.SetSprite("ring");
+            ring.SetSize({2.4f, 2.4f});
+            ring.SetColor({kOpponentSpear.r, kOpponentSpear.g, kOpponentSpear.b, 0.55f});
+            ring.SetBillboard(true);
+            ring.SetSortingOrder(-1);
             // Switched on by the level a moment after it starts.
             root.SetActive(false);
           }};
@@ -115,7 +123,7 @@ engine::Template Gate(const LevelEntry& entry) {
             gate.multiplayerFactor = factor;
 
             // A lit frame around a faint pane, in front of the play plane so the lancer shows through.
-            const float bar = 0.12f;
+            const float bar = 0.18f;
             const float z = -0.3f;
             Shape(root, "Pane", MakeBox({size.x, size.y, 0.02f}), looks->fill, {0, 0, z});
             auto across = MakeRoundedBox({size.x + bar, bar, bar}, bar * 0.4f);
@@ -125,11 +133,15 @@ engine::Template Gate(const LevelEntry& entry) {
             Shape(root, "FrameLeft", upright, looks->frame, {-size.x / 2, 0, z});
             Shape(root, "FrameRight", upright, looks->frame, {size.x / 2, 0, z});
             // One pip per lancer that leaves the gate, in a row above it.
-            auto pip = MakeSphere(0.16f, 12, 8);
-            const float step = 0.42f;
+            // A dark rim keeps the white pips apart from a light background.
+            auto pip = MakeSphere(0.17f, 12, 8);
+            auto rim = MakeSphere(0.23f, 12, 8);
+            const float step = 0.5f;
+            const float above = size.y / 2 + bar + 0.35f;
             for (int i = 0; i < factor; ++i) {
               const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(factor - 1)) * step;
-              Shape(root, "Pip", pip, looks->pip, {x, size.y / 2 + 0.4f, z});
+              Shape(root, "Pip", pip, looks->pip, {x, above, z - 0.2f});
+              Shape(root, "PipRim", rim, looks->pipRim, {x, above, z});
             }
           }};
 }
