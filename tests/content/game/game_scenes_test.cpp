@@ -13,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
+#include "platform/render/image.h"
 #include "platform/render/text.h"
 #include "presentation/ui_manager.h"
 #include "support/temp_dir.h"
@@ -40,7 +41,8 @@ void WriteLevels(const std::filesystem::path& folder, int count) {
     std::ofstream(folder / ("Level_" + std::to_string(level) + ".json")) << kWallLevel;
 }
 
-constexpr const char* kProfile = R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
+constexpr const char* kProfile =
+    R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
 
 // The shipped app, started by loading the splash as the app does.
 class App {
@@ -77,7 +79,8 @@ TEST(GameScenes, TheSplashLoadsTheGameplaySceneWithTheFirstLevel) {
   EXPECT_TRUE(presentation::UIManager::Instance->turorialOn);
   EXPECT_TRUE(app.World().Find("PlayerArrow"));
   int walls = 0;
-  for (engine::GameObject* object : app.World().Objects()) walls += object->GetComponent<physics::BoxCollider>() != nullptr;
+  for (engine::GameObject* object : app.World().Objects())
+    walls += object->GetComponent<physics::BoxCollider>() != nullptr;
   EXPECT_GE(walls, 4);
 }
 
@@ -108,6 +111,37 @@ TEST(GameScenes, ABrokenLevelFileFallsBackToTheFirstLevel) {
   EXPECT_EQ(app.Game()->CurrentLevelNo(), 0);
   EXPECT_TRUE(app.Run().Log().Contains(log::Level::kError, "Level Prefab not found in Resources/Levels!"));
   EXPECT_TRUE(app.Run().Log().Contains(log::Level::kError, "wal"));
+}
+
+TEST(GameScenes, TheFailAndSettingsPanelsAnimateInOnRealTimeDuringTheSlowMotion) {
+  testing::TempDir levels;
+  WriteLevels(levels.Path(), 1);
+  App app(levels.Path());
+  app.Run().Run(2.5);
+  ASSERT_EQ(app.World().ActiveSceneName(), kGameplayScene);
+  // Inactive until shown, so searched by hand.
+  auto named = [&](const std::string& name) -> engine::GameObject* {
+    for (engine::GameObject* object : app.World().Objects()) {
+      if (object->Name() == name) return object;
+    }
+    return nullptr;
+  };
+  for (const char* name : {"GameFailScreen", "SettingPanel"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* panel = named(name);
+    ASSERT_TRUE(panel);
+    const float dim = panel->GetComponent<render::Image>()->color.a;
+    app.World().GetTime().SetTimeScale(0.1f);  // as in the slow motion of a death
+    panel->SetActive(true);
+    app.Run().Run(0.05);
+    EXPECT_LT(panel->GetComponent<render::Image>()->color.a, dim);
+    app.Run().Run(0.6);
+    EXPECT_FLOAT_EQ(panel->GetComponent<render::Image>()->color.a, dim);
+    panel->SetActive(false);
+    app.World().GetTime().SetTimeScale(1);
+  }
+  ASSERT_TRUE(named("Fail Text"));
+  EXPECT_FLOAT_EQ(named("Fail Text")->GetTransform().LocalScale().x, 1);
 }
 
 }  // namespace
