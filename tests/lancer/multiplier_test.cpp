@@ -116,5 +116,20 @@ TEST(Gate, CopiesSwingWithTheSameFingerAsThePlayer) {
   EXPECT_NEAR(copyTurn, playerTurn, 0.25f * std::abs(playerTurn));
 }
 
+TEST(Gate, ALancerStuckByItsTopHandsTheTopFaceToItsCopies) {
+  DuelScene duel(1, GateLevel(2));
+  // Pointing -x with the top stuck: the free end, and the flight, go +x.
+  PlayerArrowController& player = duel.scene.Lancer({0, 0, kPlaneZ}, 90);
+  player.faceDetector->currentStuckFace = ArrowFace::TopIsStuck;
+  duel.scene.run.StepFrames(2);
+  DuelScene::Shoot(player);
+  duel.scene.run.StepSeconds(0.3);
+  std::vector<PlayerArrowController*> side = duel.PlayerSide();
+  ASSERT_EQ(side.size(), 2u);
+  PlayerArrowController& copy = *(side[0] == &player ? side[1] : side[0]);
+  EXPECT_EQ(player.arrowPos, 1);
+  EXPECT_EQ(copy.pivotPoint.Get(), copy.faceDetector->topFace.Get());
+}
+
 }  // namespace
 }  // namespace lancer::lancers::testing
