@@ -10,6 +10,7 @@
 #include "game_core/data_manager.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
+#include "lancer/player_arrow_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
@@ -142,6 +143,36 @@ TEST(GameScenes, TheFailAndSettingsPanelsAnimateInOnRealTimeDuringTheSlowMotion)
   }
   ASSERT_TRUE(named("Fail Text"));
   EXPECT_FLOAT_EQ(named("Fail Text")->GetTransform().LocalScale().x, 1);
+}
+
+TEST(GameScenes, ADuelLevelSwitchesItsComputerLancerOnHalfASecondInAndItFires) {
+  testing::TempDir levels;
+  std::ofstream(levels.Path() / "Level_0.json") << R"({"EnemyCounter": 1, "objects": [
+    {"kind": "spawn", "x": 0, "y": -7.5},
+    {"kind": "wall", "x": 0, "y": -9, "size": [10, 1]},
+    {"kind": "wall", "x": 0, "y": 10, "size": [10, 1]},
+    {"kind": "ai_lancer", "id": "bot", "x": 2, "y": 8.5, "rotation": 180},
+    {"kind": "duel_trigger", "x": 2, "y": 8.5, "ai": "bot"},
+    {"kind": "multiplier", "x": 0, "y": 0, "size": [3, 0.4]}
+  ]})";
+  App app(levels.Path());
+  while (app.World().ActiveSceneName() != kGameplayScene) app.Run().Run(0.05);
+  app.Run().Run(0.1);  // the level is made 0.02 s after the screens start
+  ASSERT_TRUE(app.Game()->CurrentLevel.Get());
+  lancers::PlayerArrowController* bot = nullptr;
+  for (auto* lancer : app.World().FindObjectsByType<lancers::PlayerArrowController>(true)) {
+    if (lancer->isAIObj) bot = lancer;
+  }
+  ASSERT_TRUE(bot);
+  EXPECT_FALSE(bot->GetGameObject().ActiveInHierarchy());
+  app.Run().Run(0.7);
+  EXPECT_TRUE(bot->GetGameObject().ActiveInHierarchy());
+  bool fired = false;
+  for (int step = 0; step < 120 && !fired; ++step) {
+    app.Run().Run(0.05);
+    fired = bot->isLaunched;
+  }
+  EXPECT_TRUE(fired);
 }
 
 }  // namespace
