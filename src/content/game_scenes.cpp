@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/ambient_kinds.h"
+#include "content/duel_kinds.h"
 #include "content/enemy_kind.h"
 #include "content/game_assets.h"
 #include "content/hazard_kinds.h"
@@ -28,6 +29,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
+#include "platform/tween/ease.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -39,6 +41,7 @@
 #include "presentation/slow_mo_effect.h"
 #include "presentation/sound_manager.h"
 #include "presentation/splash.h"
+#include "presentation/ui_animator.h"
 #include "presentation/ui_manager.h"
 
 #ifndef LANCER_LEVELS_DIR
@@ -101,6 +104,16 @@ render::Text& Label(World& world, const std::string& name, GameObject& parent, c
   label.fontSize = size;
   label.color = colour;
   return label;
+}
+
+// A full-screen panel that fades from clear to `colour` each time it is shown, on real time.
+void DimIn(GameObject& panel, Color colour) {
+  auto& dim = panel.AddComponent<presentation::UIAnimator>();
+  dim.DoColorTween = true;
+  dim.StartColor = {colour.r, colour.g, colour.b, 0};
+  dim.EndColor = colour;
+  dim.DoColorTime = 0.3f;
+  dim.ColorEase = tween::Ease::kOutQuad;
 }
 
 ui::Button& RoundButton(World& world, const std::string& name, GameObject& parent, const Box& box,
@@ -256,6 +269,15 @@ void BuildGameplay(World& world, const GameRun& run) {
   auto& touchArea = touchSurface.GetGameObject().AddComponent<ui::TouchArea>();
   render::Text& levelText = Label(world, "LevelText", canvas, {{0.5f, 1}, {0.5f, 1}, {0, -120}, {600, 110}},
                                   "LVL", 84, {0.2f, 0.24f, 0.32f, 1});
+  // The level number drops in from above the screen at every start.
+  auto& levelIn = levelText.GetGameObject().AddComponent<presentation::UIAnimator>();
+  levelIn.isImage = false;
+  levelIn.MoveInY = true;
+  levelIn.StartY = 160;
+  levelIn.EndY = -120;
+  levelIn.YEasy = tween::Ease::kOutBack;
+  levelIn.time = 0.6f;
+  levelIn.delay = 0.1f;
 
   GameObject& tutorial = UiObject(world, "Tutorail", canvas, {{0, 0.3f}, {1, 0.45f}, {0, 0}, {0, 0}});
   Label(world, "Tutorial Text", tutorial, {{0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {1000, 200}},
@@ -272,8 +294,16 @@ void BuildGameplay(World& world, const GameRun& run) {
   lancerHint.SetActive(false);
 
   GameObject& failScreen = Panel(world, "GameFailScreen", canvas, kFullScreen, kDim).GetGameObject();
-  Label(world, "Fail Text", failScreen, {{0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {1000, 200}}, "LEVEL FAILED",
-        120, {1, 0.42f, 0.38f, 1});
+  render::Text& failText =
+      Label(world, "Fail Text", failScreen, {{0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {1000, 200}},
+            "LEVEL FAILED", 120, {1, 0.42f, 0.38f, 1});
+  // The screen dims in and the words pop, on real time: the fail screen comes during the slow motion.
+  DimIn(failScreen, kDim);
+  auto& failPop = failText.GetGameObject().AddComponent<presentation::UIAnimator>();
+  failPop.isImage = false;
+  failPop.ScaleXY = true;
+  failPop.ScaleEase = tween::Ease::kOutBack;
+  failPop.ScaleTime = 0.45f;
   failScreen.SetActive(false);
 
   GameObject& loadingScreen =
@@ -290,8 +320,17 @@ void BuildGameplay(World& world, const GameRun& run) {
   loadingScreen.SetActive(false);
 
   GameObject& settingPanel = Panel(world, "SettingPanel", canvas, kFullScreen, kDim).GetGameObject();
-  Label(world, "Settings Title", settingPanel, {{0.5f, 0.72f}, {0.5f, 0.72f}, {0, 0}, {900, 140}}, "SETTINGS",
-        100);
+  render::Text& settingsTitle = Label(world, "Settings Title", settingPanel,
+                                      {{0.5f, 0.72f}, {0.5f, 0.72f}, {0, 0}, {900, 140}}, "SETTINGS", 100);
+  // Dims in and the title slides down, on real time so a paused game still animates its panel.
+  DimIn(settingPanel, kDim);
+  auto& titleIn = settingsTitle.GetGameObject().AddComponent<presentation::UIAnimator>();
+  titleIn.isImage = false;
+  titleIn.MoveInY = true;
+  titleIn.StartY = 260;
+  titleIn.EndY = 0;
+  titleIn.YEasy = tween::Ease::kOutCubic;
+  titleIn.time = 0.35f;
   settingPanel.SetActive(false);
 
   // ---- The scene's controllers, wired before they wake ----
@@ -432,6 +471,7 @@ void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   RegisterEnemyKind(*builder);
   RegisterAmbientKinds(*builder);
   RegisterHazardKinds(*builder, run->assets);
+  RegisterDuelKinds(*builder, run->assets);
   run->levels = std::make_shared<LevelLibrary>(
       options.levelsFolder.empty() ? DefaultLevelsFolder() : options.levelsFolder, builder);
 

@@ -63,6 +63,7 @@ void PlayerArrowController::Awake() {
   if (isAIObj && Manager && Manager->cam) {
     _shakeCamera = Manager->cam->GetGameObject().GetComponent<presentation::ShakeCamera>();
   }
+  if (isAIObj) AISetUp();
 }
 
 void PlayerArrowController::SetUpPivot() {
@@ -93,8 +94,10 @@ void PlayerArrowController::ShowAimLines(bool show) {
 void PlayerArrowController::Update() {
   // A won level freezes every lancer where it is.
   if (LevelWon()) return;
-  // Computer lancers steer themselves in the duel step; until then they only fly when told to.
-  if (isAIObj && !AiCanNotMove) return;
+  if (isAIObj && !AiCanNotMove) {
+    AIStep();
+    return;
+  }
 
   game_core::GameManager* manager = Manager.Get();
   const bool fingerDown = manager && manager->OnFingerStatus;
@@ -131,8 +134,13 @@ void PlayerArrowController::RotateFunc() {
   if (!faceDetector || !pivotPoint) return;
   launchDir = faceDetector->GetFreeDirection();
 
-  const input::InputSystem& input = input::InputSystem::Of(GetWorld());
-  const glm::vec2 dragDelta{input.GetAxis("Mouse X"), input.GetAxis("Mouse Y")};
+  glm::vec2 dragDelta{0};
+  if (isAIObj) {
+    if (!AISteer(dragDelta)) return;
+  } else {
+    const input::InputSystem& input = input::InputSystem::Of(GetWorld());
+    dragDelta = {input.GetAxis("Mouse X"), input.GetAxis("Mouse Y")};
+  }
   if (glm::length(dragDelta) > 0.001f) {
     const float d = CalculateRotationDelta(dragDelta);
     CheckWallBlocking();

@@ -163,6 +163,18 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   std::vector<engine::Ref<level_objects::Enemy>> _hitsThisFrame;
   std::vector<engine::Ref<level_objects::Enemy>> currentlyHitEnemies;
 
+  // Computer lancer (player_arrow_ai.cpp): seconds of game time, drags in input-axis units per frame.
+  bool aiInIdle = false;
+  float aiIdleTimer = 0;
+  float aiIdleDelay = 0;
+  glm::vec2 aiDrag{0};
+  glm::vec2 aiTargetDrag{0};
+  float aiRetargetTimer = 0;
+  float aiRetargetTime = 0;
+  float aiAimTimer = 0;
+  float aiAimHoldDur = 0;
+  int aiBlockedFrames = 0;
+
   PlayerArrowController();
 
   // ---- Steering ----
@@ -219,6 +231,22 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   /// Places a pooled crack at `outHit`.
   void CrackFunc(const physics::RaycastHit& outHit);
 
+  // ---- Computer lancer (player_arrow_ai.cpp) ----
+  /// One frame of a computer lancer that may move: wait, swing with a wandering drag, release.
+  void AIStep();
+  /// Starts a wait of a random aiIdleDelayRange seconds.
+  void BeginAIIdle();
+  /// A random drag target inside the circle of radius aiDragSpeedRange, and a random retarget time.
+  void PickNewAIDragTarget();
+  /// A drag target pointing away from the wall that blocks the wanted turn.
+  void RetargetAwayFromBlock();
+  /// Hides FireParticle (called by name 2.5 s after a computer lancer is set up).
+  void AIFireParticleOff();
+
+  // ---- Multiplier gate (player_arrow_multiplier.cpp) ----
+  /// The gate contact of a launched lancer: spends `other`'s gate and has it make the copies.
+  void MultiplierContact(physics::Collider& other);
+
  protected:
   void Awake() override;
   void Update() override;
@@ -250,6 +278,9 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void HangOnStickPoint(level_objects::Enemy& enemy, engine::Transform& joint);
   void KillSkewered(level_objects::Enemy& enemy);
   void ShowSign(const engine::Template& sign);
+  /// The computer part of RotateFunc: moves aiDrag, handles a blocked turn. False when the step ends here.
+  bool AISteer(glm::vec2& dragDelta);
+  void AISetUp();
 
   std::vector<physics::RaycastHit> queryHits_;  // reused by the segment queries
 };

@@ -49,6 +49,7 @@ game_core::LevelData* PlayerArrowController::Level() const {
 
 void PlayerArrowController::OnTriggerEnter(physics::Collider& other) {
   if (other.GetGameObject().Tag() == "Enemy" && isLaunched && !isIceLocked) EnemyHit(other);
+  MultiplierContact(other);
 }
 
 void PlayerArrowController::EnemyHit(physics::Collider& other) {

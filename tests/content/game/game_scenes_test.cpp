@@ -10,9 +10,11 @@
 #include "game_core/data_manager.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
+#include "lancer/player_arrow_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
+#include "platform/render/image.h"
 #include "platform/render/text.h"
 #include "presentation/ui_manager.h"
 #include "support/temp_dir.h"
@@ -40,7 +42,8 @@ void WriteLevels(const std::filesystem::path& folder, int count) {
     std::ofstream(folder / ("Level_" + std::to_string(level) + ".json")) << kWallLevel;
 }
 
-constexpr const char* kProfile = R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
+constexpr const char* kProfile =
+    R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
 
 // The shipped app, started by loading the splash as the app does.
 class App {
@@ -77,7 +80,8 @@ TEST(GameScenes, TheSplashLoadsTheGameplaySceneWithTheFirstLevel) {
   EXPECT_TRUE(presentation::UIManager::Instance->turorialOn);
   EXPECT_TRUE(app.World().Find("PlayerArrow"));
   int walls = 0;
-  for (engine::GameObject* object : app.World().Objects()) walls += object->GetComponent<physics::BoxCollider>() != nullptr;
+  for (engine::GameObject* object : app.World().Objects())
+    walls += object->GetComponent<physics::BoxCollider>() != nullptr;
   EXPECT_GE(walls, 4);
 }
 
@@ -108,6 +112,67 @@ TEST(GameScenes, ABrokenLevelFileFallsBackToTheFirstLevel) {
   EXPECT_EQ(app.Game()->CurrentLevelNo(), 0);
   EXPECT_TRUE(app.Run().Log().Contains(log::Level::kError, "Level Prefab not found in Resources/Levels!"));
   EXPECT_TRUE(app.Run().Log().Contains(log::Level::kError, "wal"));
+}
+
+TEST(GameScenes, TheFailAndSettingsPanelsAnimateInOnRealTimeDuringTheSlowMotion) {
+  testing::TempDir levels;
+  WriteLevels(levels.Path(), 1);
+  App app(levels.Path());
+  app.Run().Run(2.5);
+  ASSERT_EQ(app.World().ActiveSceneName(), kGameplayScene);
+  // Inactive until shown, so searched by hand.
+  auto named = [&](const std::string& name) -> engine::GameObject* {
+    for (engine::GameObject* object : app.World().Objects()) {
+      if (object->Name() == name) return object;
+    }
+    return nullptr;
+  };
+  for (const char* name : {"GameFailScreen", "SettingPanel"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* panel = named(name);
+    ASSERT_TRUE(panel);
+    const float dim = panel->GetComponent<render::Image>()->color.a;
+    app.World().GetTime().SetTimeScale(0.1f);  // as in the slow motion of a death
+    panel->SetActive(true);
+    app.Run().Run(0.05);
+    EXPECT_LT(panel->GetComponent<render::Image>()->color.a, dim);
+    app.Run().Run(0.6);
+    EXPECT_FLOAT_EQ(panel->GetComponent<render::Image>()->color.a, dim);
+    panel->SetActive(false);
+    app.World().GetTime().SetTimeScale(1);
+  }
+  ASSERT_TRUE(named("Fail Text"));
+  EXPECT_FLOAT_EQ(named("Fail Text")->GetTransform().LocalScale().x, 1);
+}
+
+TEST(GameScenes, ADuelLevelSwitchesItsComputerLancerOnHalfASecondInAndItFires) {
+  testing::TempDir levels;
+  std::ofstream(levels.Path() / "Level_0.json") << R"({"EnemyCounter": 1, "objects": [
+    {"kind": "spawn", "x": 0, "y": -7.5},
+    {"kind": "wall", "x": 0, "y": -9, "size": [10, 1]},
+    {"kind": "wall", "x": 0, "y": 10, "size": [10, 1]},
+    {"kind": "ai_lancer", "id": "bot", "x": 2, "y": 8.5, "rotation": 180},
+    {"kind": "duel_trigger", "x": 2, "y": 8.5, "ai": "bot"},
+    {"kind": "multiplier", "x": 0, "y": 0, "size": [3, 0.4]}
+  ]})";
+  App app(levels.Path());
+  while (app.World().ActiveSceneName() != kGameplayScene) app.Run().Run(0.05);
+  app.Run().Run(0.1);  // the level is made 0.02 s after the screens start
+  ASSERT_TRUE(app.Game()->CurrentLevel.Get());
+  lancers::PlayerArrowController* bot = nullptr;
+  for (auto* lancer : app.World().FindObjectsByType<lancers::PlayerArrowController>(true)) {
+    if (lancer->isAIObj) bot = lancer;
+  }
+  ASSERT_TRUE(bot);
+  EXPECT_FALSE(bot->GetGameObject().ActiveInHierarchy());
+  app.Run().Run(0.7);
+  EXPECT_TRUE(bot->GetGameObject().ActiveInHierarchy());
+  bool fired = false;
+  for (int step = 0; step < 120 && !fired; ++step) {
+    app.Run().Run(0.05);
+    fired = bot->isLaunched;
+  }
+  EXPECT_TRUE(fired);
 }
 
 }  // namespace
