@@ -65,7 +65,16 @@ const char* RoleOf(const lancers::PlayerArrowController& lancer) {
 }  // namespace
 
 void GameObserver::LaunchEnding() {
+  Forget();
+}
+
+void GameObserver::Forget() {
+  // What the run as a whole saw outlives the scenes and launches.
+  Tally tally = std::move(tally_);
+  const float timeScale = timeScale_;
   *this = GameObserver();
+  tally_ = std::move(tally);
+  timeScale_ = timeScale;
 }
 
 void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
@@ -85,11 +94,13 @@ void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
   const game_core::LevelData* level = manager->CurrentLevelData.Get();
   if (level && counterKnown_ && !won_ && level->EnemyCounter < 1) {
     won_ = true;
+    tally_.won.push_back(manager->CurrentLevelNo());
     trace.Add("level", "won", {{"level", manager->CurrentLevelNo()}});
   }
   if (!lost_ && !lancers_.empty() && lancers_.front().state == "dead" && lancers_.front().lancer.Get() &&
       &lancers_.front().lancer->GetTransform() == manager->playerArrow.Get()) {
     lost_ = true;
+    tally_.lost.push_back(manager->CurrentLevelNo());
     trace.Add("level", "lost", {{"level", manager->CurrentLevelNo()}});
   }
   if (presentation::UIManager* ui = ui_.Get()) {
@@ -106,9 +117,7 @@ void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
 
 void GameObserver::Bind(engine::World& world, game_core::GameManager* manager, sim::Trace& trace) {
   const bool reload = hadManager_ && manager;
-  const float timeScale = timeScale_;
-  *this = GameObserver();
-  timeScale_ = timeScale;
+  Forget();
   if (!manager) return;
   hadManager_ = true;
   manager_ = engine::Ref<game_core::GameManager>(*manager);
@@ -311,8 +320,10 @@ nlohmann::json GameObserver::State(engine::World& world) const {
   state["currentLevel"] = manager ? nlohmann::json(manager->CurrentLevelNo()) : nlohmann::json();
   state["totalLevels"] = manager ? nlohmann::json(manager->totalLevels) : nlohmann::json();
   state["counter"] = level ? nlohmann::json(level->EnemyCounter) : nlohmann::json();
-  state["levelWon"] = won_;
-  state["levelLost"] = lost_;
+  state["levelState"] = won_ ? "won" : lost_ ? "lost" : manager ? "playing" : "none";
+  state["levelWon"] = !tally_.won.empty();
+  state["levelsWon"] = tally_.won;
+  state["levelsLost"] = tally_.lost;
   nlohmann::json lancers = nlohmann::json::array();
   for (const LancerWatch& watch : lancers_) {
     if (const lancers::PlayerArrowController* lancer = watch.lancer.Get())

@@ -45,7 +45,9 @@ class GameObserver {
   void AfterFrame(engine::World& world, sim::Trace& trace);
   /// The world goes: forgets everything that points into it.
   void LaunchEnding();
-  /// The game's state for final.json: levels, counter, lancers, enemies, the level's outcome.
+  /// The game's state for final.json: the scene, the stored and current level, the counter, the lancers,
+  /// the enemies alive, the current level's state ("playing", "won", "lost"; "none" outside the
+  /// gameplay scene), and the levels won and lost in the whole run ("levelWon": at least one).
   nlohmann::json State(engine::World& world) const;
 
  private:
@@ -68,6 +70,13 @@ class GameObserver {
     bool shown = false;
   };
 
+  struct Tally {
+    std::vector<int> won;
+    std::vector<int> lost;
+  };
+
+  /// Drops what points into the world, keeping the run's tally and the last time scale.
+  void Forget();
   void Bind(engine::World& world, game_core::GameManager* manager, sim::Trace& trace);
   void Rescan(engine::World& world, sim::Trace& trace);
   void WatchLevel(game_core::GameManager& manager, sim::Trace& trace);
@@ -102,6 +111,7 @@ class GameObserver {
   std::vector<EnemyWatch> enemies_;
   std::vector<CrackWatch> cracks_;
   std::vector<engine::Ref<engine::GameObject>> signs_;
+  Tally tally_;
 };
 
 }  // namespace lancer::game_sim
