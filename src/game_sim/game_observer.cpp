@@ -32,6 +32,7 @@ namespace {
 // The kill signs' object names, as the lancer shows them.
 constexpr std::array<std::string_view, 4> kSigns = {"HeadShotSign", "DoubleKillSign", "TripleKillSign",
                                                     "MasterKillSign"};
+constexpr std::string_view kCloneSuffix = "(Clone)";
 constexpr std::array<const char*, 4> kPowers = {"fire", "electric", "aim-lock", "ice-lock"};
 
 nlohmann::json Point(glm::vec3 p) {
@@ -82,11 +83,14 @@ void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
   game_core::GameManager* manager = game_core::GameManager::Instance.Get();
   if (manager != manager_.Get()) Bind(world, manager, trace);
   if (!manager) return;
-  if (world.ObjectCount() != objectCount_) Rescan(world, trace);
+  const bool objectsChanged = world.ObjectCount() != objectCount_;
+  if (objectsChanged) Rescan(world);
   // In the order a shot shows them: the level, the lancers, the kills, the counter they brought down.
   WatchLevel(*manager, trace);
   for (LancerWatch& watch : lancers_) WatchLancer(watch, trace);
   WatchEnemies(trace);
+  // A kill's sign is made with the kill.
+  if (objectsChanged) WatchSigns(world, trace);
   WatchCounter(*manager, trace);
   WatchCracks(trace);
   WatchEffects(world, trace);
@@ -137,7 +141,7 @@ void GameObserver::Bind(engine::World& world, game_core::GameManager* manager, s
   }
 }
 
-void GameObserver::Rescan(engine::World& world, sim::Trace& trace) {
+void GameObserver::Rescan(engine::World& world) {
   objectCount_ = world.ObjectCount();
   for (lancers::PlayerArrowController* lancer :
        world.FindObjectsByType<lancers::PlayerArrowController>(true)) {
@@ -165,15 +169,21 @@ void GameObserver::Rescan(engine::World& world, sim::Trace& trace) {
                         enemy->GetGameObject().Name() + " " + std::to_string(enemies_.size()),
                         enemy->isDead});
   }
+}
+
+void GameObserver::WatchSigns(engine::World& world, sim::Trace& trace) {
   std::erase_if(signs_, [](const engine::Ref<engine::GameObject>& sign) { return !sign; });
   for (engine::GameObject* object : world.Objects()) {
-    if (std::find(kSigns.begin(), kSigns.end(), object->Name()) == kSigns.end()) continue;
+    std::string_view name = object->Name();
+    // Copies made from a template carry the template's name and this suffix.
+    if (name.ends_with(kCloneSuffix)) name.remove_suffix(kCloneSuffix.size());
+    if (std::find(kSigns.begin(), kSigns.end(), name) == kSigns.end()) continue;
     const bool seen =
         std::any_of(signs_.begin(), signs_.end(),
                     [object](const engine::Ref<engine::GameObject>& s) { return s.Get() == object; });
     if (seen) continue;
     signs_.emplace_back(*object);
-    trace.Add("kill", "sign", {{"sign", object->Name()}});
+    trace.Add("kill", "sign", {{"sign", std::string(name)}});
   }
 }
 

@@ -78,7 +78,9 @@ class GameObserver {
   /// Drops what points into the world, keeping the run's tally and the last time scale.
   void Forget();
   void Bind(engine::World& world, game_core::GameManager* manager, sim::Trace& trace);
-  void Rescan(engine::World& world, sim::Trace& trace);
+  /// Finds the lancers and enemies not yet watched.
+  void Rescan(engine::World& world);
+  void WatchSigns(engine::World& world, sim::Trace& trace);
   void WatchLevel(game_core::GameManager& manager, sim::Trace& trace);
   void WatchCounter(game_core::GameManager& manager, sim::Trace& trace);
   void WatchLancer(LancerWatch& watch, sim::Trace& trace);
