@@ -16,22 +16,26 @@ namespace {
 
 constexpr double kHour = 3600;
 
-void BM_OneHourOfALevelInALoop(benchmark::State& state) {
+// An hour of play: `shots` says whether the player shoots (a win and a new level every 8 s) or leaves the
+// level on screen, which shows what the frames alone cost next to building the levels.
+void OneHour(benchmark::State& state, bool shots) {
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "lancer-game-sim-bench";
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
   std::filesystem::create_directories(root / "levels");
   std::filesystem::copy_file(std::filesystem::path(LANCER_LEVELS_DIR) / "Level_0.json",
                              root / "levels" / "Level_0.json");
-  const nlohmann::json scenario = {
-      {"name", "Level 0 in a loop"},
-      {"startLevel", 0},
-      {"levels", "levels"},
-      {"steps",
-       {{{"at", 4}, {"every", 8}, {"until", kHour}, {"swing", {{"angle", 0}, {"hold", 0.2}}}},
+  nlohmann::json scenario = {{"name", "Level 0 in a loop"},
+                             {"startLevel", 0},
+                             {"levels", "levels"},
+                             {"steps", nlohmann::json::array()},
+                             {"end", kHour}};
+  if (shots) {
+    scenario["steps"] = {
+        {{"at", 4}, {"every", 8}, {"until", kHour}, {"swing", {{"angle", 0}, {"hold", 0.2}}}},
         // Every fifth win asks for a rating, which holds the game until the player closes it.
-        {{"at", 7.9}, {"every", 8}, {"until", kHour}, {"call", "CloseRateUs"}}}},
-      {"end", kHour}};
+        {{"at", 7.9}, {"every", 8}, {"until", kHour}, {"call", "CloseRateUs"}}};
+  }
   const lancer::sim::ScenarioRead read = lancer::sim::ReadScenario(scenario.dump(), root);
   if (!read.scenario) {
     state.SkipWithError(read.issues.front().ToString().c_str());
@@ -51,6 +55,14 @@ void BM_OneHourOfALevelInALoop(benchmark::State& state) {
   state.counters["levels_won"] = static_cast<double>(wins);
   std::filesystem::remove_all(root, ignored);
 }
+void BM_OneHourOfALevelInALoop(benchmark::State& state) {
+  OneHour(state, true);
+}
 BENCHMARK(BM_OneHourOfALevelInALoop)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_OneHourOnALevelWithoutShots(benchmark::State& state) {
+  OneHour(state, false);
+}
+BENCHMARK(BM_OneHourOnALevelWithoutShots)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

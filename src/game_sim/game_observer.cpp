@@ -120,9 +120,12 @@ void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
 }
 
 void GameObserver::Bind(engine::World& world, game_core::GameManager* manager, sim::Trace& trace) {
-  const bool reload = hadManager_ && manager;
+  // A reload may pass through frames without a gameplay scene.
+  const bool hadManager = hadManager_ || manager_.Get() != nullptr;
   Forget();
+  hadManager_ = hadManager;
   if (!manager) return;
+  const bool reload = hadManager_;
   hadManager_ = true;
   manager_ = engine::Ref<game_core::GameManager>(*manager);
   // A reload of the same scene keeps its name, so the framework's scene line would not show it.

@@ -131,6 +131,27 @@ TEST(GameRunner, AMissIsRetriedThroughTheRestartButtonAndThenWon) {
   EXPECT_EQ(run.final["game"]["levelsWon"], nlohmann::json::array({0}));
 }
 
+TEST(GameRunner, ABankShotFliesASecondLegAndADoubleKillShowsItsSign) {
+  const sim::RunResult bank = RunFile("game_win_level_2.json");
+  EXPECT_EQ(InOrder(bank, {{"launch at the mirror", Is("lancer", "launch", {{"hit", "mirror(Clone)"}})},
+                           {"second leg", Is("lancer", "leg", {{"leg", 2}})},
+                           {"kill", Is("kill", "enemy")},
+                           {"won", Is("level", "won", {{"level", 2}})}})
+                .size(),
+            4u);
+  EXPECT_EQ(bank.final["game"]["levelsWon"], nlohmann::json::array({2}));
+
+  // The second level's two enemies stand in a column above the spawn point.
+  const sim::RunResult column = RunText(R"({"startLevel": 1, "end": 7, "steps": [
+      {"at": 4, "swing": {"angle": 0, "hold": 0.1}}]})");
+  const std::vector<long> at = InOrder(column, {{"first kill", Is("kill", "enemy")},
+                                                {"second kill", Is("kill", "enemy")},
+                                                {"sign", Is("kill", "sign", {{"sign", "DoubleKillSign"}})},
+                                                {"won", Is("level", "won", {{"level", 1}})}});
+  EXPECT_EQ(at.size(), 4u);
+  EXPECT_TRUE(All(column, Is("lancer", "leg")).empty());
+}
+
 TEST(GameRunner, TheSameSeedGivesTheSameTrace) {
   const std::string scenario = R"({"startLevel": 1, "end": 7, "steps": [
       {"at": 4, "swing": {"angle": -8, "hold": 0.1}}]})";
