@@ -18,6 +18,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
+#include "platform/store/prefs_store.h"
 #include "platform/tween/tween.h"
 #include "presentation/camera_zoom_and_focus.h"
 #include "presentation/camera_zoom_and_focus_by_position.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr std::array<std::string_view, 4> kSigns = {"HeadShotSign", "DoubleKillSign", "TripleKillSign",
                                                     "MasterKillSign"};
 constexpr std::string_view kCloneSuffix = "(Clone)";
+// The player's coin balance in the store, as the currency manager keeps it.
+constexpr const char* kCoinsKey = "TotalEarning";
 constexpr std::array<const char*, 4> kPowers = {"fire", "electric", "aim-lock", "ice-lock"};
 
 nlohmann::json Point(glm::vec3 p) {
@@ -352,6 +355,7 @@ nlohmann::json GameObserver::State(engine::World& world) const {
   }
   state["enemiesAlive"] = alive;
   state["enemies"] = enemies_.size();
+  state["coins"] = world.Prefs().GetInt(kCoinsKey, 0);
   return state;
 }
 

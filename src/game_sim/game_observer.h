@@ -47,7 +47,7 @@ class GameObserver {
   void LaunchEnding();
   /// The game's state for final.json: the scene, the stored and current level, the counter, the lancers,
   /// the enemies alive, the current level's state ("playing", "won", "lost"; "none" outside the
-  /// gameplay scene), and the levels won and lost in the whole run ("levelWon": at least one).
+  /// gameplay scene), the levels won and lost in the whole run ("levelWon": at least one) and the coins.
   nlohmann::json State(engine::World& world) const;
 
  private:

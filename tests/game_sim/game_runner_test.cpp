@@ -152,6 +152,36 @@ TEST(GameRunner, ABankShotFliesASecondLegAndADoubleKillShowsItsSign) {
   EXPECT_TRUE(All(column, Is("lancer", "leg")).empty());
 }
 
+TEST(GameRunner, PointerAndDragStepsSteerTheLancerAsAFingerWould) {
+  const sim::RunResult run = RunText(R"({"startLevel": 1, "end": 6, "steps": [
+      {"at": 3, "pointer": "down"},
+      {"at": 3.1, "drag": {"by": [150, 0], "frames": 30}},
+      {"at": 4.5, "pointer": "up"}]})");
+  const std::vector<long> at = InOrder(run, {{"down", Is("scenario", "step", {{"pointer", "down"}})},
+                                             {"swinging", Is("lancer", "state", {{"state", "swinging"}})},
+                                             {"up", Is("scenario", "step", {{"pointer", "up"}})},
+                                             {"aim", Is("lancer", "aim", {{"launched", true}})},
+                                             {"launch", Is("lancer", "launch")}});
+  ASSERT_EQ(at.size(), 5u);
+  // A drag to the right turns the lancer clockwise, to negative angles.
+  EXPECT_LT(run.events[static_cast<std::size_t>(at[3])].fields["angle"].get<double>(), -0.1);
+}
+
+TEST(GameRunner, ASwingThatCannotTurnReleasesAfterFiveSecondsAndBlocksAnother) {
+  // At time scale 0 the lancer does not turn.
+  const sim::RunResult run = RunText(R"({"startLevel": 1, "end": 10, "steps": [
+      {"at": 3.9, "timeScale": 0},
+      {"at": 4, "swing": {"angle": 30}},
+      {"at": 5, "swing": {"angle": 10}}]})");
+  const auto released = All(run, Is("player", "release", {{"step", "steps[1]"}, {"reached", false}}));
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_NEAR(released[0]->real, 9.0, 0.1);
+  EXPECT_NEAR(released[0]->fields["angle"].get<double>(), 0, 0.25);
+  const auto skipped = All(run, Is("scenario", "step-skipped", {{"step", "steps[2]"}}));
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_NE(skipped[0]->fields["reason"].get<std::string>().find("still being played"), std::string::npos);
+}
+
 TEST(GameRunner, TheSameSeedGivesTheSameTrace) {
   const std::string scenario = R"({"startLevel": 1, "end": 7, "steps": [
       {"at": 4, "swing": {"angle": -8, "hold": 0.1}}]})";

@@ -1,9 +1,8 @@
-// The player's steps and the game's settings in a scenario: what they read into, and how a fault in
-// them is refused.
+// The player's steps and the game's settings in a scenario: what they read into (their faults are in the
+// table of tests/sim/scenario_test.cpp).
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "sim/scenario.h"
@@ -67,70 +66,6 @@ TEST(GameSteps, StartLevelLevelsAndScreenMakeAGameScenario) {
   EXPECT_TRUE(
       ReadScenario(R"({"end": 5, "steps": [{"at": 1, "button": "next"}]})", ".").scenario->PlaysGame());
 }
-
-struct BrokenCase {
-  const char* name;
-  const char* text;
-  const char* path;     // of the first issue
-  const char* message;  // part of its message
-  std::size_t line;     // 0: not checked
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class BrokenGameStep : public ::testing::TestWithParam<BrokenCase> {};
-
-TEST_P(BrokenGameStep, IsRefusedWithThePathOfTheFault) {
-  const BrokenCase& c = GetParam();
-  const ScenarioRead read = ReadScenario(c.text, ".");
-  ASSERT_FALSE(read.scenario.has_value());
-  ASSERT_FALSE(read.issues.empty());
-  const ScenarioIssue& issue = read.issues.front();
-  EXPECT_EQ(issue.path, c.path) << issue.ToString();
-  EXPECT_NE(issue.message.find(c.message), std::string::npos) << issue.ToString();
-  if (c.line) {
-    ASSERT_TRUE(issue.position.has_value()) << issue.ToString();
-    EXPECT_EQ(issue.position->line, c.line) << issue.ToString();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenGameStep,
-    ::testing::Values(
-        BrokenCase{"PointerNeitherDownNorUp",
-                   "{\"end\": 5, \"steps\": [\n{\"at\": 1, \"pointer\": \"press\"}]}", "steps[0].pointer",
-                   "\"down\" or \"up\"", 2},
-        BrokenCase{"PositionNotAPair",
-                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"pointer\": \"down\", \"pos\": [1]}]}",
-                   "steps[0].pos", "two numbers", 0},
-        BrokenCase{"PositionOutsideAPointer",
-                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"button\": \"next\", \"pos\": [1, 2]}]}",
-                   "steps[0].pos", "only a pointer", 0},
-        BrokenCase{"DragWithoutMotion", "{\"end\": 5, \"steps\": [{\"at\": 1, \"drag\": {\"frames\": 3}}]}",
-                   "steps[0].drag.by", "missing", 0},
-        BrokenCase{"DragOverNoFrames",
-                   "{\"end\": 5, \"steps\": [{\"at\": 1,\n \"drag\": {\"by\": [1, 2],\n \"frames\": 0}}]}",
-                   "steps[0].drag.frames", "at least 1", 3},
-        BrokenCase{"DragUnknownKey",
-                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"drag\": {\"by\": [1, 2], \"frame\": 2}}]}",
-                   "steps[0].drag.frame", "did you mean \"frames\"", 0},
-        BrokenCase{"SwingWithoutAngle", "{\"end\": 5, \"steps\": [{\"at\": 1, \"swing\": {\"hold\": 1}}]}",
-                   "steps[0].swing.angle", "missing", 0},
-        BrokenCase{"SwingNegativeHold",
-                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"swing\": {\"angle\": 0, \"hold\": -1}}]}",
-                   "steps[0].swing.hold", "negative", 0},
-        BrokenCase{"SwingAngleAsText",
-                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"swing\": {\"angle\": \"up\"}}]}",
-                   "steps[0].swing.angle", "expected a number", 0},
-        BrokenCase{"ButtonWithoutName", "{\"end\": 5, \"steps\": [{\"at\": 1, \"button\": \"\"}]}",
-                   "steps[0].button", "must name", 0},
-        BrokenCase{"SwingAndPointer",
-                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"swing\": {\"angle\": 0}, \"pointer\": \"up\"}]}",
-                   "steps[0]", "one action", 0},
-        BrokenCase{"NegativeStartLevel", "{\"end\": 5,\n \"startLevel\": -1}", "startLevel", "negative", 2},
-        BrokenCase{"ScreenNotPositive", "{\"end\": 5, \"screen\": [1080, 0]}", "screen", "more than 0", 0}));
 
 }  // namespace
 }  // namespace lancer::sim
