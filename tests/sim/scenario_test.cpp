@@ -144,6 +144,44 @@ INSTANTIATE_TEST_SUITE_P(
                    "profile.configService.httpTimeoutSeconds", "from 0.01 to 300", 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The player's steps and the game's settings.
+INSTANTIATE_TEST_SUITE_P(
+    PlayersSteps, BrokenScenario,
+    ::testing::Values(
+        BrokenCase{"PointerNeitherDownNorUp",
+                   "{\"end\": 5, \"steps\": [\n{\"at\": 1, \"pointer\": \"press\"}]}", "steps[0].pointer",
+                   "\"down\" or \"up\"", 2},
+        BrokenCase{"PositionNotAPair",
+                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"pointer\": \"down\", \"pos\": [1]}]}",
+                   "steps[0].pos", "two numbers", 0},
+        BrokenCase{"PositionOutsideAPointer",
+                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"button\": \"next\", \"pos\": [1, 2]}]}",
+                   "steps[0].pos", "only a pointer", 0},
+        BrokenCase{"DragWithoutMotion", "{\"end\": 5, \"steps\": [{\"at\": 1, \"drag\": {\"frames\": 3}}]}",
+                   "steps[0].drag.by", "missing", 0},
+        BrokenCase{"DragOverNoFrames",
+                   "{\"end\": 5, \"steps\": [{\"at\": 1,\n \"drag\": {\"by\": [1, 2],\n \"frames\": 0}}]}",
+                   "steps[0].drag.frames", "at least 1", 3},
+        BrokenCase{"DragUnknownKey",
+                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"drag\": {\"by\": [1, 2], \"frame\": 2}}]}",
+                   "steps[0].drag.frame", "did you mean \"frames\"", 0},
+        BrokenCase{"SwingWithoutAngle", "{\"end\": 5, \"steps\": [{\"at\": 1, \"swing\": {\"hold\": 1}}]}",
+                   "steps[0].swing.angle", "missing", 0},
+        BrokenCase{"SwingNegativeHold",
+                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"swing\": {\"angle\": 0, \"hold\": -1}}]}",
+                   "steps[0].swing.hold", "negative", 0},
+        BrokenCase{"SwingAngleAsText",
+                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"swing\": {\"angle\": \"up\"}}]}",
+                   "steps[0].swing.angle", "expected a number", 0},
+        BrokenCase{"ButtonWithoutName", "{\"end\": 5, \"steps\": [{\"at\": 1, \"button\": \"\"}]}",
+                   "steps[0].button", "must name", 0},
+        BrokenCase{"SwingAndPointer",
+                   "{\"end\": 5, \"steps\": [{\"at\": 1, \"swing\": {\"angle\": 0}, \"pointer\": \"up\"}]}",
+                   "steps[0]", "one action", 0},
+        BrokenCase{"NegativeStartLevel", "{\"end\": 5,\n \"startLevel\": -1}", "startLevel", "negative", 2},
+        BrokenCase{"ScreenNotPositive", "{\"end\": 5, \"screen\": [1080, 0]}", "screen", "more than 0", 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(ScenarioRead, RefusesBytesAfterANul) {
   const std::string text("{\"end\": 10}\0 garbage {{{", 24);
   const ScenarioRead read = ReadScenario(text, ".");
