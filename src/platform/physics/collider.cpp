@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
@@ -19,6 +23,54 @@ constexpr float kMaxMargin = 0.04f;
 
 float MarginFor(float thinnestHalf) {
   return std::max(0.0f, std::min(kMaxMargin, 0.2f * thinnestHalf));
+}
+
+// Hulls computed once per point set and process: every copy of a template carries the same points, and
+// Bullet's hull building cost more than the rest of a level load. Worlds on other threads share it.
+template <class Value>
+class HullCache {
+ public:
+  template <class Make>
+  Value Get(const std::vector<glm::vec3>& points, glm::vec3 scale, Make&& make) {
+    std::string key(sizeof(glm::vec3) * (points.size() + 1), '\0');
+    std::memcpy(key.data(), &scale, sizeof scale);
+    if (!points.empty())
+      std::memcpy(key.data() + sizeof scale, points.data(), sizeof(glm::vec3) * points.size());
+    {
+      std::lock_guard lock(mutex_);
+      if (auto found = entries_.find(key); found != entries_.end()) return found->second;
+    }
+    Value value = make();
+    std::lock_guard lock(mutex_);
+    // Levels made of ever new shapes must not grow it without bound.
+    if (entries_.size() >= kMaxEntries) entries_.clear();
+    entries_.emplace(std::move(key), value);
+    return value;
+  }
+
+ private:
+  static constexpr std::size_t kMaxEntries = 4096;
+  std::mutex mutex_;
+  std::unordered_map<std::string, Value> entries_;
+};
+
+struct DynamicsHull {
+  std::vector<btVector3> points;
+  float margin = 0;
+};
+
+HullCache<ConvexHull>& LocalHulls() {
+  static HullCache<ConvexHull> cache;
+  return cache;
+}
+
+HullCache<DynamicsHull>& DynamicsHulls() {
+  static HullCache<DynamicsHull> cache;
+  return cache;
+}
+
+ConvexHull KeptHull(const std::vector<glm::vec3>& points) {
+  return LocalHulls().Get(points, glm::vec3(1), [&] { return BuildHull(points); });
 }
 
 float MaxAbs(glm::vec3 v) {
@@ -154,11 +206,11 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeDynamicsShape(glm::vec3 s
 // ---- Convex mesh ----
 
 ConvexMeshCollider::ConvexMeshCollider(std::vector<glm::vec3> points, ColliderDef def)
-    : Collider(ShapeKind::kConvex, def), points_(std::move(points)), localHull_(BuildHull(points_)) {}
+    : Collider(ShapeKind::kConvex, def), points_(std::move(points)), localHull_(KeptHull(points_)) {}
 
 void ConvexMeshCollider::SetPoints(std::vector<glm::vec3> points) {
   points_ = std::move(points);
-  localHull_ = BuildHull(points_);
+  localHull_ = KeptHull(points_);
   ShapeChanged();
 }
 
@@ -174,25 +226,30 @@ void ConvexMeshCollider::PlaceShape(glm::vec3 position, glm::quat rotation, glm:
 std::unique_ptr<btCollisionShape> ConvexMeshCollider::MakeDynamicsShape(glm::vec3 scale) const {
   auto shape = std::make_unique<btConvexHullShape>();
   if (localHull_.vertices.empty()) return shape;
-  std::vector<glm::vec3> scaled;
-  Aabb box = Aabb::Empty();
-  for (glm::vec3 v : localHull_.vertices) {
-    scaled.push_back(v * scale);
-    box.Grow(scaled.back());
-  }
-  const glm::vec3 extent = box.max - box.min;
-  // Shrink the hull by the margin Bullet adds back, so both see the same extent.
-  btConvexHullComputer computer;
-  const float margin = MarginFor(0.5f * std::min({extent.x, extent.y, extent.z}));
-  const float shrunk = computer.compute(&scaled[0].x, static_cast<int>(sizeof(glm::vec3)),
-                                        static_cast<int>(scaled.size()), margin, 0.25f);
-  if (shrunk < 0 || computer.vertices.size() < 4) {
-    for (glm::vec3 v : scaled) shape->addPoint(btVector3(v.x, v.y, v.z), false);
-    shape->setMargin(0);
-  } else {
-    for (int i = 0; i < computer.vertices.size(); ++i) shape->addPoint(computer.vertices[i], false);
-    shape->setMargin(shrunk);
-  }
+  const DynamicsHull hull = DynamicsHulls().Get(localHull_.vertices, scale, [&] {
+    DynamicsHull made;
+    std::vector<glm::vec3> scaled;
+    Aabb box = Aabb::Empty();
+    for (glm::vec3 v : localHull_.vertices) {
+      scaled.push_back(v * scale);
+      box.Grow(scaled.back());
+    }
+    const glm::vec3 extent = box.max - box.min;
+    // Shrink the hull by the margin Bullet adds back, so both see the same extent.
+    btConvexHullComputer computer;
+    const float margin = MarginFor(0.5f * std::min({extent.x, extent.y, extent.z}));
+    const float shrunk = computer.compute(&scaled[0].x, static_cast<int>(sizeof(glm::vec3)),
+                                          static_cast<int>(scaled.size()), margin, 0.25f);
+    if (shrunk < 0 || computer.vertices.size() < 4) {
+      for (glm::vec3 v : scaled) made.points.emplace_back(v.x, v.y, v.z);
+    } else {
+      for (int i = 0; i < computer.vertices.size(); ++i) made.points.push_back(computer.vertices[i]);
+      made.margin = shrunk;
+    }
+    return made;
+  });
+  for (const btVector3& point : hull.points) shape->addPoint(point, false);
+  shape->setMargin(hull.margin);
   shape->recalcLocalAabb();
   return shape;
 }
