@@ -16,6 +16,8 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/store/prefs_store.h"
@@ -37,6 +39,9 @@ constexpr std::string_view kCloneSuffix = "(Clone)";
 // The player's coin balance in the store, as the currency manager keeps it.
 constexpr const char* kCoinsKey = "TotalEarning";
 constexpr std::array<const char*, 4> kPowers = {"fire", "electric", "aim-lock", "ice-lock"};
+// Skewered bodies are traced every this many frames of the flight and of the first seconds after it.
+constexpr int kCarriedEvery = 10;
+constexpr int kCarriedAfterLanding = 120;
 
 nlohmann::json Point(glm::vec3 p) {
   return nlohmann::json::array({p.x, p.y, p.z});
@@ -90,7 +95,10 @@ void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
   if (objectsChanged) Rescan(world);
   // In the order a shot shows them: the level, the lancers, the kills, the counter they brought down.
   WatchLevel(*manager, trace);
-  for (LancerWatch& watch : lancers_) WatchLancer(watch, trace);
+  for (LancerWatch& watch : lancers_) {
+    WatchLancer(watch, trace);
+    WatchCarried(watch, trace);
+  }
   WatchEnemies(trace);
   // A kill's sign is made with the kill.
   if (objectsChanged) WatchSigns(world, trace);
@@ -248,11 +256,13 @@ void GameObserver::WatchLancer(LancerWatch& watch, sim::Trace& trace) {
                  {"hit", hit ? hit->GetGameObject().Name() : std::string()}});
     }
     watch.state = state;
+    watch.framesInState = -1;
   } else if (state == "launched" && glm::distance(pivot, watch.pivot) > 1e-4f) {
     // Every later leg of a bounced path moves the pivot to the leg's end as it starts.
     ++watch.legs;
     trace.Add("lancer", "leg", {{"lancer", watch.name}, {"leg", watch.legs}, {"to", Point(pivot)}});
   }
+  ++watch.framesInState;
   watch.pivot = pivot;
   // The launch turns the pivot; the aim is the angle it had while swinging.
   if (state == "swinging") watch.aimAngle = AimAngle(*lancer);
@@ -262,6 +272,31 @@ void GameObserver::WatchLancer(LancerWatch& watch, sim::Trace& trace) {
     if (powers[i] && !watch.powers[i])
       trace.Add("power", "picked", {{"lancer", watch.name}, {"power", kPowers[i]}});
     watch.powers[i] = powers[i];
+  }
+}
+
+// Where each skewered enemy's held part is, next to the point of the spear that holds it, so a trace
+// shows the body carried along the flight and hanging after the landing.
+void GameObserver::WatchCarried(const LancerWatch& watch, sim::Trace& trace) {
+  const lancers::PlayerArrowController* lancer = watch.lancer.Get();
+  if (!lancer || lancer->ConfiguredObj.empty()) return;
+  const bool flying = watch.state == "launched";
+  const bool settling = watch.state == "landed" && watch.framesInState <= kCarriedAfterLanding;
+  if ((!flying && !settling) || watch.framesInState % kCarriedEvery != 0) return;
+  for (std::size_t i = 0; i < lancer->ConfiguredObj.size() && i < lancer->enemyGet.size(); ++i) {
+    const engine::Transform* tie = lancer->ConfiguredObj[i].Get();
+    const level_objects::Enemy* enemy = lancer->enemyGet[i].Get();
+    const physics::Joint* joint = tie ? tie->GetGameObject().GetComponent<physics::Joint>() : nullptr;
+    const physics::RigidBody* part = joint ? joint->Def().connectedBody.Get() : nullptr;
+    if (!enemy || !part) continue;
+    const glm::vec3 held = part->GetTransform().Position();
+    trace.Add("enemy", "carried",
+              {{"enemy", enemy->GetGameObject().Name()},
+               {"lancer", watch.name},
+               {"part", part->GetGameObject().Name()},
+               {"at", Point(held)},
+               {"stickPoint", Point(tie->Position())},
+               {"distance", glm::distance(held, tie->Position())}});
   }
 }
 

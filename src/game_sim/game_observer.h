@@ -59,6 +59,7 @@ class GameObserver {
     glm::vec3 pivot{0};
     int legs = 0;
     double aimAngle = 0;  // degrees, last seen while swinging
+    int framesInState = 0;
   };
   struct EnemyWatch {
     engine::Ref<level_objects::Enemy> enemy;
@@ -84,6 +85,7 @@ class GameObserver {
   void WatchLevel(game_core::GameManager& manager, sim::Trace& trace);
   void WatchCounter(game_core::GameManager& manager, sim::Trace& trace);
   void WatchLancer(LancerWatch& watch, sim::Trace& trace);
+  void WatchCarried(const LancerWatch& watch, sim::Trace& trace);
   void WatchEnemies(sim::Trace& trace);
   void WatchEffects(engine::World& world, sim::Trace& trace);
   void WatchSounds(engine::World& world, sim::Trace& trace);
