@@ -172,7 +172,8 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
 
             GameObject& model = AddChild(root, "Lancer", {0, 0, 0});
             auto& spear = model.AddComponent<render::SkinnedMeshRenderer>(
-                MakeSpear(), render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
+                MakeSpear({.length = 2 + 2 * kSpearPastFace}),
+                render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
 
             auto& lancer = root.AddComponent<lancers::PlayerArrowController>();
             lancer.wallLayer = walls;

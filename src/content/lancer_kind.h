@@ -16,6 +16,10 @@ struct LancerLook {
   bool isAIObj = false;
 };
 
+/// How far (world units) the spear model reaches past each end face: the faces stop just short of a
+/// surface, so a landed spear shows its point sunk this deep, less the lancer's `wallOffset`.
+inline constexpr float kSpearPastFace = 0.18f;
+
 /// The four kill signs.
 enum class KillSign { kHeadShot, kDouble, kTriple, kMaster };
 

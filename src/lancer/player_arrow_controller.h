@@ -237,7 +237,12 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void SettleOnPivot(bool attach);
   void FirstLegLanded();
   void LegStarted(glm::vec3 end, glm::vec3 dir);
-  void LegEnded(glm::vec3 dir, bool last);
+  /// `next` is the direction of the following leg (zero after the last).
+  void LegEnded(glm::vec3 dir, glm::vec3 next, bool last);
+  /// How far the leading end face lies ahead of the lancer's origin along `dir` (world units, >= 0).
+  float LeadingReach(glm::vec3 dir) const;
+  /// Where the lancer's origin stops so that its leading face ends wallOffset short of `point`.
+  glm::vec3 StopShortOf(glm::vec3 point, glm::vec3 dir) const;
   void PathEnded();
   void ChainTurned();
   void ChainLanded();

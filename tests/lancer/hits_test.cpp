@@ -218,15 +218,21 @@ TEST(Hits, ASkeweredEnemyHangsFromTheStickPointAndComesAlong) {
   EXPECT_EQ(tie->Def().connectedBody.Get(), lancer.attachbody.Get());
   EXPECT_EQ(&lancer.attachbody->GetGameObject(), lancer.nearest.Get());
 
-  // Carried the whole flight, then held; the wall the spear sticks in keeps the part a little off.
+  // Carried the whole flight, then held at the stick point while the rest of the body swings under it.
   EXPECT_LT(glm::distance(lancer.attachbody->GetTransform().Position(), lancer.UpStickPoint->Position()),
             0.5f);
-  hit.scene.run.StepSeconds(2);  // the swing dies down
+  hit.scene.run.StepSeconds(2);
   const glm::vec3 stick = lancer.UpStickPoint->Position();
   EXPECT_LT(glm::distance(lancer.attachbody->GetTransform().Position(), stick), 0.3f);
   const engine::Transform* foot = enemy.hip->GetTransform().Find("LeftLeg/LeftFoot");
   ASSERT_NE(foot, nullptr);
-  EXPECT_LT(foot->Position().y, stick.y - 0.5f) << "the body hangs below the spear";
+  float footY = 0;
+  constexpr int kFrames = 180;
+  for (int i = 0; i < kFrames; ++i) {
+    hit.scene.run.StepFrames(1);
+    footY += foot->Position().y / kFrames;
+  }
+  EXPECT_LT(footY, stick.y - 0.5f) << "the body hangs below the spear";
 }
 
 TEST(Hits, ACarriedPowerIsSpentOnTheFirstKill) {
