@@ -69,22 +69,48 @@ render::SpriteRenderer& Quad(GameObject& parent, const char* name, glm::vec3 at,
 /// How one carried power looks around the spear: a cloud of particles along it and a halo behind it.
 struct AuraLook {
   const char* name;
-  render::Color core;  // the bright start colour
-  render::Color edge;  // what the particles fade towards
-  float rate;          // particles per second
-  float lifetime;      // seconds
-  float speed;         // units per second, outwards
-  float size;          // units
-  float gravity;       // negative rises (fire), positive falls (ice)
+  render::Color core;   // the halo and the particles' main colour
+  render::Color spark;  // the particles' other colour
+  render::Color edge;   // what the particles fade towards
+  float rate;           // particles per second
+  float lifetime;       // seconds
+  float speed;          // units per second, outwards
+  float size;           // units
+  float gravity;        // negative rises (fire), positive falls (ice)
 };
 
-// Distinct in colour and in motion, so each reads at a glance over every background: fire licks upward,
-// electricity crackles in short fast sparks, the aim lock pulses in red, ice drifts down in flakes.
+// Distinct in colour and in motion, and saturated enough to read over the white and the coloured
+// backgrounds alike: fire licks upward, electricity crackles in short fast sparks, the aim lock glows
+// red, ice drifts down in flakes.
 constexpr AuraLook kAuraLooks[] = {
-    {"FireParticle", {1, 0.55f, 0.1f, 1}, {1, 0.15f, 0.05f, 0}, 55, 0.55f, 0.8f, 0.28f, -0.7f},
-    {"ElectricParticle", {1, 1, 0.45f, 1}, {0.3f, 0.8f, 1, 0}, 70, 0.18f, 5, 0.12f, 0},
-    {"AimLockParticle", {1, 0.2f, 0.25f, 1}, {1, 0.6f, 0.6f, 0}, 30, 0.6f, 0.5f, 0.2f, 0},
-    {"IceLockParticle", {0.85f, 0.95f, 1, 1}, {0.4f, 0.75f, 1, 0}, 35, 0.9f, 0.35f, 0.16f, 0.25f},
+    {"FireParticle",
+     {1, 0.45f, 0.05f, 1},
+     {1, 0.85f, 0.2f, 1},
+     {0.9f, 0.1f, 0, 0},
+     60,
+     0.55f,
+     0.8f,
+     0.28f,
+     -0.7f},
+    {"ElectricParticle", {0.6f, 0.25f, 1, 1}, {1, 0.9f, 0.15f, 1}, {0.5f, 0.6f, 1, 0}, 90, 0.2f, 5, 0.17f, 0},
+    {"AimLockParticle",
+     {0.95f, 0.1f, 0.2f, 1},
+     {1, 0.45f, 0.45f, 1},
+     {1, 0.3f, 0.3f, 0},
+     35,
+     0.6f,
+     0.5f,
+     0.22f,
+     0},
+    {"IceLockParticle",
+     {0.05f, 0.45f, 0.95f, 1},
+     {0.55f, 0.85f, 1, 1},
+     {0.2f, 0.6f, 1, 0},
+     45,
+     0.9f,
+     0.35f,
+     0.22f,
+     0.25f},
 };
 
 GameObject& Aura(GameObject& root, const AuraLook& look) {
@@ -99,7 +125,7 @@ GameObject& Aura(GameObject& root, const AuraLook& look) {
   settings.startLifetime = render::MinMaxFloat::Between(look.lifetime * 0.6f, look.lifetime);
   settings.startSpeed = render::MinMaxFloat::Between(look.speed * 0.4f, look.speed);
   settings.startSize = render::MinMaxFloat::Between(look.size * 0.6f, look.size);
-  settings.startColor = render::MinMaxColor::Between(look.core, {1, 1, 1, 1});
+  settings.startColor = render::MinMaxColor::Between(look.core, look.spark);
   settings.colorOverLifetime.keys = {{0, {1, 1, 1, 1}}, {1, look.edge}};
   settings.sizeOverLifetime.keys = {{0, 1}, {1, 0.3f}};
   settings.gravityModifier = look.gravity;
@@ -110,7 +136,7 @@ GameObject& Aura(GameObject& root, const AuraLook& look) {
 
   // A soft halo of the power's colour behind the spear, pulsing gently.
   render::Color halo = look.core;
-  halo.a = 0.55f;
+  halo.a = 0.85f;
   auto& glow = Quad(aura, "Halo", {0, 0, 0.3f}, {1.3f, 2.9f}, halo, -1, "ring");
   glow.GetTransform().SetLocalScale(glm::vec3(0.92f));
   tween::Scale(glow.GetTransform(), 1.08f, 0.45f)
