@@ -2,11 +2,18 @@
 
 #include "content/object_parts.h"
 
+#include <cmath>
+#include <memory>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "content/game_assets.h"
 #include "content/meshes/spear.h"
 #include "lancer/arrow_face_detector.h"
 #include "lancer/player_arrow_controller.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rotation.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
@@ -20,6 +27,8 @@
 #include "platform/tween/ease.h"
 #include "platform/tween/sequence.h"
 #include "platform/tween/transform_tweens.h"
+#include "platform/tween/tween_animation.h"
+#include "platform/tween/tweens.h"
 
 namespace lancer::content {
 
@@ -147,6 +156,38 @@ GameObject& Aura(GameObject& root, const AuraLook& look) {
   return aura;
 }
 
+// The resting spear sways a little about its stuck end, like a spear that has just gone in: only the
+// model moves, never the body, its collider or the aim's origin. The bend slides the model along its
+// axis meanwhile; the sway leaves that coordinate alone.
+void IdleSway(GameObject& model, lancers::ArrowFaceDetector& faces) {
+  engine::Ref<engine::Transform> self = model.GetTransform();
+  engine::Ref<lancers::ArrowFaceDetector> detectorRef(faces);
+  model.AddComponent<tween::TweenAnimation>(
+      tween::TweenAnimationDef{.id = "Idle"},
+      [self, detectorRef](tween::TweenAnimation& animation) -> tween::Tween& {
+        auto phase = std::make_shared<float>(0.0f);
+        return tween::To(
+                   animation.GetWorld(), [phase] { return *phase; },
+                   [phase, self, detectorRef](float value) {
+                     *phase = value;
+                     engine::Transform* spear = self.Get();
+                     if (!spear) return;
+                     const float angle = kIdleSwayDegrees * std::sin(value);
+                     const bool topStuck =
+                         detectorRef && detectorRef->currentStuckFace == lancers::ArrowFace::TopIsStuck;
+                     // Turning about the stuck end at local y = ±1 shifts the middle sideways.
+                     const float stuckY = topStuck ? 1.0f : -1.0f;
+                     const glm::vec3 at = spear->LocalPosition();
+                     spear->SetLocalRotation(engine::Euler(0, 0, angle));
+                     spear->SetLocalPosition({(stuckY - at.y) * std::sin(glm::radians(angle)), at.y, at.z});
+                   },
+                   2 * glm::pi<float>(), kIdleSwaySeconds)
+            .SetEase(tween::Ease::kLinear)
+            .SetLoops(-1, tween::LoopType::kRestart)
+            .SetTarget(animation);
+      });
+}
+
 }  // namespace
 
 engine::Template KillSignTemplate(KillSign sign) {
@@ -265,6 +306,8 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             lancer.UpStickPoint = AddChild(root, "UpStickPoint", {0, 0.6f, 0}).GetTransform();
             lancer.DownStickPoint = AddChild(root, "DownStickPoint", {0, -0.6f, 0}).GetTransform();
             lancer.Lancer = model.GetTransform();
+            IdleSway(model, faces);
+            lancer.LancerAnimTween = model.GetComponent<tween::TweenAnimation>();
             lancer.skinMesh = spear;
             lancer.sensitivity = 2;
             lancer.isCloneObj = look.isCloneObj;

@@ -242,6 +242,7 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void PlaceMirrorPoint(glm::vec3 hitPoint, glm::vec3 reflected);
   void Bend();
   void Straighten();
+  void ResumeIdle();
   /// Stops the body, makes it kinematic and hangs the lancer under its pivot, tilt reset.
   void SettleOnPivot(bool attach);
   void FirstLegLanded();

@@ -97,6 +97,11 @@ void PlayerArrowController::SettleOnPivot(bool attach) {
   ResetRotation();
 }
 
+void PlayerArrowController::ResumeIdle() {
+  // The idle motion paused for the flight goes on once the lancer rests again.
+  if (LancerAnimTween) LancerAnimTween->Play();
+}
+
 void PlayerArrowController::Straighten() {
   if (UpStickPoint) tween::LocalMoveY(*UpStickPoint, 0.6f, 0.05f);
   if (DownStickPoint) tween::LocalMoveY(*DownStickPoint, -0.6f, 0.05f);
@@ -164,6 +169,7 @@ void PlayerArrowController::FirstLegLanded() {
     if (Sounds()) Sounds()->PlayWallHitSound();
     CrackFunc(aimHit);
     isTweening = false;
+    ResumeIdle();
   }
   Shake();
 }
@@ -253,6 +259,7 @@ void PlayerArrowController::PathEnded() {
   }
   isLaunched = false;
   isTweening = false;
+  ResumeIdle();
   if (Sounds()) Sounds()->PlayWallHitSound();
 }
 
@@ -341,6 +348,7 @@ void PlayerArrowController::ChainLanded() {
   if (Sounds()) Sounds()->PlayWallHitSound();
   if (landedOnWall) CrackFunc(aimHit);
   isTweening = false;
+  ResumeIdle();
   Shake();
 }
 

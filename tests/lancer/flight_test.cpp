@@ -127,5 +127,36 @@ TEST(Flight, AnAimLockTurnWithNothingAheadLandsInPlace) {
   EXPECT_NEAR(glm::distance(lancer.GetTransform().Position(), before), 0, 1e-3f);
 }
 
+float ModelAngle(const PlayerArrowController& lancer) {
+  return PlayerArrowController::NormalizeAngle(engine::EulerAngles(lancer.Lancer->LocalRotation()).z);
+}
+
+TEST(Idle, TheRestingSpearSwaysAboutItsStuckEndPausesInFlightAndSwaysAgainOnceLanded) {
+  LancerScene scene;
+  PlayerArrowController& lancer = scene.Lancer();  // stuck by its bottom at the origin, pointing +x
+  scene.Wall({11.25f, 0, kPlaneZ});
+  scene.run.StepFrames(1);
+  const glm::vec3 body = lancer.GetTransform().Position();
+  const glm::vec3 stuckEnd = lancer.Lancer->TransformPoint({0, -1, 0});
+  const glm::vec3 freeEnd = lancer.Lancer->TransformPoint({0, 1, 0});
+  scene.run.StepSeconds(content::kIdleSwaySeconds / 4);  // the widest point of the sway
+  EXPECT_NEAR(std::abs(ModelAngle(lancer)), content::kIdleSwayDegrees, 0.2f);
+  EXPECT_GT(glm::distance(lancer.Lancer->TransformPoint({0, 1, 0}), freeEnd), 0.03f);
+  EXPECT_LT(glm::distance(lancer.Lancer->TransformPoint({0, -1, 0}), stuckEnd), 2e-3f);
+  EXPECT_LT(glm::distance(lancer.GetTransform().Position(), body), 1e-6f) << "body and aim origin stay";
+
+  Aim(scene, lancer);
+  lancer.LaunchTo(lancer.aimHit.point);
+  scene.run.StepFrames(2);
+  const float inFlight = ModelAngle(lancer);
+  scene.run.StepSeconds(0.1);
+  EXPECT_FLOAT_EQ(ModelAngle(lancer), inFlight);
+  scene.run.StepSeconds(0.3);
+  ASSERT_FALSE(lancer.isTweening);
+  const float landed = ModelAngle(lancer);
+  scene.run.StepSeconds(0.3);
+  EXPECT_GT(std::abs(ModelAngle(lancer) - landed), 0.1f);
+}
+
 }  // namespace
 }  // namespace lancer::lancers::testing
