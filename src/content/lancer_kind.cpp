@@ -293,9 +293,11 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             faces.currentStuckFace = lancers::ArrowFace::BottomIsStuck;
 
             GameObject& model = AddChild(root, "Lancer", {0, 0, 0});
-            auto& spear = model.AddComponent<render::SkinnedMeshRenderer>(
-                MakeSpear({.length = 2 + 2 * kSpearPastFace}),
-                render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
+            // The spear below the model turns end for end so that its point leads every flight.
+            auto& spear = AddChild(model, "Spear", {0, 0, 0})
+                              .AddComponent<render::SkinnedMeshRenderer>(
+                                  MakeSpear({.length = 2 + 2 * kSpearPastFace}),
+                                  render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
 
             auto& lancer = root.AddComponent<lancers::PlayerArrowController>();
             lancer.wallLayer = walls;

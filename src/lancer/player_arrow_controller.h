@@ -62,6 +62,8 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   static constexpr float kLaterLegsPause = 0.05f;
   /// Real seconds from an ice-lock pick-up until the lancer stops killing on contact.
   static constexpr float kIceLockDelay = 0.3f;
+  /// Seconds the spear takes to turn its point into a new flight direction.
+  static constexpr float kTipTurnSeconds = 0.1f;
 
   // ---- Configuration (authored on the template) ----
   physics::LayerMask enemyLayer;
@@ -243,6 +245,8 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void Bend();
   void Straighten();
   void ResumeIdle();
+  /// Turns the spear model end for end, when it has an object of its own, so its point leads along `dir`.
+  void PointTipAlong(glm::vec3 dir);
   /// Stops the body, makes it kinematic and hangs the lancer under its pivot, tilt reset.
   void SettleOnPivot(bool attach);
   void FirstLegLanded();

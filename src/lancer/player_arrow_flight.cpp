@@ -97,6 +97,17 @@ void PlayerArrowController::SettleOnPivot(bool attach) {
   ResetRotation();
 }
 
+void PlayerArrowController::PointTipAlong(glm::vec3 dir) {
+  render::SkinnedMeshRenderer* mesh = skinMesh.Get();
+  if (!mesh || !Lancer) return;
+  engine::Transform& spear = mesh->GetTransform();
+  // Only a spear on its own object below the model turns; the model itself slides and sways.
+  if (spear.Parent() != Lancer.Get()) return;
+  const float target = glm::dot(GetTransform().Up(), dir) >= 0 ? 0.0f : 180.0f;
+  if (std::abs(NormalizeAngle(target - ZAngle(spear.LocalRotation()))) < 1) return;
+  tween::LocalRotate(spear, {0, 0, target}, kTipTurnSeconds).SetTarget(spear);
+}
+
 void PlayerArrowController::ResumeIdle() {
   // The idle motion paused for the flight goes on once the lancer rests again.
   if (LancerAnimTween) LancerAnimTween->Play();
@@ -130,6 +141,7 @@ void PlayerArrowController::LaunchTo(glm::vec3 targetPoint) {
   enemyCounterInOnShot = 0;
   if (rb) rb->SetKinematic(false);
   const glm::vec3 f = faceDetector->GetFreeDirection();
+  PointTipAlong(f);
   engine::Transform& pivot = *pivotforPlayer;
   rotationHelper = ZAngle(pivot.LocalRotation());
 
@@ -153,6 +165,7 @@ void PlayerArrowController::FirstLegLanded() {
 
   if (aimLine && aimLine->PositionCount() >= 3) {
     if (mirrorPoint) pivotforPlayer->SetEulerAngles({0, 0, ZAngle(mirrorPoint->Rotation())});
+    PointTipAlong(Normalised(aimLine->Position(2) - aimLine->Position(1)));
     Invoke("LaunchToSecondTarget", kLaterLegsPause);
     if (OnLayer(aimHit, mirrorLayer)) {
       if (Sounds()) Sounds()->PlayMirrorSound();
@@ -221,7 +234,10 @@ void PlayerArrowController::LegEnded(glm::vec3 dir, glm::vec3 next, bool last) {
   // The last leg is hung on the pivot by the path end.
   SettleOnPivot(!last);
   if (!pivotforPlayer) return;
-  if (!last) pivotforPlayer->SetEulerAngles({0, 0, HeadingOf(next)});
+  if (!last) {
+    pivotforPlayer->SetEulerAngles({0, 0, HeadingOf(next)});
+    PointTipAlong(next);
+  }
 
   physics::RaycastHit probe;
   if (Physics().Raycast(pivotforPlayer->Position() - 0.1f * dir, dir, probe, 0.5f, wallLayer)) {
@@ -320,6 +336,7 @@ void PlayerArrowController::ChainTurned() {
     if (faceDetector->topFace) faceDetector->topFace->SetLocalPosition({0, 1, 0});
   }
   if (auto* collider = GetComponent<physics::Collider>()) collider->SetTrigger(false);
+  PointTipAlong(launchDir);
   // Nothing ahead to fly to: the chain ends and the lancer lands where it is.
   if (!aimHit.collider || !pivotforPlayer) {
     ChainLanded();

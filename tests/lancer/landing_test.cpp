@@ -56,11 +56,10 @@ std::pair<glm::vec3, glm::vec3> Shoot(LancerScene& scene, PlayerArrowController&
   return {end, last};
 }
 
-/// The world position of the spear model's end on the side of `face` (the mesh is longer than the faces).
-glm::vec3 ModelEnd(PlayerArrowController& lancer, const engine::Transform& face) {
+/// The world position of the spear model's point (the mesh reaches past the end faces).
+glm::vec3 SpearTip(PlayerArrowController& lancer) {
   const render::Bounds& bounds = lancer.skinMesh->SharedMesh()->bounds;
-  const bool top = face.LocalPosition().y > 0;
-  return lancer.Lancer->TransformPoint({0, top ? bounds.max.y : bounds.min.y, 0});
+  return lancer.skinMesh->GetTransform().TransformPoint({0, bounds.max.y, 0});
 }
 
 /// Everything a landing at `hit` on a surface facing `normal` must leave true.
@@ -77,7 +76,7 @@ void ExpectStuckAt(PlayerArrowController& lancer, glm::vec3 hit, glm::vec3 norma
   EXPECT_LT(glm::distance(glm::vec2(stuck.Position()), glm::vec2(hit)), faces.detectDistance);
   EXPECT_EQ(lancer.pivotPoint.Get(), &stuck);
   // The point is sunk a little; the body stands out of the surface.
-  const float sunk = glm::dot(hit - ModelEnd(lancer, stuck), normal);
+  const float sunk = glm::dot(hit - SpearTip(lancer), normal);
   EXPECT_GT(sunk, 0.05f);
   EXPECT_LT(sunk, 0.4f);
   EXPECT_GT(glm::dot(lancer.GetTransform().Position() - hit, normal), 0.4f);
