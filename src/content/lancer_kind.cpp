@@ -2,11 +2,18 @@
 
 #include "content/object_parts.h"
 
+#include <cmath>
+#include <memory>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "content/game_assets.h"
 #include "content/meshes/spear.h"
 #include "lancer/arrow_face_detector.h"
 #include "lancer/player_arrow_controller.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rotation.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
@@ -20,6 +27,8 @@
 #include "platform/tween/ease.h"
 #include "platform/tween/sequence.h"
 #include "platform/tween/transform_tweens.h"
+#include "platform/tween/tween_animation.h"
+#include "platform/tween/tweens.h"
 
 namespace lancer::content {
 
@@ -64,6 +73,119 @@ render::SpriteRenderer& Quad(GameObject& parent, const char* name, glm::vec3 at,
   quad.SetBillboard(true);
   quad.SetSortingOrder(order);
   return quad;
+}
+
+/// How one carried power looks around the spear: a cloud of particles along it and a halo behind it.
+struct AuraLook {
+  const char* name;
+  render::Color core;   // the halo and the particles' main colour
+  render::Color spark;  // the particles' other colour
+  render::Color edge;   // what the particles fade towards
+  float rate;           // particles per second
+  float lifetime;       // seconds
+  float speed;          // units per second, outwards
+  float size;           // units
+  float gravity;        // negative rises (fire), positive falls (ice)
+};
+
+// Distinct in colour and in motion, and saturated enough to read over the white and the coloured
+// backgrounds alike: fire licks upward, electricity crackles in short fast sparks, the aim lock glows
+// red, ice drifts down in flakes.
+constexpr AuraLook kAuraLooks[] = {
+    {"FireParticle",
+     {1, 0.45f, 0.05f, 1},
+     {1, 0.85f, 0.2f, 1},
+     {0.9f, 0.1f, 0, 0},
+     60,
+     0.55f,
+     0.8f,
+     0.28f,
+     -0.7f},
+    {"ElectricParticle", {0.6f, 0.25f, 1, 1}, {1, 0.9f, 0.15f, 1}, {0.5f, 0.6f, 1, 0}, 90, 0.2f, 5, 0.17f, 0},
+    {"AimLockParticle",
+     {0.95f, 0.1f, 0.2f, 1},
+     {1, 0.45f, 0.45f, 1},
+     {1, 0.3f, 0.3f, 0},
+     35,
+     0.6f,
+     0.5f,
+     0.22f,
+     0},
+    {"IceLockParticle",
+     {0.05f, 0.45f, 0.95f, 1},
+     {0.55f, 0.85f, 1, 1},
+     {0.2f, 0.6f, 1, 0},
+     45,
+     0.9f,
+     0.35f,
+     0.22f,
+     0.25f},
+};
+
+GameObject& Aura(GameObject& root, const AuraLook& look) {
+  GameObject& aura = AddChild(root, look.name, {0, 0, 0});
+  auto& particles = aura.AddComponent<render::ParticleSystem>();
+  particles.SetMaterial(render::Material::Create(look.name, look.core));
+  render::ParticleSettings& settings = particles.Settings();
+  settings.looping = true;
+  settings.playOnAwake = true;
+  settings.duration = 1;
+  settings.rateOverTime = look.rate;
+  settings.startLifetime = render::MinMaxFloat::Between(look.lifetime * 0.6f, look.lifetime);
+  settings.startSpeed = render::MinMaxFloat::Between(look.speed * 0.4f, look.speed);
+  settings.startSize = render::MinMaxFloat::Between(look.size * 0.6f, look.size);
+  settings.startColor = render::MinMaxColor::Between(look.core, look.spark);
+  settings.colorOverLifetime.keys = {{0, {1, 1, 1, 1}}, {1, look.edge}};
+  settings.sizeOverLifetime.keys = {{0, 1}, {1, 0.3f}};
+  settings.gravityModifier = look.gravity;
+  // Around the whole spear, left behind in flight as a trail.
+  settings.shape = render::ParticleShape::kSphere;
+  settings.shapeRadius = 0.9f;
+  settings.simulationSpace = render::SimulationSpace::kWorld;
+
+  // A soft halo of the power's colour behind the spear, pulsing gently.
+  render::Color halo = look.core;
+  halo.a = 0.85f;
+  auto& glow = Quad(aura, "Halo", {0, 0, 0.3f}, {1.3f, 2.9f}, halo, -1, "ring");
+  glow.GetTransform().SetLocalScale(glm::vec3(0.92f));
+  tween::Scale(glow.GetTransform(), 1.08f, 0.45f)
+      .SetEase(tween::Ease::kInOutSine)
+      .SetLoops(-1, tween::LoopType::kYoyo)
+      .SetTarget(glow.GetTransform());
+  aura.SetActive(false);
+  return aura;
+}
+
+// The resting spear sways a little about its stuck end, like a spear that has just gone in: only the
+// model moves, never the body, its collider or the aim's origin. The bend slides the model along its
+// axis meanwhile; the sway leaves that coordinate alone.
+void IdleSway(GameObject& model, lancers::ArrowFaceDetector& faces) {
+  engine::Ref<engine::Transform> self = model.GetTransform();
+  engine::Ref<lancers::ArrowFaceDetector> detectorRef(faces);
+  model.AddComponent<tween::TweenAnimation>(
+      tween::TweenAnimationDef{.id = "Idle"},
+      [self, detectorRef](tween::TweenAnimation& animation) -> tween::Tween& {
+        auto phase = std::make_shared<float>(0.0f);
+        return tween::To(
+                   animation.GetWorld(), [phase] { return *phase; },
+                   [phase, self, detectorRef](float value) {
+                     *phase = value;
+                     engine::Transform* spear = self.Get();
+                     if (!spear) return;
+                     const float angle = kIdleSwayDegrees * std::sin(value);
+                     const bool topStuck =
+                         detectorRef && detectorRef->currentStuckFace == lancers::ArrowFace::TopIsStuck;
+                     // Turning about the stuck end at local y = ±1 shifts the middle sideways.
+                     const float stuckY = topStuck ? 1.0f : -1.0f;
+                     const glm::vec3 at = spear->LocalPosition();
+                     spear->SetLocalRotation(engine::Euler(0, 0, angle));
+                     spear->SetLocalPosition({(stuckY - at.y) * std::sin(glm::radians(angle)), at.y, at.z});
+                   },
+                   2 * glm::pi<float>(), kIdleSwaySeconds)
+            .SetEase(tween::Ease::kLinear)
+            .SetLoops(-1, tween::LoopType::kRestart)
+            .SetTarget(animation);
+      });
 }
 
 }  // namespace
@@ -171,8 +293,11 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             faces.currentStuckFace = lancers::ArrowFace::BottomIsStuck;
 
             GameObject& model = AddChild(root, "Lancer", {0, 0, 0});
-            auto& spear = model.AddComponent<render::SkinnedMeshRenderer>(
-                MakeSpear(), render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
+            // The spear below the model turns end for end so that its point leads every flight.
+            auto& spear = AddChild(model, "Spear", {0, 0, 0})
+                              .AddComponent<render::SkinnedMeshRenderer>(
+                                  MakeSpear({.length = 2 + 2 * kSpearPastFace}),
+                                  render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
 
             auto& lancer = root.AddComponent<lancers::PlayerArrowController>();
             lancer.wallLayer = walls;
@@ -183,6 +308,8 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             lancer.UpStickPoint = AddChild(root, "UpStickPoint", {0, 0.6f, 0}).GetTransform();
             lancer.DownStickPoint = AddChild(root, "DownStickPoint", {0, -0.6f, 0}).GetTransform();
             lancer.Lancer = model.GetTransform();
+            IdleSway(model, faces);
+            lancer.LancerAnimTween = model.GetComponent<tween::TweenAnimation>();
             lancer.skinMesh = spear;
             lancer.sensitivity = 2;
             lancer.isCloneObj = look.isCloneObj;
@@ -198,9 +325,12 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             lancer.doubleKillSprite = KillSignTemplate(KillSign::kDouble);
             lancer.triplerKillSprite = KillSignTemplate(KillSign::kTriple);
             lancer.masterKillSprite = KillSignTemplate(KillSign::kMaster);
+            lancer.FireParticle = Aura(root, kAuraLooks[0]);
+            lancer.ElectricParticle = Aura(root, kAuraLooks[1]);
+            lancer.AimLockParticle = Aura(root, kAuraLooks[2]);
+            lancer.IceLockParticle = Aura(root, kAuraLooks[3]);
             lancer.DeadLancerTemplate = DeadLancerTemplate();
             lancer.DeadPartic = DeadLancerParticleTemplate();
-            (void)assets;
           }};
 }
 

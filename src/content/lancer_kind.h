@@ -16,6 +16,14 @@ struct LancerLook {
   bool isAIObj = false;
 };
 
+/// How far (world units) the spear model reaches past each end face: the faces stop just short of a
+/// surface, so a landed spear shows its point sunk this deep, less the lancer's `wallOffset`.
+inline constexpr float kSpearPastFace = 0.18f;
+
+/// The resting spear's idle sway: its largest angle (degrees) and the seconds of one sway back and forth.
+inline constexpr float kIdleSwayDegrees = 1.5f;
+inline constexpr float kIdleSwaySeconds = 2.4f;
+
 /// The four kill signs.
 enum class KillSign { kHeadShot, kDouble, kTriple, kMaster };
 

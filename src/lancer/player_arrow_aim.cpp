@@ -4,8 +4,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/level_data.h"
 #include "lancer/player_arrow_controller.h"
 #include "level_objects/enemy.h"
+#include "level_objects/fire_effect.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rotation.h"
 #include "platform/engine/world.h"
@@ -85,6 +87,36 @@ void PlayerArrowController::CollectEnemiesBetween(
   }
 }
 
+level_objects::FireEffect* PlayerArrowController::GetFireCubeBetween(glm::vec3 origin, glm::vec3 direction,
+                                                                     float maxDistance) {
+  const physics::LayerMask trunks = physics::LayerMask::FromNames({"TreeTrunk"});
+  Physics().RaycastAll(origin, Normalised(direction), maxDistance, trunks, physics::QueryTriggers::kCollide,
+                       queryHits_);
+  for (const physics::RaycastHit& hit : queryHits_) {
+    const physics::Collider* collider = hit.collider.Get();
+    if (auto* fire = collider ? collider->GetComponent<level_objects::FireEffect>() : nullptr) return fire;
+  }
+  return nullptr;
+}
+
+bool PlayerArrowController::TreeTrunkLevel() const {
+  const game_core::LevelData* level = Level();
+  return level && level->isTreeTrunkLevel;
+}
+
+void PlayerArrowController::FirePreview(level_objects::FireEffect* fire) {
+  if (fire) {
+    // The first block found keeps its barrier hidden until the aim leaves every block.
+    if (hasRayHitOnFireEffect) return;
+    fireEffectDependentObjectForTreeTrunk = fire->dependentObject;
+    if (engine::GameObject* barrier = fireEffectDependentObjectForTreeTrunk.Get()) barrier->SetActive(false);
+    hasRayHitOnFireEffect = true;
+  } else if (hasRayHitOnFireEffect) {
+    if (engine::GameObject* barrier = fireEffectDependentObjectForTreeTrunk.Get()) barrier->SetActive(true);
+    hasRayHitOnFireEffect = false;
+  }
+}
+
 void PlayerArrowController::ApplyEnemyShockState(const std::vector<engine::Ref<level_objects::Enemy>>& hits) {
   for (const auto& enemy : hits) {
     if (!enemy || Holds(currentlyHitEnemies, enemy.Get())) continue;
@@ -141,6 +173,7 @@ void PlayerArrowController::NormalWall(glm::vec3 origin, glm::vec3 direction) {
   ColourVisibleLine(IsEnemyBetween(origin, direction, aimHit.distance));
   CollectEnemiesBetween(origin, direction, aimHit.distance, _hitsThisFrame);
   ApplyEnemyShockState(_hitsThisFrame);
+  if (TreeTrunkLevel()) FirePreview(GetFireCubeBetween(origin, direction, aimHit.distance));
 }
 
 void PlayerArrowController::MirrorAimLogic() {
@@ -153,6 +186,9 @@ void PlayerArrowController::MirrorAimLogic() {
   _hitsThisFrame.clear();
   bool metalSeen = false;
   bool anyEnemy = false;
+  // Fire blocks are looked for only where the preview uses them.
+  const bool trunks = TreeTrunkLevel();
+  level_objects::FireEffect* fire = nullptr;
   for (int i = 0;;) {
     physics::RaycastHit h;
     if (!Physics().Raycast(p, d, h, raycastDistance, wallLayer, physics::QueryTriggers::kCollide)) {
@@ -164,10 +200,12 @@ void PlayerArrowController::MirrorAimLogic() {
     AppendPoint(aimLine.Get(), h.point);
     if (!metalSeen) AppendPoint(aimLineForMetal.Get(), h.point);
     anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
+    if (trunks) fire = GetFireCubeBetween(p, d, h.distance);
     CollectEnemiesBetween(p, d, h.distance, _hitsThisFrame);
 
     if (OnLayer(h, metalLayer)) {
       d = Reflect(d, h.normal);
+      if (trunks) fire = GetFireCubeBetween(h.point, d, raycastDistance);
       p = h.point + kSurfaceOffset * h.normal;
       // The whole reflected ray, through walls: only enemies are looked for.
       CollectEnemiesBetween(p, d, raycastDistance, _hitsThisFrame);
@@ -187,6 +225,7 @@ void PlayerArrowController::MirrorAimLogic() {
   }
   ColourVisibleLine(anyEnemy);
   ApplyEnemyShockState(_hitsThisFrame);
+  if (trunks) FirePreview(fire);
 }
 
 void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction) {
@@ -199,6 +238,9 @@ void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction)
   _hitsThisFrame.clear();
   bool metalSeen = false;
   bool anyEnemy = false;
+  // Fire blocks are looked for only where the preview uses them.
+  const bool trunks = TreeTrunkLevel();
+  level_objects::FireEffect* fire = nullptr;
   for (int bounces = 0;;) {
     physics::RaycastHit h;
     if (!Physics().Raycast(p, d, h, raycastDistance, wallLayer, physics::QueryTriggers::kCollide)) {
@@ -210,12 +252,15 @@ void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction)
     AppendPoint(aimLine.Get(), h.point);
     if (!metalSeen) AppendPoint(aimLineForMetal.Get(), h.point);
     anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
+    if (trunks) fire = GetFireCubeBetween(p, d, h.distance);
 
     if (OnLayer(h, mirrorLayer)) {
       // Off metal onto a mirror, the path comes back to where the lancer is stuck.
       if (pivotforPlayer) {
         secondTargetPoint = pivotforPlayer->Position();
         AppendPoint(aimLine.Get(), *secondTargetPoint);
+        const glm::vec3 back = *secondTargetPoint - h.point;
+        if (trunks) fire = GetFireCubeBetween(h.point, back, glm::length(back));
       }
       break;
     }
@@ -237,6 +282,7 @@ void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction)
   // Scared enemies of a metal path lie on its first leg only.
   if (aimHit.collider) CollectEnemiesBetween(origin, direction, aimHit.distance, _hitsThisFrame);
   ApplyEnemyShockState(_hitsThisFrame);
+  if (trunks) FirePreview(fire);
 }
 
 void PlayerArrowController::Bend() {
@@ -246,10 +292,19 @@ void PlayerArrowController::Bend() {
       case ArrowFace::TopIsStuck:
         if (faceDetector->bottomFace) faceDetector->bottomFace->SetLocalPosition({0, -0.4f, 0});
         if (Lancer) tween::LocalMoveY(*Lancer, 0.55f, 0.15f);
+        // Bodies on the free end's stick point slide along with the bending spear.
+        for (const auto& enemy : enemyGet) {
+          if (enemy && enemy->hitPos == 0 && DownStickPoint)
+            tween::LocalMoveY(*DownStickPoint, DownStickPoint->LocalPosition().y + 0.6f, 0.15f);
+        }
         break;
       case ArrowFace::BottomIsStuck:
         if (faceDetector->topFace) faceDetector->topFace->SetLocalPosition({0, 0.4f, 0});
         if (Lancer) tween::LocalMoveY(*Lancer, -0.55f, 0.15f);
+        for (const auto& enemy : enemyGet) {
+          if (enemy && enemy->hitPos == 1 && UpStickPoint)
+            tween::LocalMoveY(*UpStickPoint, UpStickPoint->LocalPosition().y - 0.6f, 0.15f);
+        }
         break;
       case ArrowFace::None:
         break;

@@ -11,6 +11,7 @@
 #include "lancer/arrow_face_detector.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/template.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/contact_listener.h"
@@ -43,7 +44,8 @@ class LevelData;
 }  // namespace lancer::game_core
 namespace lancer::level_objects {
 class Enemy;
-}
+class FireEffect;
+}  // namespace lancer::level_objects
 
 namespace lancer::lancers {
 
@@ -58,6 +60,10 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   static constexpr int kMaxBounces = 100;
   static constexpr float kLaterLegSeconds = 0.13f;
   static constexpr float kLaterLegsPause = 0.05f;
+  /// Real seconds from an ice-lock pick-up until the lancer stops killing on contact.
+  static constexpr float kIceLockDelay = 0.3f;
+  /// Seconds the spear takes to turn its point into a new flight direction.
+  static constexpr float kTipTurnSeconds = 0.1f;
 
   // ---- Configuration (authored on the template) ----
   physics::LayerMask enemyLayer;
@@ -149,6 +155,9 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   render::Color transParentGreenColor1{1, 0, 0, 0};
   engine::Ref<presentation::UIManager> _UIManager;
   engine::Ref<game_core::LevelData> currentLevelData;
+  /// The aim passes through a fire block tied to a barrier, which is hidden meanwhile (tree-trunk levels).
+  bool hasRayHitOnFireEffect = false;
+  engine::Ref<engine::GameObject> fireEffectDependentObjectForTreeTrunk;
   bool isDead = false;
   engine::Ref<engine::Transform> nextTarget;
   /// Enemies skewered so far, in order; ConfiguredObj holds their joint objects at the same indices.
@@ -206,6 +215,8 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   /// segment.
   void CollectEnemiesBetween(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                              std::vector<engine::Ref<level_objects::Enemy>>& hitsThisFrame);
+  /// The first fire block (on the layer "TreeTrunk", triggers included) on the segment, or nullptr.
+  level_objects::FireEffect* GetFireCubeBetween(glm::vec3 origin, glm::vec3 direction, float maxDistance);
   /// Scares the enemies of `hits` not yet scared and calms those that left the aim.
   void ApplyEnemyShockState(const std::vector<engine::Ref<level_objects::Enemy>>& hits);
 
@@ -261,11 +272,19 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void PlaceMirrorPoint(glm::vec3 hitPoint, glm::vec3 reflected);
   void Bend();
   void Straighten();
+  void ResumeIdle();
+  /// Turns the spear model end for end, when it has an object of its own, so its point leads along `dir`.
+  void PointTipAlong(glm::vec3 dir);
   /// Stops the body, makes it kinematic and hangs the lancer under its pivot, tilt reset.
   void SettleOnPivot(bool attach);
   void FirstLegLanded();
   void LegStarted(glm::vec3 end, glm::vec3 dir);
-  void LegEnded(glm::vec3 dir, bool last);
+  /// `next` is the direction of the following leg (zero after the last).
+  void LegEnded(glm::vec3 dir, glm::vec3 next, bool last);
+  /// How far the leading end face lies ahead of the lancer's origin along `dir` (world units, >= 0).
+  float LeadingReach(glm::vec3 dir) const;
+  /// Where the lancer's origin stops so that its leading face ends wallOffset short of `point`.
+  glm::vec3 StopShortOf(glm::vec3 point, glm::vec3 dir) const;
   void PathEnded();
   void ChainTurned();
   void ChainLanded();
@@ -274,7 +293,15 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   bool OnLayer(const physics::RaycastHit& hit, physics::LayerMask mask) const;
   bool LevelWon() const;
   game_core::LevelData* Level() const;
-  void EnemyHit(physics::Collider& other);
+  /// Returns true when the aim-lock chain ends the handling of this contact.
+  bool EnemyHit(physics::Collider& other);
+  /// The power-block contacts: fire, electric, aim lock, ice lock.
+  void PowerBlockHit(physics::Collider& other);
+  void PowerPicked();
+  engine::Routine IceLockAfterPickUp();
+  /// Hides the barrier of the fire block `fire` found by the trace, or shows it again when none was.
+  void FirePreview(level_objects::FireEffect* fire);
+  bool TreeTrunkLevel() const;
   void HangOnStickPoint(level_objects::Enemy& enemy, engine::Transform& joint);
   void KillSkewered(level_objects::Enemy& enemy);
   void ShowSign(const engine::Template& sign);

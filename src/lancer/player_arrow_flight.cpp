@@ -1,6 +1,7 @@
 // The lancer's flight: the first leg to the aim's first hit, the later legs along the bounced path,
 // the landings with their cracks, sounds, sparks and shakes; the clone's launch and the aim-lock turn.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,6 +38,11 @@ float ZAngle(const glm::quat& rotation) {
   return engine::EulerAngles(rotation).z;
 }
 
+// The z angle (degrees) that turns the local up axis into `dir`.
+float HeadingOf(glm::vec3 dir) {
+  return glm::degrees(std::atan2(-dir.x, dir.y));
+}
+
 glm::vec3 Normalised(glm::vec3 v) {
   const float length = glm::length(v);
   return length > 1e-5f ? v / length : glm::vec3(0);
@@ -53,6 +59,19 @@ tween::Tween& PhysicsMove(engine::Transform& transform, glm::vec3 end, float dur
 }
 
 }  // namespace
+
+float PlayerArrowController::LeadingReach(glm::vec3 dir) const {
+  // The lancer's origin is its middle: what must stop short of a surface is the end face that leads.
+  const ArrowFaceDetector* faces = faceDetector.Get();
+  if (!faces || !faces->topFace || !faces->bottomFace) return 0;
+  const glm::vec3 centre = GetTransform().Position();
+  return std::max({0.0f, glm::dot(faces->topFace->Position() - centre, dir),
+                   glm::dot(faces->bottomFace->Position() - centre, dir)});
+}
+
+glm::vec3 PlayerArrowController::StopShortOf(glm::vec3 point, glm::vec3 dir) const {
+  return point - dir * (LeadingReach(dir) + wallOffset);
+}
 
 void PlayerArrowController::Shake() {
   if (!isCloneObj && _shakeCamera) _shakeCamera->ShakeCameraFunc();
@@ -76,6 +95,22 @@ void PlayerArrowController::SettleOnPivot(bool attach) {
   self.SetParent(pivotforPlayer.Get());
   self.SetLocalPosition({0, self.LocalPosition().y, 0});
   ResetRotation();
+}
+
+void PlayerArrowController::PointTipAlong(glm::vec3 dir) {
+  render::SkinnedMeshRenderer* mesh = skinMesh.Get();
+  if (!mesh || !Lancer) return;
+  engine::Transform& spear = mesh->GetTransform();
+  // Only a spear on its own object below the model turns; the model itself slides and sways.
+  if (spear.Parent() != Lancer.Get()) return;
+  const float target = glm::dot(GetTransform().Up(), dir) >= 0 ? 0.0f : 180.0f;
+  if (std::abs(NormalizeAngle(target - ZAngle(spear.LocalRotation()))) < 1) return;
+  tween::LocalRotate(spear, {0, 0, target}, kTipTurnSeconds).SetTarget(spear);
+}
+
+void PlayerArrowController::ResumeIdle() {
+  // The idle motion paused for the flight goes on once the lancer rests again.
+  if (LancerAnimTween) LancerAnimTween->Play();
 }
 
 void PlayerArrowController::Straighten() {
@@ -106,6 +141,7 @@ void PlayerArrowController::LaunchTo(glm::vec3 targetPoint) {
   enemyCounterInOnShot = 0;
   if (rb) rb->SetKinematic(false);
   const glm::vec3 f = faceDetector->GetFreeDirection();
+  PointTipAlong(f);
   engine::Transform& pivot = *pivotforPlayer;
   rotationHelper = ZAngle(pivot.LocalRotation());
 
@@ -117,7 +153,7 @@ void PlayerArrowController::LaunchTo(glm::vec3 targetPoint) {
   Straighten();
 
   tween::Kill(moveTween);
-  moveTween = PhysicsMove(self, targetPoint - f * wallOffset, moveDuration)
+  moveTween = PhysicsMove(self, StopShortOf(targetPoint, f), moveDuration)
                   .OnComplete([this] { FirstLegLanded(); })
                   .Handle();
 }
@@ -129,6 +165,7 @@ void PlayerArrowController::FirstLegLanded() {
 
   if (aimLine && aimLine->PositionCount() >= 3) {
     if (mirrorPoint) pivotforPlayer->SetEulerAngles({0, 0, ZAngle(mirrorPoint->Rotation())});
+    PointTipAlong(Normalised(aimLine->Position(2) - aimLine->Position(1)));
     Invoke("LaunchToSecondTarget", kLaterLegsPause);
     if (OnLayer(aimHit, mirrorLayer)) {
       if (Sounds()) Sounds()->PlayMirrorSound();
@@ -145,6 +182,7 @@ void PlayerArrowController::FirstLegLanded() {
     if (Sounds()) Sounds()->PlayWallHitSound();
     CrackFunc(aimHit);
     isTweening = false;
+    ResumeIdle();
   }
   Shake();
 }
@@ -158,21 +196,27 @@ void PlayerArrowController::LaunchToSecondTarget() {
 
   engine::Transform& self = GetTransform();
   tween::Sequence& sequence = tween::CreateSequence(GetWorld());
+  // The first landing turned the straight lancer into the second leg; its reach stays the same on
+  // every leg, whichever end leads.
+  const float reach = pathPoints.size() > 2 ? LeadingReach(Normalised(pathPoints[2] - pathPoints[1])) : 0;
   for (std::size_t i = 2; i < pathPoints.size(); ++i) {
     const glm::vec3 end = pathPoints[i];
     const glm::vec3 dir = Normalised(pathPoints[i] - pathPoints[i - 1]);
     const bool last = i + 1 == pathPoints.size();
+    const glm::vec3 next = last ? glm::vec3(0) : Normalised(pathPoints[i + 1] - end);
     if (rb) rb->SetKinematic(false);
     self.SetParent(nullptr);
-    sequence.Append(PhysicsMove(self, end - dir * wallOffset, kLaterLegSeconds)
+    sequence.Append(PhysicsMove(self, end - dir * (reach + wallOffset), kLaterLegSeconds)
                         .OnStart([this, end, dir] { LegStarted(end, dir); })
-                        .OnComplete([this, dir, last] { LegEnded(dir, last); }));
+                        .OnComplete([this, dir, next, last] { LegEnded(dir, next, last); }));
   }
   sequence.SetUpdate(tween::UpdateMode::kFixed).SetTarget(self).OnComplete([this] { PathEnded(); });
 }
 
 void PlayerArrowController::LegStarted(glm::vec3 end, glm::vec3 dir) {
   if (!pivotforPlayer) return;
+  // The lancer was turned into this leg where the last one ended; moving the pivot must not carry it.
+  GetTransform().SetParent(nullptr);
   pivotforPlayer->SetPosition({end.x, end.y, kPivotPlaneZ});
   pivotforPlayer->SetEulerAngles({0, 0, glm::degrees(std::atan2(dir.y, dir.x))});
   if (!faceDetector) return;
@@ -181,10 +225,19 @@ void PlayerArrowController::LegStarted(glm::vec3 end, glm::vec3 dir) {
   if (faceDetector->currentStuckFace == ArrowFace::BottomIsStuck) rotationHelper = heading;
 }
 
-void PlayerArrowController::LegEnded(glm::vec3 dir, bool last) {
+void PlayerArrowController::LegEnded(glm::vec3 dir, glm::vec3 next, bool last) {
+  if (!last && pivotforPlayer) {
+    // Hang the lancer from the bounce point along the way it came, then swing it about that point into
+    // the next leg, as the first landing does at the first bounce: its body never enters the surface.
+    pivotforPlayer->SetEulerAngles({0, 0, HeadingOf(-dir)});
+  }
   // The last leg is hung on the pivot by the path end.
   SettleOnPivot(!last);
   if (!pivotforPlayer) return;
+  if (!last) {
+    pivotforPlayer->SetEulerAngles({0, 0, HeadingOf(next)});
+    PointTipAlong(next);
+  }
 
   physics::RaycastHit probe;
   if (Physics().Raycast(pivotforPlayer->Position() - 0.1f * dir, dir, probe, 0.5f, wallLayer)) {
@@ -222,6 +275,7 @@ void PlayerArrowController::PathEnded() {
   }
   isLaunched = false;
   isTweening = false;
+  ResumeIdle();
   if (Sounds()) Sounds()->PlayWallHitSound();
 }
 
@@ -282,6 +336,7 @@ void PlayerArrowController::ChainTurned() {
     if (faceDetector->topFace) faceDetector->topFace->SetLocalPosition({0, 1, 0});
   }
   if (auto* collider = GetComponent<physics::Collider>()) collider->SetTrigger(false);
+  PointTipAlong(launchDir);
   // Nothing ahead to fly to: the chain ends and the lancer lands where it is.
   if (!aimHit.collider || !pivotforPlayer) {
     ChainLanded();
@@ -291,7 +346,7 @@ void PlayerArrowController::ChainTurned() {
   GetTransform().SetParent(nullptr);
   pivotforPlayer->SetPosition({aimHit.point.x, aimHit.point.y, kPivotPlaneZ});
   pivotforPlayer->SetRotation(GetTransform().Rotation());
-  moveTween = PhysicsMove(GetTransform(), aimHit.point - launchDir * wallOffset, moveDuration)
+  moveTween = PhysicsMove(GetTransform(), StopShortOf(aimHit.point, launchDir), moveDuration)
                   .OnComplete([this] { ChainLanded(); })
                   .Handle();
 }
@@ -310,6 +365,7 @@ void PlayerArrowController::ChainLanded() {
   if (Sounds()) Sounds()->PlayWallHitSound();
   if (landedOnWall) CrackFunc(aimHit);
   isTweening = false;
+  ResumeIdle();
   Shake();
 }
 

@@ -9,8 +9,12 @@
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "lancer/player_arrow_controller.h"
+#include "level_objects/aim_lock.h"
 #include "level_objects/attached_body.h"
+#include "level_objects/electric_effect.h"
 #include "level_objects/enemy.h"
+#include "level_objects/fire_effect.h"
+#include "level_objects/ice_lock.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -48,13 +52,52 @@ game_core::LevelData* PlayerArrowController::Level() const {
 }
 
 void PlayerArrowController::OnTriggerEnter(physics::Collider& other) {
-  if (other.GetGameObject().Tag() == "Enemy" && isLaunched && !isIceLocked) EnemyHit(other);
+  if (other.GetGameObject().Tag() == "Enemy" && isLaunched && !isIceLocked && EnemyHit(other)) return;
   MultiplierContact(other);
+  PowerBlockHit(other);
 }
 
-void PlayerArrowController::EnemyHit(physics::Collider& other) {
+void PlayerArrowController::PowerBlockHit(physics::Collider& other) {
+  if (!isLaunched) return;
+  const std::string& tag = other.GetGameObject().Tag();
+  // A block without its component still gives the power.
+  if (tag == "Fire") {
+    if (auto* block = other.GetComponent<level_objects::FireEffect>()) block->FirePicked();
+    Show(FireParticle, true);
+    isFireEffect = true;
+    PowerPicked();
+  } else if (tag == "Electric") {
+    if (auto* block = other.GetComponent<level_objects::ElectricEffect>()) block->ElectricPicked();
+    Show(ElectricParticle, true);
+    isElectricEffect = true;
+    PowerPicked();
+  } else if (tag == "AimLock") {
+    if (auto* block = other.GetComponent<level_objects::AimLock>()) block->AimLockPicked();
+    Show(AimLockParticle, true);
+    isAimLocked = true;
+    PowerPicked();
+  } else if (tag == "IceLock") {
+    if (auto* block = other.GetComponent<level_objects::IceLock>()) block->IceLockPicked();
+    Show(IceLockParticle, true);
+    // In real time: the slow motion of a last kill must not hold the lock back.
+    StartRoutine("IceLockAfterPickUp", IceLockAfterPickUp());
+    PowerPicked();
+  }
+}
+
+engine::Routine PlayerArrowController::IceLockAfterPickUp() {
+  co_await engine::WaitForSecondsRealtime(kIceLockDelay);
+  isIceLocked = true;
+}
+
+void PlayerArrowController::PowerPicked() {
+  if (_UIManager) _UIManager->SetCamZoomValue();
+  if (Sounds()) Sounds()->PlayMultiPickSound();
+}
+
+bool PlayerArrowController::EnemyHit(physics::Collider& other) {
   auto* enemy = other.GetComponent<level_objects::Enemy>();
-  if (!enemy) return;
+  if (!enemy) return false;
   // Off the enemy layer and untagged, with its collider off: no second skewering, no later check.
   engine::GameObject& object = other.GetGameObject();
   object.SetLayer(physics::Layers::kDefault);
@@ -97,7 +140,8 @@ void PlayerArrowController::EnemyHit(physics::Collider& other) {
   if (k == 2) ShowSign(triplerKillSprite);
   if (k + 1 >= 4) ShowSign(masterKillSprite);
 
-  if (!isAimLocked || !HasAnyAliveEnemies()) return;
+  if (!isAimLocked) return false;
+  if (!HasAnyAliveEnemies()) return true;
   if (engine::GameObject* aura = AimLockParticle.Get()) {
     if (auto* sound = aura->GetComponent<audio::AudioSource>()) sound->SetEnabled(false);
   }
@@ -110,6 +154,7 @@ void PlayerArrowController::EnemyHit(physics::Collider& other) {
     }
   }
   Invoke("AimTarget", kAimLockTurnDelay);
+  return true;
 }
 
 void PlayerArrowController::HangOnStickPoint(level_objects::Enemy& enemy, engine::Transform& joint) {

@@ -13,6 +13,13 @@ void Aim(LancerScene& scene, PlayerArrowController& lancer) {
   lancer.UpdateAimPreview();
 }
 
+/// The end face nearer to `point`: the one that led the flight there.
+glm::vec3 FaceNearest(PlayerArrowController& lancer, glm::vec3 point) {
+  const glm::vec3 top = lancer.faceDetector->topFace->Position();
+  const glm::vec3 bottom = lancer.faceDetector->bottomFace->Position();
+  return glm::distance(top, point) < glm::distance(bottom, point) ? top : bottom;
+}
+
 int Count(LancerScene& scene, const char* message) {
   int count = 0;
   for (const log::Entry& entry : scene.run.Log().Entries()) count += entry.message == message;
@@ -37,7 +44,9 @@ TEST(Flight, APlainWallIsReachedInMoveDurationJustShortOfTheHitAndCracks) {
   EXPECT_FALSE(lancer.isTweening);
   EXPECT_FALSE(lancer.isLaunched);
   EXPECT_TRUE(lancer.rb->IsKinematic());
-  EXPECT_NEAR(lancer.GetTransform().Position().x, 11 - 0.01f, 1e-3f);
+  // The leading end stops 0.01 short; the lancer's middle a spear's half-length further back.
+  EXPECT_NEAR(lancer.faceDetector->topFace->Position().x, 11 - 0.01f, 1e-3f);
+  EXPECT_NEAR(lancer.GetTransform().Position().x, 11 - 1.01f, 1e-3f);
   EXPECT_EQ(lancer.GetTransform().Parent(), lancer.pivotforPlayer.Get());
   EXPECT_NEAR(lancer.pivotforPlayer->Position().z, kPlaneZ, 1e-5f);
   EXPECT_EQ(scene.ActiveCracks(), 1);
@@ -66,8 +75,9 @@ TEST(Flight, ABouncedPathFliesEveryLegAndCracksOnlyOffMirrors) {
   EXPECT_FALSE(lancer.isTweening);
   EXPECT_FALSE(lancer.isLaunched);
   EXPECT_EQ(scene.ActiveCracks(), 2);
-  EXPECT_NEAR(lancer.GetTransform().Position().x, end.x + 0.01f, 1e-2f);
-  EXPECT_NEAR(lancer.GetTransform().Position().y, end.y, 1e-2f);
+  EXPECT_NEAR(FaceNearest(lancer, end).x, end.x + 0.01f, 1e-2f);
+  EXPECT_NEAR(FaceNearest(lancer, end).y, end.y, 1e-2f);
+  EXPECT_NEAR(lancer.GetTransform().Position().x, end.x + 1.01f, 1e-2f);
 }
 
 TEST(Flight, LaterLegsNeedAPathOfTwoPoints) {
@@ -98,7 +108,7 @@ TEST(Flight, ACloneLaunchesAtOnceAlongItsFreeDirection) {
   EXPECT_TRUE(clone.isTweening);
   EXPECT_FALSE(clone.aimLine->Enabled());
   scene.run.StepSeconds(0.4);
-  EXPECT_NEAR(clone.GetTransform().Position().x, 5.75f - 0.01f, 1e-3f);
+  EXPECT_NEAR(clone.faceDetector->topFace->Position().x, 5.75f - 0.01f, 1e-3f);
 }
 
 TEST(Flight, AnAimLockTurnWithNothingAheadLandsInPlace) {
@@ -115,6 +125,37 @@ TEST(Flight, AnAimLockTurnWithNothingAheadLandsInPlace) {
   EXPECT_FALSE(lancer.isTweening);
   EXPECT_TRUE(lancer.isLaunched);  // the chain stays in the shot
   EXPECT_NEAR(glm::distance(lancer.GetTransform().Position(), before), 0, 1e-3f);
+}
+
+float ModelAngle(const PlayerArrowController& lancer) {
+  return PlayerArrowController::NormalizeAngle(engine::EulerAngles(lancer.Lancer->LocalRotation()).z);
+}
+
+TEST(Idle, TheRestingSpearSwaysAboutItsStuckEndPausesInFlightAndSwaysAgainOnceLanded) {
+  LancerScene scene;
+  PlayerArrowController& lancer = scene.Lancer();  // stuck by its bottom at the origin, pointing +x
+  scene.Wall({11.25f, 0, kPlaneZ});
+  scene.run.StepFrames(1);
+  const glm::vec3 body = lancer.GetTransform().Position();
+  const glm::vec3 stuckEnd = lancer.Lancer->TransformPoint({0, -1, 0});
+  const glm::vec3 freeEnd = lancer.Lancer->TransformPoint({0, 1, 0});
+  scene.run.StepSeconds(content::kIdleSwaySeconds / 4);  // the widest point of the sway
+  EXPECT_NEAR(std::abs(ModelAngle(lancer)), content::kIdleSwayDegrees, 0.2f);
+  EXPECT_GT(glm::distance(lancer.Lancer->TransformPoint({0, 1, 0}), freeEnd), 0.03f);
+  EXPECT_LT(glm::distance(lancer.Lancer->TransformPoint({0, -1, 0}), stuckEnd), 2e-3f);
+  EXPECT_LT(glm::distance(lancer.GetTransform().Position(), body), 1e-6f) << "body and aim origin stay";
+
+  Aim(scene, lancer);
+  lancer.LaunchTo(lancer.aimHit.point);
+  scene.run.StepFrames(2);
+  const float inFlight = ModelAngle(lancer);
+  scene.run.StepSeconds(0.1);
+  EXPECT_FLOAT_EQ(ModelAngle(lancer), inFlight);
+  scene.run.StepSeconds(0.3);
+  ASSERT_FALSE(lancer.isTweening);
+  const float landed = ModelAngle(lancer);
+  scene.run.StepSeconds(0.3);
+  EXPECT_GT(std::abs(ModelAngle(lancer) - landed), 0.1f);
 }
 
 }  // namespace

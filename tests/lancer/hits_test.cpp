@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "content/enemy_kind.h"
+#include "content/hazard_kinds.h"
 #include "content/level_library.h"
 #include "content/levels/level_builder.h"
 #include "content/structure_kinds.h"
@@ -44,7 +45,10 @@ struct Placed {
 /// builder, with a wall at x = 20 to land on.
 class HitScene {
  public:
-  explicit HitScene(const std::vector<Placed>& enemies) {
+  /// `extra` holds more level entries (each a JSON object, comma-led), `header` more top-level keys
+  /// (comma-led).
+  explicit HitScene(const std::vector<Placed>& enemies, const std::string& extra = {},
+                    const std::string& header = {}) {
     engine::World& world = scene.run.World();
     auto mixer = audio::AudioMixer::Create("Mixer");
     auto sounds = mixer->CreateGroup("Sounds");
@@ -55,6 +59,7 @@ class HitScene {
     sound.sounds = sounds;
     sound.music = music;
     sound.EnemyScareSound = audio::AudioClip::Make("EnemyScare", std::vector<float>(4800, 0.1f));
+    sound.MultiPickSound = audio::AudioClip::Make("MultiPick", std::vector<float>(4800, 0.1f));
     ui = &world.CreateObject("UIManager").AddComponent<presentation::UIManager>();
     ui->CompleteParticle = world.CreateObject("CompleteParticle");
     ui->CompleteParticle->SetActive(false);
@@ -63,17 +68,19 @@ class HitScene {
     scene.run.StepFrames(1);  // the managers claim their instances
 
     std::ostringstream level;
-    level << R"({"EnemyCounter": )" << enemies.size() << R"(, "objects": [)"
+    level << R"({"EnemyCounter": )" << enemies.size() << header << R"(, "objects": [)"
           << R"({"kind": "wall", "id": "end", "x": 20.5, "y": 0, "size": [1, 30]})";
     for (std::size_t i = 0; i < enemies.size(); ++i) {
       level << R"(, {"kind": "enemy", "id": "e)" << i << R"(", "x": )" << enemies[i].x << R"(, "y": )"
             << enemies[i].y << "}";
     }
-    level << "]}";
+    level << extra << "]}";
     std::ofstream(dir.Path() / "Level_0.json") << level.str();
     auto builder = std::make_shared<content::LevelBuilder>();
-    content::RegisterStructureKinds(*builder, content::GameAssets::Create());
+    auto assets = content::GameAssets::Create();
+    content::RegisterStructureKinds(*builder, assets);
     content::RegisterEnemyKind(*builder);
+    content::RegisterHazardKinds(*builder, assets);
     content::LevelLibrary library(dir.Path(), builder);
     auto root = library.Create(world, 0);
     EXPECT_TRUE(root.Ok());
@@ -218,29 +225,35 @@ TEST(Hits, ASkeweredEnemyHangsFromTheStickPointAndComesAlong) {
   EXPECT_EQ(tie->Def().connectedBody.Get(), lancer.attachbody.Get());
   EXPECT_EQ(&lancer.attachbody->GetGameObject(), lancer.nearest.Get());
 
-  // Carried the whole flight, then held; the wall the spear sticks in keeps the part a little off.
+  // Carried the whole flight, then held at the stick point while the rest of the body swings under it.
   EXPECT_LT(glm::distance(lancer.attachbody->GetTransform().Position(), lancer.UpStickPoint->Position()),
             0.5f);
-  hit.scene.run.StepSeconds(2);  // the swing dies down
+  hit.scene.run.StepSeconds(2);
   const glm::vec3 stick = lancer.UpStickPoint->Position();
   EXPECT_LT(glm::distance(lancer.attachbody->GetTransform().Position(), stick), 0.3f);
   const engine::Transform* foot = enemy.hip->GetTransform().Find("LeftLeg/LeftFoot");
   ASSERT_NE(foot, nullptr);
-  EXPECT_LT(foot->Position().y, stick.y - 0.5f) << "the body hangs below the spear";
+  float footY = 0;
+  constexpr int kFrames = 180;
+  for (int i = 0; i < kFrames; ++i) {
+    hit.scene.run.StepFrames(1);
+    footY += foot->Position().y / kFrames;
+  }
+  EXPECT_LT(footY, stick.y - 0.5f) << "the body hangs below the spear";
 }
 
 TEST(Hits, ACarriedPowerIsSpentOnTheFirstKill) {
   struct Case {
-    bool fire;
+    const char* block;
     const char* firstDeath;
   };
-  for (const Case c : {Case{true, "FireDeadParticle"}, Case{false, "ElectricDeadParticle"}}) {
-    SCOPED_TRACE(c.firstDeath);
-    HitScene hit({Placed{4}, Placed{12}});
+  for (const Case c :
+       {Case{"fire_block", "FireDeadParticle"}, Case{"electric_block", "ElectricDeadParticle"}}) {
+    SCOPED_TRACE(c.block);
+    HitScene hit({Placed{6}, Placed{12}}, std::string(R"(, {"kind": ")") + c.block + R"(", "x": 3, "y": 0})");
     PlayerArrowController& lancer = hit.scene.Lancer();
-    engine::GameObject& aura = hit.scene.run.World().CreateObject("Aura");
-    (c.fire ? lancer.isFireEffect : lancer.isElectricEffect) = true;
-    (c.fire ? lancer.FireParticle : lancer.ElectricParticle) = aura;
+    const bool fire = std::string(c.block) == "fire_block";
+    engine::GameObject& aura = *(fire ? lancer.FireParticle : lancer.ElectricParticle);
     hit.Shoot(lancer);
     hit.scene.run.StepSeconds(0.4);
     auto shown = [&](std::size_t i, const char* name) {
@@ -257,9 +270,9 @@ TEST(Hits, ACarriedPowerIsSpentOnTheFirstKill) {
     EXPECT_TRUE(shown(0, c.firstDeath));
     EXPECT_FALSE(lancer.isFireEffect);
     EXPECT_FALSE(lancer.isElectricEffect);
-    EXPECT_FALSE(aura.ActiveSelf());
+    EXPECT_FALSE(aura.ActiveSelf()) << "the aura goes with the power";
     EXPECT_TRUE(hit.At(1).isDead);
-    if (c.fire) {
+    if (fire) {
       EXPECT_TRUE(shown(1, "NormalDeadParticle")) << "the second kill is a plain one";
     }
   }
@@ -286,11 +299,12 @@ TEST(Hits, TheLastKillWinsTheLevelAndFreezesEveryLancer) {
 }
 
 TEST(Hits, AimLockTurnsToTheFirstLiveEnemyAndTheLastKillEndsTheChain) {
-  HitScene hit({Placed{6}, Placed{14, 1}});  // the second off the first line
+  // The second enemy is off the first line; the lancer picks the lock up on its way to the first.
+  HitScene hit({Placed{6}, Placed{14, 1}}, R"(, {"kind": "aimlock_block", "x": 3, "y": 0})");
   PlayerArrowController& lancer = hit.scene.Lancer();
-  lancer.isAimLocked = true;
   hit.Shoot(lancer);
   hit.scene.run.StepSeconds(0.4);
+  ASSERT_TRUE(lancer.isAimLocked);
   ASSERT_TRUE(hit.At(0).isDead);
   EXPECT_EQ(lancer.nextTarget.Get(), &hit.At(1).GetTransform());
   hit.scene.run.StepSeconds(1.0);
@@ -396,6 +410,148 @@ TEST(Hits, AReflectedMetalRayScaresEnemiesBehindWallsButOnlyTheFirstLegColoursTh
   EXPECT_EQ(lancer.currentlyHitEnemies.size(), 1u);
   EXPECT_TRUE(hit.At(0).animator->GetBool("Shock"));
   EXPECT_EQ(Colour(lancer.aimLineForMetal), (render::Color{1, 0, 0, 1})) << "no enemy before the metal";
+}
+
+// ---- power blocks ----
+
+struct PowerCase {
+  const char* kind;
+  const char* tag;
+  engine::Ref<engine::GameObject> PlayerArrowController::*aura;
+  bool PlayerArrowController::*flag;
+};
+
+class Powers : public ::testing::TestWithParam<PowerCase> {};
+
+TEST_P(Powers, FlyingThroughABlockPicksItUpOnceAndShowsItsAura) {
+  const PowerCase c = GetParam();
+  // An enemy beyond the wall keeps the level going; the block lies on the flight line.
+  HitScene hit({Placed{30}},
+               std::string(R"(, {"kind": ")") + c.kind + R"(", "id": "block", "x": 5, "y": 0})");
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  engine::GameObject* block = nullptr;
+  for (engine::GameObject* object : hit.scene.run.World().Objects()) {
+    if (object->Tag() == c.tag) block = object;
+  }
+  ASSERT_NE(block, nullptr);
+  engine::GameObject& aura = *(lancer.*c.aura);
+  // A touch outside a shot collects nothing.
+  EXPECT_FALSE(aura.ActiveSelf());
+  lancer.OnTriggerEnter(*block->GetComponent<physics::Collider>());
+  EXPECT_TRUE(block->ActiveSelf());
+
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.15);  // through the block, still flying
+  EXPECT_FALSE(block->ActiveSelf()) << "the block is spent";
+  EXPECT_TRUE(aura.ActiveSelf());
+  EXPECT_EQ(hit.Played("MultiPick"), 1);
+  EXPECT_EQ(lancer.*c.flag, std::string(c.tag) != "IceLock") << "the ice lock waits 0.3 s";
+  hit.scene.run.StepSeconds(0.4);
+  EXPECT_FALSE(lancer.isTweening);
+  EXPECT_TRUE(lancer.*c.flag);
+  EXPECT_EQ(hit.Played("MultiPick"), 1);
+  EXPECT_TRUE(aura.ActiveSelf()) << "carried while resting";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, Powers,
+    ::testing::Values(PowerCase{"fire_block", "Fire", &PlayerArrowController::FireParticle,
+                                &PlayerArrowController::isFireEffect},
+                      PowerCase{"electric_block", "Electric", &PlayerArrowController::ElectricParticle,
+                                &PlayerArrowController::isElectricEffect},
+                      PowerCase{"aimlock_block", "AimLock", &PlayerArrowController::AimLockParticle,
+                                &PlayerArrowController::isAimLocked},
+                      PowerCase{"icelock_block", "IceLock", &PlayerArrowController::IceLockParticle,
+                                &PlayerArrowController::isIceLocked}),
+    [](const auto& param) { return std::string(param.param.tag); });
+
+TEST(Powers, TheIceLockTakesHoldInRealTimeAndThenNoContactKills) {
+  HitScene hit({Placed{30}, Placed{-8}}, R"(, {"kind": "icelock_block", "x": 5, "y": 0}, )"
+                                         R"({"kind": "wall", "x": -20.5, "y": 0, "size": [1, 30]})");
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.1);  // through the block
+  ASSERT_FALSE(lancer.isIceLocked);
+  // A slow motion does not hold the lock back: 0.3 s of real time are enough.
+  hit.scene.run.World().GetTime().SetTimeScale(0.1f);
+  hit.scene.run.StepSeconds(0.3);
+  EXPECT_TRUE(lancer.isIceLocked);
+  hit.scene.run.World().GetTime().SetTimeScale(1);
+  hit.scene.run.StepSeconds(0.5);
+  ASSERT_FALSE(lancer.isTweening);
+
+  // Back across the level through the enemy at x = -8.
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.6);
+  EXPECT_LT(lancer.GetTransform().Position().x, -8);
+  EXPECT_TRUE(lancer.enemyGet.empty());
+  EXPECT_EQ(hit.At(1).GetGameObject().Tag(), "Enemy");
+}
+
+TEST(Powers, TheAimLockMarksEveryLiveEnemy) {
+  HitScene hit({Placed{30}, Placed{-8}}, R"(, {"kind": "aimlock_block", "x": 5, "y": 0})");
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  hit.Shoot(lancer);
+  hit.scene.run.StepSeconds(0.4);
+  EXPECT_TRUE(hit.At(0).aimSprite);
+  EXPECT_TRUE(hit.At(1).aimSprite);
+}
+
+// In a tree-trunk level the aim through a tied fire block hides the block's barrier, so the trace shows
+// the way the lancer will have once the pick-up has removed it.
+TEST(Powers, TheFirePreviewHidesTheBarrierOnlyInTreeTrunkLevelsWhileTheAimCrossesTheBlock) {
+  for (const bool trunkLevel : {true, false}) {
+    SCOPED_TRACE(trunkLevel);
+    HitScene hit({Placed{30}},
+                 R"(, {"kind": "fire_block", "x": 5, "y": 0, "haveDependentObject": true, )"
+                 R"("dependentObject": "barrier"}, {"kind": "wall", "id": "barrier", "x": 8, "y": 0, )"
+                 R"("size": [0.5, 3]}, {"kind": "wall", "x": 0, "y": 6, "size": [30, 0.5]})",
+                 trunkLevel ? R"(, "isTreeTrunkLevel": true)" : "");
+    PlayerArrowController& lancer = hit.scene.Lancer();
+    engine::GameObject* barrier = nullptr;
+    for (engine::GameObject* object : hit.scene.run.World().Objects()) {
+      if (object->GetComponent<physics::Collider>() &&
+          std::abs(object->GetTransform().Position().x - 8) < 1e-3f)
+        barrier = object;
+    }
+    ASSERT_NE(barrier, nullptr);
+    lancer.launchDir = {1, 0, 0};
+    lancer.UpdateAimPreview();
+    EXPECT_EQ(barrier->ActiveSelf(), !trunkLevel);
+    lancer.UpdateAimPreview();  // now past the hidden barrier, still through the block
+    EXPECT_EQ(barrier->ActiveSelf(), !trunkLevel);
+    if (trunkLevel) {
+      EXPECT_NEAR(lancer.aimHit.point.x, 20, 1e-3f);
+    }
+
+    lancer.launchDir = {0, 1, 0};  // off the block
+    lancer.UpdateAimPreview();
+    EXPECT_TRUE(barrier->ActiveSelf());
+    EXPECT_FALSE(lancer.hasRayHitOnFireEffect);
+  }
+}
+
+TEST(Powers, FlyingThroughAPreviewedFireBlockRemovesItsBarrier) {
+  HitScene hit({Placed{30}},
+               R"(, {"kind": "fire_block", "x": 5, "y": 0, "haveDependentObject": true, )"
+               R"("dependentObject": "barrier"}, {"kind": "wall", "id": "barrier", "x": 8, "y": 0, )"
+               R"("size": [0.5, 3]})",
+               R"(, "isTreeTrunkLevel": true)");
+  PlayerArrowController& lancer = hit.scene.Lancer();
+  engine::Ref<engine::GameObject> barrier;
+  for (engine::GameObject* object : hit.scene.run.World().Objects()) {
+    if (object->GetComponent<physics::Collider>() &&
+        std::abs(object->GetTransform().Position().x - 8) < 1e-3f)
+      barrier = *object;
+  }
+  ASSERT_TRUE(barrier);
+  lancer.launchDir = {1, 0, 0};
+  lancer.UpdateAimPreview();  // hides the barrier
+  hit.Shoot(lancer);          // the trace now reaches the far wall
+  hit.scene.run.StepSeconds(0.4);
+  EXPECT_TRUE(lancer.isFireEffect);
+  EXPECT_NEAR(lancer.faceDetector->topFace->Position().x, 20 - 0.01f, 1e-2f);
+  EXPECT_FALSE(barrier) << "the pick-up destroyed the barrier";
 }
 
 }  // namespace
