@@ -236,3 +236,40 @@ TEST(GameRunner, TheFrameworkOnlyRunnerSkipsThePlayersSteps) {
 
 }  // namespace
 }  // namespace lancer::game_sim
+
+namespace lancer::game_sim {
+namespace {
+
+TEST(GameRunner, ADuelIsWonByFlyingIntoTheSwingingRivalAndLostByWaitingForItsShot) {
+  struct Case {
+    const char* file;
+    std::vector<std::pair<const char*, Match>> sequence;
+    bool won;
+  };
+  const Case cases[] = {
+      {"game_duel_win.json",
+       {{"player launched", Is("lancer", "state", {{"lancer", "player"}, {"state", "launched"}})},
+        {"rival swinging", Is("lancer", "state", {{"lancer", "computer 1"}, {"state", "swinging"}})},
+        {"rival dead", Is("lancer", "state", {{"lancer", "computer 1"}, {"state", "dead"}})},
+        {"counter 0", Is("level", "counter", {{"value", 0}})},
+        {"won", Is("level", "won", {{"level", 0}})},
+        {"complete screen", Is("level", "complete-screen")}},
+       true},
+      {"game_duel_lose.json",
+       {{"rival launched", Is("lancer", "state", {{"lancer", "computer 1"}, {"state", "launched"}})},
+        {"player dead", Is("lancer", "state", {{"lancer", "player"}, {"state", "dead"}})},
+        {"lost", Is("level", "lost", {{"level", 0}})},
+        {"fail screen", Is("level", "fail-screen", {{"level", 0}})}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const sim::RunResult run = RunFile(c.file);
+    EXPECT_EQ(InOrder(run, c.sequence).size(), c.sequence.size());
+    EXPECT_EQ(run.final["game"]["levelWon"], c.won);
+    EXPECT_EQ(All(run, Is("level", "lost")).size(), c.won ? 0u : 1u);
+  }
+}
+
+}  // namespace
+}  // namespace lancer::game_sim
