@@ -34,6 +34,12 @@ void AddDesktopCommands(CLI::App& app) {
       ->capture_default_str();
   renderCommand->add_option("--size", *renderSize, "Image size WxH (default 540x960)");
   renderCommand->add_option("--out", render->out, "PNG file to write")->required();
+  renderCommand->add_option("--ad-screen", render->adScreen,
+                            "Draw the first level with a simulated ad screen up (\"all\": a sheet of them)");
+  renderCommand->add_option("--text-scale", render->textScale, "Text size of the ad screens, times")
+      ->check(CLI::Range(0.5f, 3.0f));
+  renderCommand->add_flag("--colour-safe", render->colourSafe,
+                          "Colour-blind-safe palette for the ad screens");
   renderCommand->callback([render, renderSize, renderCommand] {
     CheckSize(*renderCommand, *renderSize, render->width, render->height);
     throw CLI::RuntimeError(RunRender(*render, std::cout, std::cerr));

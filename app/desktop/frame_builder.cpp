@@ -334,4 +334,88 @@ void FrameBuilder::AddUiText(const render::UiDraw& item, FramePlan& plan) {
   step.count = static_cast<std::uint32_t>(plan.flatVertices.size()) - step.first;
 }
 
+void FrameBuilder::AddOverlay(const Overlay& overlay, FramePlan& plan) {
+  for (const OverlayItem& item : overlay.Items()) {
+    if (item.shape != OverlayShape::kText) {
+      AddOverlayShape(item, plan);
+      continue;
+    }
+    render::UiDraw text;
+    text.kind = render::UiDrawKind::kText;
+    text.position = item.min;
+    text.size = item.max - item.min;
+    text.color = item.color;
+    text.text = item.text;
+    text.fontSize = item.fontSize;
+    text.alignment = item.alignment;
+    AddUiText(text, plan);
+  }
+}
+
+void FrameBuilder::AddOverlayShape(const OverlayItem& item, FramePlan& plan) {
+  if (item.max.x <= item.min.x || item.max.y <= item.min.y || item.color.a <= 0) return;
+  // Consecutive shapes share one step: the overlay is drawn in order with no depth.
+  if (plan.steps.empty() || plan.steps.back().mode != FlatMode::kColor ||
+      plan.steps.back().space != FlatSpace::kScreen || plan.steps.back().depthTest ||
+      plan.steps.back().first + plan.steps.back().count != plan.flatVertices.size()) {
+    DrawStep& step = BeginFlat(plan, FlatMode::kColor, FlatSpace::kScreen, true);
+    step.depthTest = false;
+  }
+  const std::size_t before = plan.flatVertices.size();
+  auto v = [&](glm::vec2 p) { return FlatVertex{glm::vec4(p, 0, 1), item.color, {0.5f, 0.5f}}; };
+  auto fan = [&](glm::vec2 centre, const std::vector<glm::vec2>& rim, bool closed) {
+    for (std::size_t i = 0; i + 1 < rim.size() + (closed ? 1 : 0); ++i) {
+      plan.flatVertices.insert(plan.flatVertices.end(), {v(centre), v(rim[i]), v(rim[(i + 1) % rim.size()])});
+    }
+  };
+  const glm::vec2 centre = (item.min + item.max) * 0.5f;
+  const glm::vec2 half = (item.max - item.min) * 0.5f;
+  std::vector<glm::vec2> rim;
+  switch (item.shape) {
+    case OverlayShape::kBox: {
+      const float r = item.radius;
+      if (r <= 0.5f) {
+        rim = {item.min, {item.max.x, item.min.y}, item.max, {item.min.x, item.max.y}};
+        break;
+      }
+      constexpr int kCornerSegments = 8;
+      const glm::vec2 corners[4] = {{item.max.x - r, item.min.y + r},
+                                    {item.max.x - r, item.max.y - r},
+                                    {item.min.x + r, item.max.y - r},
+                                    {item.min.x + r, item.min.y + r}};
+      for (int c = 0; c < 4; ++c) {
+        for (int s = 0; s <= kCornerSegments; ++s) {
+          const float angle =
+              glm::radians(90.0f * static_cast<float>(c) + 90.0f * static_cast<float>(s) / kCornerSegments);
+          rim.push_back(corners[c] + r * glm::vec2(std::sin(angle), -std::cos(angle)));
+        }
+      }
+      break;
+    }
+    case OverlayShape::kPie: {
+      const float sweep = std::clamp(item.sweepDegrees, -360.0f, 360.0f);
+      const int segments = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / 6)));
+      for (int s = 0; s <= segments; ++s) {
+        const float angle =
+            glm::radians(item.startDegrees + sweep * static_cast<float>(s) / static_cast<float>(segments));
+        rim.push_back(centre + half * glm::vec2(std::sin(angle), -std::cos(angle)));
+      }
+      fan(centre, rim, false);
+      rim.clear();
+      break;
+    }
+    case OverlayShape::kStar:
+      for (int p = 0; p < 10; ++p) {
+        const float angle = glm::radians(36.0f * static_cast<float>(p));
+        const float k = p % 2 == 0 ? 1.0f : 0.45f;
+        rim.push_back(centre + half * k * glm::vec2(std::sin(angle), -std::cos(angle)));
+      }
+      break;
+    case OverlayShape::kText:
+      break;
+  }
+  if (!rim.empty()) fan(centre, rim, true);
+  plan.steps.back().count += static_cast<std::uint32_t>(plan.flatVertices.size() - before);
+}
+
 }  // namespace lancer::desktop

@@ -17,6 +17,13 @@ struct RenderRequest {
   int width = 540;
   int height = 960;
   std::filesystem::path out;
+  /// Not empty: the gameplay scene with this simulated ad screen up (AdScreenNames()); "all": every
+  /// screen in one sheet, each tile at `width`×`height`.
+  std::string adScreen;
+  /// Text size of the front end's own screens, × (accessibility).
+  float textScale = 1;
+  /// The colour-blind-safe palette for the ad screens' buttons.
+  bool colourSafe = false;
 };
 
 /// Parses "WxH" into positive sizes; false leaves them untouched.
