@@ -56,6 +56,8 @@ void AddDesktopCommands(CLI::App& app) {
   playCommand->add_option("--level", play->level, "Level to play (0 is the first), stored before the start")
       ->check(CLI::NonNegativeNumber);
   playCommand->add_option("--seed", play->seed, "Seed of the simulated services and effects");
+  playCommand->add_option("--profile", play->profile, "Service profile (JSON) of the simulated services")
+      ->check(CLI::ExistingFile);
   playCommand->add_option("--data-dir", play->dataDir, "Folder of the player's stored settings");
   playCommand->add_option("--frames", play->frames, "Quit after this many frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);

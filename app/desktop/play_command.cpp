@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ad_screens.h"
 #include "frame_builder.h"
 #include "frame_renderer.h"
 #include "gl_device.h"
@@ -20,6 +24,7 @@
 #include "platform/input/input_system.h"
 #include "platform/log/log.h"
 #include "platform/render/particle_simulation.h"
+#include "platform/services/service_hub.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
 #include "png_file.h"
@@ -82,9 +87,29 @@ void SetBackground(engine::World& world, bool background) {
   audio::AudioSystem::Of(world).SetListenerPaused(background);
 }
 
+std::optional<services::ServiceProfile> LoadProfile(const std::filesystem::path& path, std::ostream& err) {
+  std::ifstream file(path);
+  if (!file) {
+    err << "play: cannot read the profile " << path.string() << "\n";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  json::Diagnostics issues;
+  Result<services::ServiceProfile> profile = services::ReadServiceProfile(text.str(), issues);
+  if (!profile) {
+    err << "play: " << path.string() << ": " << profile.GetError().message << "\n";
+    return std::nullopt;
+  }
+  for (const std::string& line : issues.Lines()) err << "play: " << path.string() << ": " << line << "\n";
+  return std::move(profile).Value();
+}
+
 }  // namespace
 
 int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
+  std::optional<services::ServiceProfile> profile;
+  if (!request.profile.empty() && !(profile = LoadProfile(request.profile, err))) return 1;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as finger events, not twice
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -146,6 +171,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       } else {
         if (request.level >= 0) prefs->SetInt("CurrentLevelNo", request.level);
         content::GameBoot boot;
+        if (profile) boot.profile = std::move(*profile);
         boot.seed = request.seed;
         boot.dataDir = dataDir;
         boot.fetchHoldsFrames = false;  // a slow network must never hold a frame
@@ -157,6 +183,13 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       input.pointerEvents.Subscribe([&presses](const input::PointerEvent& e) {
         if (e.kind == input::PointerEvent::Kind::kDown) ++presses;
       });
+
+      // The simulated services' screens over the game; they take the presses that land on them.
+      services::ServiceHub* hub =
+          request.scene == "test" ? nullptr : &world.GetSystem<services::ServiceHub>();
+      AdScreens adScreens;
+      Overlay overlay(font.Value());
+      bool overlayHeld = false;
 
       FrameBuilder builder(font.Value());
       render::RenderSnapshot snapshot;
@@ -200,11 +233,20 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             case SDL_MOUSEBUTTONUP:
               if (event.button.button == SDL_BUTTON_LEFT) {
                 const glm::vec2 at = glm::vec2(event.button.x, event.button.y) * pixelsPerPoint;
+                if (event.type == SDL_MOUSEBUTTONDOWN && (overlay.Press(at) || adScreens.Modal())) {
+                  overlayHeld = true;
+                  break;
+                }
+                if (event.type == SDL_MOUSEBUTTONUP && overlayHeld) {
+                  overlayHeld = false;
+                  break;
+                }
                 pointerHeld = event.type == SDL_MOUSEBUTTONDOWN;
                 pointerHeld ? input.QueueDown(at) : input.QueueUp(at);
               }
               break;
             case SDL_MOUSEMOTION:
+              if (overlayHeld) break;
               input.QueueMove(glm::vec2(event.motion.x, event.motion.y) * pixelsPerPoint);
               break;
             case SDL_FINGERDOWN:
@@ -212,6 +254,14 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             case SDL_FINGERUP: {
               const glm::vec2 at{event.tfinger.x * static_cast<float>(pixelWidth),
                                  event.tfinger.y * static_cast<float>(pixelHeight)};
+              if (event.type == SDL_FINGERDOWN && (overlay.Press(at) || adScreens.Modal())) {
+                overlayHeld = true;
+                break;
+              }
+              if (overlayHeld) {
+                if (event.type == SDL_FINGERUP) overlayHeld = false;
+                break;
+              }
               if (event.type == SDL_FINGERDOWN) input.QueueDown(at);
               if (event.type == SDL_FINGERMOTION) input.QueueMove(at);
               if (event.type == SDL_FINGERUP) input.QueueUp(at);
@@ -238,7 +288,9 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         last = now;
         world.StepFrame(delta);
         audioOut.Feed(world);
-        PlanFrame(world, pixelWidth, pixelHeight, builder, snapshot, plan);
+        overlay.Clear();
+        adScreens.Build(world, hub, {pixelWidth, pixelHeight}, overlay);
+        PlanFrame(world, pixelWidth, pixelHeight, builder, snapshot, plan, &overlay);
         renderer->Draw(snapshot, plan, 0);
         ++frame;
         const bool lastFrame = request.frames > 0 && frame >= request.frames;

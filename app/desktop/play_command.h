@@ -18,7 +18,10 @@ struct PlayRequest {
   std::filesystem::path screenshot;
   std::vector<int> click;      // X, Y: one scripted click half-way through `frames`
   std::string scene = "game";  // "game": the app from its splash; "test": the renderer's test scene
-  int level = -1;              // >= 0: stored as the level to play before the app starts
+  int level = -1;
+  /// A service profile (JSON) for the simulated services; empty: the shipped one. Its consent answer
+  /// mode "scripted" puts Google's consent form in front of the player.
+  std::filesystem::path profile;  // >= 0: stored as the level to play before the app starts
 };
 
 /// Runs the window's frame loop on the calling thread (SDL wants the main thread). 0 on a clean quit,
