@@ -58,6 +58,8 @@ void AddDesktopCommands(CLI::App& app) {
   playCommand->add_option("--seed", play->seed, "Seed of the simulated services and effects");
   playCommand->add_option("--profile", play->profile, "Service profile (JSON) of the simulated services")
       ->check(CLI::ExistingFile);
+  playCommand->add_option("--text-scale", play->textScale, "Text size of the ad screens, times")
+      ->check(CLI::Range(0.5f, 3.0f));
   playCommand->add_option("--data-dir", play->dataDir, "Folder of the player's stored settings");
   playCommand->add_option("--frames", play->frames, "Quit after this many frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);

@@ -26,6 +26,31 @@ render::Bounds WorldBounds(const render::Bounds& local, const glm::mat4& world) 
 
 }  // namespace
 
+glm::vec4 FrameBuilder::ColourSafe(glm::vec4 color) {
+  // Hue by hue: the red-green axis that most colour-blind players cannot read becomes orange-blue.
+  const float maxC = std::max({color.r, color.g, color.b}), minC = std::min({color.r, color.g, color.b});
+  const float chroma = maxC - minC;
+  if (chroma < 0.15f) return color;  // greys and whites stay
+  float hue = 0;                     // degrees
+  if (maxC == color.r) {
+    hue = 60 * std::fmod((color.g - color.b) / chroma + 6, 6.0f);
+  } else if (maxC == color.g) {
+    hue = 60 * ((color.b - color.r) / chroma + 2);
+  } else {
+    hue = 60 * ((color.r - color.g) / chroma + 4);
+  }
+  glm::vec3 target;
+  if (hue < 40 || hue >= 320) {
+    target = {0.9f, 0.6f, 0.0f};  // orange
+  } else if (hue >= 70 && hue < 170) {
+    target = {0.34f, 0.71f, 0.91f};  // sky blue
+  } else {
+    return color;
+  }
+  const float value = maxC;
+  return {target * value / std::max({target.r, target.g, target.b}), color.a};
+}
+
 float FrameBuilder::PixelsPerUnit(float depth, float fieldOfViewDegrees, int height) {
   const float halfHeight = std::max(depth, 1e-4f) * std::tan(glm::radians(fieldOfViewDegrees) * 0.5f);
   return static_cast<float>(height) / (2.0f * halfHeight);
@@ -171,6 +196,7 @@ void FrameBuilder::AddLine(const render::RenderSnapshot& snapshot, const render:
     left[i] = {(c.x / c.w + offset.x) * c.w, (c.y / c.w + offset.y) * c.w, c.z, c.w};
     right[i] = {(c.x / c.w - offset.x) * c.w, (c.y / c.w - offset.y) * c.w, c.z, c.w};
     color[i] = Lerp(line.startColor, line.endColor, t);
+    if (colourSafeLines_) color[i] = ColourSafe(color[i]);
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
     plan.flatVertices.insert(

@@ -92,6 +92,12 @@ class FrameBuilder {
   /// and the clear colour is black.
   void Build(const render::RenderSnapshot& snapshot, int width, int height, FramePlan& plan);
 
+  /// Draws line renderers (the aim lines) in colours told apart with any colour vision: reds turn
+  /// orange and greens sky blue. Off: exactly the lines' own colours.
+  void SetColourSafeLines(bool colourSafe) { colourSafeLines_ = colourSafe; }
+  /// The colour-safe counterpart of `color` (alpha kept).
+  static glm::vec4 ColourSafe(glm::vec4 color);
+
   /// Appends `overlay` over everything Build laid out (same target size).
   void AddOverlay(const Overlay& overlay, FramePlan& plan);
 
@@ -116,6 +122,7 @@ class FrameBuilder {
             glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
 
   const content::UiFont& font_;
+  bool colourSafeLines_ = false;
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec3> normals_;
   std::vector<glm::vec4> clip_;

@@ -288,6 +288,11 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         last = now;
         world.StepFrame(delta);
         audioOut.Feed(world);
+        // The settings panel's palette switch, as the store holds it now.
+        const bool colourSafe = world.Prefs().GetInt(content::kColourSafeKey, 0) != 0;
+        builder.SetColourSafeLines(colourSafe);
+        adScreens.SetColourSafe(colourSafe);
+        overlay.SetTextScale(request.textScale);
         overlay.Clear();
         adScreens.Build(world, hub, {pixelWidth, pixelHeight}, overlay);
         PlanFrame(world, pixelWidth, pixelHeight, builder, snapshot, plan, &overlay);

@@ -21,7 +21,9 @@ struct PlayRequest {
   int level = -1;
   /// A service profile (JSON) for the simulated services; empty: the shipped one. Its consent answer
   /// mode "scripted" puts Google's consent form in front of the player.
-  std::filesystem::path profile;  // >= 0: stored as the level to play before the app starts
+  std::filesystem::path profile;
+  /// Text size of the front end's own screens, × (accessibility); labels still fit their panels.
+  float textScale = 1;  // >= 0: stored as the level to play before the app starts
 };
 
 /// Runs the window's frame loop on the calling thread (SDL wants the main thread). 0 on a clean quit,

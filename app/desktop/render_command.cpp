@@ -146,6 +146,7 @@ int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err
       err << "render: " << renderer.GetError().message << "\n";
       return 1;
     }
+    renderer.Value()->Builder().SetColourSafeLines(request.colourSafe);
     if (!all) {
       return WriteImage(request, RenderAdScreen(*renderer.Value(), request, request.adScreen, ""),
                         "ad screen " + request.adScreen, *renderer.Value(), out, err);
@@ -173,6 +174,7 @@ int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     err << "render: " << renderer.GetError().message << "\n";
     return 1;
   }
+  renderer.Value()->Builder().SetColourSafeLines(request.colourSafe);
   constexpr double kFrameSeconds = 1.0 / 60.0;
   content::GameBoot boot;
   boot.scenes.levelsFolder = request.levels;

@@ -10,14 +10,18 @@
 #include "ad_screen_stage.h"
 #include "ad_screens.h"
 #include "content/font/ui_font.h"
+#include "frame_builder.h"
 #include "offscreen_renderer.h"
 #include "overlay.h"
+#include "platform/engine/game_object.h"
+#include "platform/render/text.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/consent_sdk.h"
 #include "platform/services/hub_run.h"
 #include "platform/services/max_sdk.h"
 #include "platform/services/service_hub.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/button.h"
 
 namespace lancer::desktop {
 namespace {
@@ -272,6 +276,64 @@ TEST(AdScreenPictures, AStagedInterstitialCoversTheGameInThePalettesColours) {
   }
   prefs.reset();
   std::filesystem::remove_all(folder);
+}
+
+/// A game world on a store of its own, removed afterwards.
+class StoredWorld {
+ public:
+  explicit StoredWorld(const char* name) : folder_(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::remove_all(folder_);
+    prefs_ = store::PrefsStore::Open(folder_ / "prefs.db");
+    world_.SetPrefs(*prefs_);
+  }
+  ~StoredWorld() {
+    prefs_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  engine::World& World() { return world_; }
+  store::PrefsStore& Prefs() { return *prefs_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<store::PrefsStore> prefs_;
+  engine::World world_;  // goes before the store it writes to
+};
+
+TEST(ColourSafePalette, TheSettingsSwitchIsKeptInTheStoreAndOffByDefault) {
+  StoredWorld stored("lancer-palette-switch");
+  content::BootIntoLevel(stored.World(), content::GameBoot{}, 0, 2);
+  engine::GameObject* button = stored.World().FindByName("Palette Button", true);
+  engine::GameObject* label = stored.World().FindByName("Palette Label", true);
+  engine::GameObject* panel = stored.World().FindByName("SettingPanel", true);
+  ASSERT_TRUE(button && label && panel);
+  panel->SetActive(true);  // as the settings button opens it
+  EXPECT_EQ(stored.Prefs().GetInt(content::kColourSafeKey, -1), -1);
+  EXPECT_EQ(label->GetComponent<render::Text>()->text, "COLOUR-SAFE: OFF");
+  button->GetComponent<ui::Button>()->Click();
+  EXPECT_EQ(stored.Prefs().GetInt(content::kColourSafeKey, 0), 1);
+  EXPECT_EQ(label->GetComponent<render::Text>()->text, "COLOUR-SAFE: ON");
+  button->GetComponent<ui::Button>()->Click();
+  EXPECT_EQ(stored.Prefs().GetInt(content::kColourSafeKey, 1), 0);
+}
+
+TEST(ColourSafePalette, RedsAndGreensOfTheLinesBecomeOrangeAndBlueOtherColoursStay) {
+  struct Case {
+    glm::vec4 in;
+    glm::vec4 out;
+  };
+  const Case cases[] = {
+      {{0, 1, 0, 0.5f}, {0.34f / 0.91f, 0.71f / 0.91f, 1, 0.5f}},   // the player's aim line
+      {{1, 0, 0, 1}, {1, 0.6f / 0.9f, 0, 1}},                       // the computer's
+      {{0, 0.5f, 0, 1}, {0.17f / 0.91f, 0.355f / 0.91f, 0.5f, 1}},  // darker keeps its darkness
+      {{1, 1, 1, 1}, {1, 1, 1, 1}},
+      {{0.2f, 0.3f, 0.9f, 1}, {0.2f, 0.3f, 0.9f, 1}},
+      {{0.5f, 0.5f, 0.45f, 1}, {0.5f, 0.5f, 0.45f, 1}},
+  };
+  for (const Case& c : cases) {
+    const glm::vec4 out = FrameBuilder::ColourSafe(c.in);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(out[i], c.out[i], 1e-4f) << "channel " << i << " of case " << &c - cases;
+  }
 }
 
 TEST(Overlay, TextsShrinkToStayInsideTheirBoxesAtAnyScale) {
