@@ -60,6 +60,9 @@ void AddDesktopCommands(CLI::App& app) {
       ->check(CLI::ExistingFile);
   playCommand->add_option("--text-scale", play->textScale, "Text size of the ad screens, times")
       ->check(CLI::Range(0.5f, 3.0f));
+  playCommand->add_flag("--inspector", play->inspector, "Open the inspector (F1) from the start");
+  playCommand->add_flag("--physics-view", play->physicsView,
+                        "Show colliders and aim rays (F2) from the start");
   playCommand->add_option("--data-dir", play->dataDir, "Folder of the player's stored settings");
   playCommand->add_option("--frames", play->frames, "Quit after this many frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);

@@ -379,7 +379,8 @@ void FrameBuilder::AddOverlay(const Overlay& overlay, FramePlan& plan) {
 }
 
 void FrameBuilder::AddOverlayShape(const OverlayItem& item, FramePlan& plan) {
-  if (item.max.x <= item.min.x || item.max.y <= item.min.y || item.color.a <= 0) return;
+  if (item.color.a <= 0) return;
+  if (item.shape != OverlayShape::kLine && (item.max.x <= item.min.x || item.max.y <= item.min.y)) return;
   // Consecutive shapes share one step: the overlay is drawn in order with no depth.
   if (plan.steps.empty() || plan.steps.back().mode != FlatMode::kColor ||
       plan.steps.back().space != FlatSpace::kScreen || plan.steps.back().depthTest ||
@@ -437,6 +438,16 @@ void FrameBuilder::AddOverlayShape(const OverlayItem& item, FramePlan& plan) {
         rim.push_back(centre + half * k * glm::vec2(std::sin(angle), -std::cos(angle)));
       }
       break;
+    case OverlayShape::kLine: {
+      const glm::vec2 along = item.max - item.min;
+      const float length = glm::length(along);
+      if (length < 1e-4f) break;
+      const glm::vec2 side = glm::vec2(-along.y, along.x) / length * (item.radius * 0.5f);
+      plan.flatVertices.insert(plan.flatVertices.end(),
+                               {v(item.min + side), v(item.max + side), v(item.max - side),
+                                v(item.min + side), v(item.max - side), v(item.min - side)});
+      break;
+    }
     case OverlayShape::kText:
       break;
   }

@@ -46,6 +46,15 @@ void Overlay::Star(glm::vec2 centre, float radius, glm::vec4 color) {
   item.color = color;
 }
 
+void Overlay::Line(glm::vec2 from, glm::vec2 to, float width, glm::vec4 color) {
+  OverlayItem& item = items_.emplace_back();
+  item.shape = OverlayShape::kLine;
+  item.min = from;
+  item.max = to;
+  item.radius = width;
+  item.color = color;
+}
+
 float Overlay::Text(glm::vec2 min, glm::vec2 max, std::string text, float size, glm::vec4 color,
                     render::TextAlignment alignment) {
   float fitted = size * textScale_;

@@ -15,7 +15,7 @@
 
 namespace lancer::desktop {
 
-enum class OverlayShape { kBox, kPie, kStar, kText };
+enum class OverlayShape { kBox, kPie, kStar, kLine, kText };
 
 /// One item; screen pixels, top-left origin, y down.
 struct OverlayItem {
@@ -23,6 +23,7 @@ struct OverlayItem {
   glm::vec2 min{0, 0};
   glm::vec2 max{0, 0};
   glm::vec4 color{1, 1, 1, 1};
+  /// Lines run from `min` to `max`, `radius` pixels wide.
   /// Boxes: corner radius. Pies: start angle and sweep in degrees (0 up, clockwise).
   float radius = 0;
   float startDegrees = 0;
@@ -56,6 +57,7 @@ class Overlay {
   void Disc(glm::vec2 centre, float radius, glm::vec4 color);
   void Pie(glm::vec2 centre, float radius, float startDegrees, float sweepDegrees, glm::vec4 color);
   void Star(glm::vec2 centre, float radius, glm::vec4 color);
+  void Line(glm::vec2 from, glm::vec2 to, float width, glm::vec4 color);
   /// `size` × the text scale, shrunk so that every line fits the box's width and the block its height.
   /// Returns the size used.
   float Text(glm::vec2 min, glm::vec2 max, std::string text, float size, glm::vec4 color,
