@@ -34,6 +34,8 @@ void AddDesktopCommands(CLI::App& app) {
       ->capture_default_str();
   renderCommand->add_option("--size", *renderSize, "Image size WxH (default 540x960)");
   renderCommand->add_option("--out", render->out, "PNG file to write")->required();
+  renderCommand->add_flag("--contact-sheet", render->contactSheet,
+                          "Every level in one sheet with its number (tiles a third of --size)");
   renderCommand->add_option("--ad-screen", render->adScreen,
                             "Draw the first level with a simulated ad screen up (\"all\": a sheet of them)");
   renderCommand->add_option("--text-scale", render->textScale, "Text size of the ad screens, times")

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/game_boot.h"
+#include "content/level_library.h"
 #include "platform/engine/world.h"
 #include "platform/render/screen.h"
 #include "platform/store/prefs_store.h"
@@ -131,7 +132,54 @@ int WriteImage(const RenderRequest& request, const FrameImage& image, const std:
 
 }  // namespace
 
+/// Columns of a sheet of `count` tiles: about as wide as it is tall for portrait tiles.
+int SheetColumns(int count) {
+  int columns = 1;
+  while (columns * columns < count * 2) ++columns;
+  return std::min(columns, std::max(count, 1));
+}
+
+int RenderContactSheet(const RenderRequest& request, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path folder =
+      request.levels.empty() ? content::DefaultLevelsFolder() : request.levels;
+  const int count = content::LevelLibrary(folder, nullptr).Count();
+  if (count == 0) {
+    err << "render: no level files in " << folder.string() << "\n";
+    return 1;
+  }
+  auto renderer = OffscreenRenderer::Create(std::max(1, request.width / 3), std::max(1, request.height / 3));
+  if (!renderer) {
+    err << "render: " << renderer.GetError().message << "\n";
+    return 1;
+  }
+  OffscreenRenderer& target = *renderer.Value();
+  target.Builder().SetColourSafeLines(request.colourSafe);
+  const glm::vec2 size(static_cast<float>(target.Width()), static_cast<float>(target.Height()));
+  std::vector<FrameImage> tiles;
+  for (int level = 0; level < count; ++level) {
+    ScratchStore store;
+    if (!store.Get()) {
+      err << "render: cannot make a scratch folder for the game's store\n";
+      return 1;
+    }
+    engine::World world;
+    world.SetPrefs(*store.Get());
+    content::GameBoot boot;
+    boot.scenes.levelsFolder = folder;
+    content::BootIntoLevel(world, boot, level, request.frames);
+    // The number as a designer names the level (the files count from 0).
+    Overlay overlay(target.Font());
+    const float bar = size.y * 0.09f;
+    overlay.Box({0, size.y - bar}, size, {0.08f, 0.08f, 0.1f, 0.85f});
+    overlay.Text({0, size.y - bar}, size, "Level " + std::to_string(level + 1), bar * 0.7f, {1, 1, 1, 1});
+    tiles.push_back(target.Render(world, &overlay));
+  }
+  return WriteImage(request, Sheet(tiles, SheetColumns(count)), std::to_string(count) + " levels", target,
+                    out, err);
+}
+
 int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err) {
+  if (request.contactSheet) return RenderContactSheet(request, out, err);
   if (!request.adScreen.empty()) {
     const std::vector<std::string>& names = AdScreenNames();
     const bool all = request.adScreen == "all";

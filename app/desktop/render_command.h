@@ -20,6 +20,9 @@ struct RenderRequest {
   /// Not empty: the gameplay scene with this simulated ad screen up (AdScreenNames()); "all": every
   /// screen in one sheet, each tile at `width`×`height`.
   std::string adScreen;
+  /// Every level of `levels` (or the shipped ones) in one sheet with its number, each tile a third of
+  /// `width`×`height`, after `frames` frames.
+  bool contactSheet = false;
   /// Text size of the front end's own screens, × (accessibility).
   float textScale = 1;
   /// The colour-blind-safe palette for the ad screens' buttons.
