@@ -40,6 +40,7 @@ void AddDesktopCommands(CLI::App& app) {
                             "Draw the first level with a simulated ad screen up (\"all\": a sheet of them)");
   renderCommand->add_option("--text-scale", render->textScale, "Text size of the ad screens, times")
       ->check(CLI::Range(0.5f, 3.0f));
+  renderCommand->add_flag("--physics-view", render->physicsView, "Colliders and aim rays over the scene");
   renderCommand->add_flag("--colour-safe", render->colourSafe,
                           "Colour-blind-safe palette for the ad screens");
   renderCommand->callback([render, renderSize, renderCommand] {

@@ -14,6 +14,7 @@
 #include "ad_screen_stage.h"
 #include "ad_screens.h"
 #include "offscreen_renderer.h"
+#include "physics_view.h"
 #include "platform/services/service_hub.h"
 #include "png_file.h"
 #include "test_scene.h"
@@ -236,7 +237,12 @@ int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     }
     for (int frame = 0; frame < request.frames; ++frame) world.StepFrame(kFrameSeconds);
   }
-  const FrameImage image = renderer.Value()->Render(world);
+  world.GetSystem<render::Screen>().SetSize(request.width, request.height);
+  Overlay overlay(renderer.Value()->Font());
+  if (request.physicsView) {
+    DrawPhysicsView(world, {static_cast<float>(request.width), static_cast<float>(request.height)}, overlay);
+  }
+  const FrameImage image = renderer.Value()->Render(world, &overlay);
   if (Status written = WritePng(request.out, image.width, image.height, image.rgba); !written) {
     err << "render: " << written.GetError().message << "\n";
     return 1;

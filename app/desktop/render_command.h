@@ -25,6 +25,8 @@ struct RenderRequest {
   bool contactSheet = false;
   /// Text size of the front end's own screens, × (accessibility).
   float textScale = 1;
+  /// The physics debug view over the scene (colliders, aim rays and hits).
+  bool physicsView = false;
   /// The colour-blind-safe palette for the ad screens' buttons.
   bool colourSafe = false;
 };

@@ -13,7 +13,11 @@
 #include "frame_builder.h"
 #include "offscreen_renderer.h"
 #include "overlay.h"
+#include "physics_view.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "platform/render/text.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/consent_sdk.h"
@@ -22,6 +26,7 @@
 #include "platform/services/service_hub.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/button.h"
+#include "test_scene.h"
 
 namespace lancer::desktop {
 namespace {
@@ -334,6 +339,46 @@ TEST(ColourSafePalette, RedsAndGreensOfTheLinesBecomeOrangeAndBlueOtherColoursSt
     for (int i = 0; i < 4; ++i)
       EXPECT_NEAR(out[i], c.out[i], 1e-4f) << "channel " << i << " of case " << &c - cases;
   }
+}
+
+TEST(PhysicsView, OutlinesEachColliderInItsKindsColourWhereTheCameraSeesIt) {
+  engine::World world;
+  world.GetSystem<render::Screen>().SetSize(540, 960);
+  BuildTestScene(world);
+  engine::GameObject& wall = world.CreateObject("Wall");
+  wall.GetTransform().SetPosition({0, 0, 1});
+  wall.AddComponent<physics::BoxCollider>(glm::vec3(1, 1, 1));
+  engine::GameObject& zone = world.CreateObject("Zone");
+  zone.GetTransform().SetPosition({1.5f, 0, 1});
+  zone.AddComponent<physics::SphereCollider>(0.5f, physics::ColliderDef{.isTrigger = true});
+  world.StepFrame(1.0 / 60);
+
+  Overlay overlay(Font());
+  DrawPhysicsView(world, {540, 960}, overlay);
+  const render::Camera& camera = *render::Camera::Main(world);
+  auto pixel = [&](glm::vec3 p) {
+    const glm::vec3 s = camera.WorldToScreenPoint(p);
+    return glm::vec2(s.x, 960 - s.y);
+  };
+  int boxEdges = 0, triggerSegments = 0;
+  for (const OverlayItem& item : overlay.Items()) {
+    if (item.shape != OverlayShape::kLine) continue;
+    if (item.color.r < 0.5f && item.color.g > 0.9f) {
+      ++boxEdges;
+      // Every edge of the static box runs between two of its projected corners.
+      for (glm::vec2 end : {item.min, item.max}) {
+        bool corner = false;
+        for (int c = 0; c < 8; ++c) {
+          const glm::vec3 at{c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, 1 + (c & 4 ? 0.5f : -0.5f)};
+          corner = corner || glm::length(pixel(at) - end) < 0.5f;
+        }
+        EXPECT_TRUE(corner) << end.x << "," << end.y;
+      }
+    }
+    if (item.color.r > 0.9f && item.color.g > 0.8f && item.color.b < 0.5f) ++triggerSegments;
+  }
+  EXPECT_EQ(boxEdges, 12);
+  EXPECT_EQ(triggerSegments, 48);  // two circles of 24
 }
 
 TEST(Overlay, TextsShrinkToStayInsideTheirBoxesAtAnyScale) {
