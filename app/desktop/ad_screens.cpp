@@ -369,7 +369,6 @@ void AdScreens::FullScreen(services::ServiceHub& hub, Overlay& overlay) {
   AdChoices(overlay, {cardMax.x - 10 * dp_, cardMin.y + 10 * dp_}, dp_);
 
   // Top bar: the "Ad" tag, the rewarded countdown, and the close control.
-  const vec4 barText = appOpen ? kInk : kWhite;
   overlay.Box({12 * dp_, 14 * dp_}, {40 * dp_, 32 * dp_}, {1.0f, 0.76f, 0.03f, 1}, 3 * dp_);
   overlay.Text({12 * dp_, 14 * dp_}, {40 * dp_, 32 * dp_}, "Ad", 12 * dp_, kInk);
   if (TestMode()) TestBadge(overlay, {w * 0.5f, 15 * dp_}, dp_);
@@ -418,7 +417,6 @@ void AdScreens::FullScreen(services::ServiceHub& hub, Overlay& overlay) {
   overlay.Text({10 * dp_, h - 22 * dp_}, {w - 10 * dp_, h - 8 * dp_},
                showing.network + "  \u00b7  " + showing.format + "  \u00b7  " + showing.unit, 10 * dp_,
                appOpen ? kGreyText : vec4(0.75f, 0.76f, 0.8f, 1));
-  (void)barText;
 }
 
 // ---- Google's consent form ----
@@ -557,7 +555,10 @@ void AdScreens::ReviewSheet(Overlay& overlay) {
 // ---- The framework's panels ----
 
 void AdScreens::Panels(engine::World& world, Overlay& overlay) {
-  (void)world;
+  // The instance slots are the process's; only this world's objects are drawn.
+  auto ours = [&world](const engine::Component* component) {
+    return component && &component->GetWorld() == &world;
+  };
   const float w = size_.x, h = size_.y;
   auto card = [&](float height) {
     modal_ = true;
@@ -577,7 +578,7 @@ void AdScreens::Panels(engine::World& world, Overlay& overlay) {
   };
 
   // The interstitial loading panel: its countdown before the ad.
-  if (const ads::InterstitialAdHandler* holder = ads::InterstitialAdHandler::Instance.Get()) {
+  if (const ads::InterstitialAdHandler* holder = ads::InterstitialAdHandler::Instance.Get(); ours(holder)) {
     const engine::GameObject* panel = holder->InterBreakPanel.Get();
     const ads::InterstitialPanelHandler* countdown =
         panel ? panel->GetComponent<ads::InterstitialPanelHandler>() : nullptr;
@@ -593,7 +594,7 @@ void AdScreens::Panels(engine::World& world, Overlay& overlay) {
     }
   }
   // The ad break of free mode.
-  if (const ads::AdBreakPanelHandler* cycle = ads::AdBreakPanelHandler::Instance.Get()) {
+  if (const ads::AdBreakPanelHandler* cycle = ads::AdBreakPanelHandler::Instance.Get(); ours(cycle)) {
     const engine::GameObject* panel = cycle->AdBreakPanel.Get();
     const ads::AdBreakHandler* countdown = panel ? panel->GetComponent<ads::AdBreakHandler>() : nullptr;
     if (panel && panel->ActiveInHierarchy() && countdown) {
@@ -615,7 +616,7 @@ void AdScreens::Panels(engine::World& world, Overlay& overlay) {
     }
   }
   // No internet: the game waits until the connection is back.
-  if (const ads::NetCheckerUser* checker = ads::NetCheckerUser::Instance.Get()) {
+  if (const ads::NetCheckerUser* checker = ads::NetCheckerUser::Instance.Get(); ours(checker)) {
     const engine::GameObject* panel = checker->NoInternet.Get();
     if (panel && panel->ActiveInHierarchy()) {
       auto [min, max] = card(240 * dp_);
@@ -637,7 +638,8 @@ void AdScreens::Panels(engine::World& world, Overlay& overlay) {
     }
   }
   // The rating prompt: five stars and a close button.
-  if (player_services::RateUsController* rate = player_services::RateUsController::Instance.Get()) {
+  if (player_services::RateUsController* rate = player_services::RateUsController::Instance.Get();
+      ours(rate)) {
     engine::Transform& transform = rate->GetTransform();
     if (transform.ChildCount() > 0 && transform.Child(0).GetGameObject().ActiveInHierarchy()) {
       auto [min, max] = card(270 * dp_);

@@ -26,6 +26,7 @@
 #include "platform/services/service_hub.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/button.h"
+#include "services/rate_us_controller.h"
 #include "test_scene.h"
 
 namespace lancer::desktop {
@@ -319,6 +320,35 @@ TEST(ColourSafePalette, TheSettingsSwitchIsKeptInTheStoreAndOffByDefault) {
   EXPECT_EQ(label->GetComponent<render::Text>()->text, "COLOUR-SAFE: ON");
   button->GetComponent<ui::Button>()->Click();
   EXPECT_EQ(stored.Prefs().GetInt(content::kColourSafeKey, 1), 0);
+}
+
+TEST(AdScreens, TheRatingPromptsButtonsReachItsController) {
+  struct Case {
+    const char* press;
+    int rateNow;  // the store's "RateNow" afterwards; -1: not written
+  };
+  const Case cases[] = {{"star 2", 1}, {"not now", -1}, {"close", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    StoredWorld stored("lancer-rating-prompt");
+    content::BootIntoLevel(stored.World(), content::GameBoot{}, 0, 2);
+    player_services::RateUsController* rate = player_services::RateUsController::Instance.Get();
+    ASSERT_TRUE(rate);
+    rate->RateUs();
+    AdScreens screens;
+    Overlay overlay(Font());
+    services::ServiceHub& hub = stored.World().GetSystem<services::ServiceHub>();
+    screens.Build(stored.World(), &hub, kScreen, overlay);
+    ASSERT_TRUE(screens.Modal());
+    const OverlayHit* hit = overlay.FindHit(c.press);
+    ASSERT_TRUE(hit);
+    overlay.Press((hit->min + hit->max) * 0.5f);
+    EXPECT_EQ(stored.Prefs().GetInt("RateNow", -1), c.rateNow);
+    EXPECT_EQ(stored.World().GetTime().TimeScale(), 1.0f);
+    overlay.Clear();
+    screens.Build(stored.World(), &hub, kScreen, overlay);
+    EXPECT_FALSE(overlay.FindHit(c.press)) << "the prompt stays up";
+  }
 }
 
 TEST(ColourSafePalette, RedsAndGreensOfTheLinesBecomeOrangeAndBlueOtherColoursStay) {
