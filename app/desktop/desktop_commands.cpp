@@ -34,6 +34,15 @@ void AddDesktopCommands(CLI::App& app) {
       ->capture_default_str();
   renderCommand->add_option("--size", *renderSize, "Image size WxH (default 540x960)");
   renderCommand->add_option("--out", render->out, "PNG file to write")->required();
+  renderCommand->add_flag("--contact-sheet", render->contactSheet,
+                          "Every level in one sheet with its number (tiles a third of --size)");
+  renderCommand->add_option("--ad-screen", render->adScreen,
+                            "Draw the first level with a simulated ad screen up (\"all\": a sheet of them)");
+  renderCommand->add_option("--text-scale", render->textScale, "Text size of the ad screens, times")
+      ->check(CLI::Range(0.5f, 3.0f));
+  renderCommand->add_flag("--physics-view", render->physicsView, "Colliders and aim rays over the scene");
+  renderCommand->add_flag("--colour-safe", render->colourSafe,
+                          "Colour-blind-safe palette for the ad screens");
   renderCommand->callback([render, renderSize, renderCommand] {
     CheckSize(*renderCommand, *renderSize, render->width, render->height);
     throw CLI::RuntimeError(RunRender(*render, std::cout, std::cerr));
@@ -50,6 +59,13 @@ void AddDesktopCommands(CLI::App& app) {
   playCommand->add_option("--level", play->level, "Level to play (0 is the first), stored before the start")
       ->check(CLI::NonNegativeNumber);
   playCommand->add_option("--seed", play->seed, "Seed of the simulated services and effects");
+  playCommand->add_option("--profile", play->profile, "Service profile (JSON) of the simulated services")
+      ->check(CLI::ExistingFile);
+  playCommand->add_option("--text-scale", play->textScale, "Text size of the ad screens, times")
+      ->check(CLI::Range(0.5f, 3.0f));
+  playCommand->add_flag("--inspector", play->inspector, "Open the inspector (F1) from the start");
+  playCommand->add_flag("--physics-view", play->physicsView,
+                        "Show colliders and aim rays (F2) from the start");
   playCommand->add_option("--data-dir", play->dataDir, "Folder of the player's stored settings");
   playCommand->add_option("--frames", play->frames, "Quit after this many frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);

@@ -26,6 +26,31 @@ render::Bounds WorldBounds(const render::Bounds& local, const glm::mat4& world) 
 
 }  // namespace
 
+glm::vec4 FrameBuilder::ColourSafe(glm::vec4 color) {
+  // Hue by hue: the red-green axis that most colour-blind players cannot read becomes orange-blue.
+  const float maxC = std::max({color.r, color.g, color.b}), minC = std::min({color.r, color.g, color.b});
+  const float chroma = maxC - minC;
+  if (chroma < 0.15f) return color;  // greys and whites stay
+  float hue = 0;                     // degrees
+  if (maxC == color.r) {
+    hue = 60 * std::fmod((color.g - color.b) / chroma + 6, 6.0f);
+  } else if (maxC == color.g) {
+    hue = 60 * ((color.b - color.r) / chroma + 2);
+  } else {
+    hue = 60 * ((color.r - color.g) / chroma + 4);
+  }
+  glm::vec3 target;
+  if (hue < 40 || hue >= 320) {
+    target = {0.9f, 0.6f, 0.0f};  // orange
+  } else if (hue >= 70 && hue < 170) {
+    target = {0.34f, 0.71f, 0.91f};  // sky blue
+  } else {
+    return color;
+  }
+  const float value = maxC;
+  return {target * value / std::max({target.r, target.g, target.b}), color.a};
+}
+
 float FrameBuilder::PixelsPerUnit(float depth, float fieldOfViewDegrees, int height) {
   const float halfHeight = std::max(depth, 1e-4f) * std::tan(glm::radians(fieldOfViewDegrees) * 0.5f);
   return static_cast<float>(height) / (2.0f * halfHeight);
@@ -171,6 +196,7 @@ void FrameBuilder::AddLine(const render::RenderSnapshot& snapshot, const render:
     left[i] = {(c.x / c.w + offset.x) * c.w, (c.y / c.w + offset.y) * c.w, c.z, c.w};
     right[i] = {(c.x / c.w - offset.x) * c.w, (c.y / c.w - offset.y) * c.w, c.z, c.w};
     color[i] = Lerp(line.startColor, line.endColor, t);
+    if (colourSafeLines_) color[i] = ColourSafe(color[i]);
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
     plan.flatVertices.insert(
@@ -332,6 +358,101 @@ void FrameBuilder::AddUiText(const render::UiDraw& item, FramePlan& plan) {
     baseline += lineHeight;
   }
   step.count = static_cast<std::uint32_t>(plan.flatVertices.size()) - step.first;
+}
+
+void FrameBuilder::AddOverlay(const Overlay& overlay, FramePlan& plan) {
+  for (const OverlayItem& item : overlay.Items()) {
+    if (item.shape != OverlayShape::kText) {
+      AddOverlayShape(item, plan);
+      continue;
+    }
+    render::UiDraw text;
+    text.kind = render::UiDrawKind::kText;
+    text.position = item.min;
+    text.size = item.max - item.min;
+    text.color = item.color;
+    text.text = item.text;
+    text.fontSize = item.fontSize;
+    text.alignment = item.alignment;
+    AddUiText(text, plan);
+  }
+}
+
+void FrameBuilder::AddOverlayShape(const OverlayItem& item, FramePlan& plan) {
+  if (item.color.a <= 0) return;
+  if (item.shape != OverlayShape::kLine && (item.max.x <= item.min.x || item.max.y <= item.min.y)) return;
+  // Consecutive shapes share one step: the overlay is drawn in order with no depth.
+  if (plan.steps.empty() || plan.steps.back().mode != FlatMode::kColor ||
+      plan.steps.back().space != FlatSpace::kScreen || plan.steps.back().depthTest ||
+      plan.steps.back().first + plan.steps.back().count != plan.flatVertices.size()) {
+    DrawStep& step = BeginFlat(plan, FlatMode::kColor, FlatSpace::kScreen, true);
+    step.depthTest = false;
+  }
+  const std::size_t before = plan.flatVertices.size();
+  auto v = [&](glm::vec2 p) { return FlatVertex{glm::vec4(p, 0, 1), item.color, {0.5f, 0.5f}}; };
+  auto fan = [&](glm::vec2 centre, const std::vector<glm::vec2>& rim, bool closed) {
+    for (std::size_t i = 0; i + 1 < rim.size() + (closed ? 1 : 0); ++i) {
+      plan.flatVertices.insert(plan.flatVertices.end(), {v(centre), v(rim[i]), v(rim[(i + 1) % rim.size()])});
+    }
+  };
+  const glm::vec2 centre = (item.min + item.max) * 0.5f;
+  const glm::vec2 half = (item.max - item.min) * 0.5f;
+  std::vector<glm::vec2> rim;
+  switch (item.shape) {
+    case OverlayShape::kBox: {
+      const float r = item.radius;
+      if (r <= 0.5f) {
+        rim = {item.min, {item.max.x, item.min.y}, item.max, {item.min.x, item.max.y}};
+        break;
+      }
+      constexpr int kCornerSegments = 8;
+      const glm::vec2 corners[4] = {{item.max.x - r, item.min.y + r},
+                                    {item.max.x - r, item.max.y - r},
+                                    {item.min.x + r, item.max.y - r},
+                                    {item.min.x + r, item.min.y + r}};
+      for (int c = 0; c < 4; ++c) {
+        for (int s = 0; s <= kCornerSegments; ++s) {
+          const float angle =
+              glm::radians(90.0f * static_cast<float>(c) + 90.0f * static_cast<float>(s) / kCornerSegments);
+          rim.push_back(corners[c] + r * glm::vec2(std::sin(angle), -std::cos(angle)));
+        }
+      }
+      break;
+    }
+    case OverlayShape::kPie: {
+      const float sweep = std::clamp(item.sweepDegrees, -360.0f, 360.0f);
+      const int segments = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / 6)));
+      for (int s = 0; s <= segments; ++s) {
+        const float angle =
+            glm::radians(item.startDegrees + sweep * static_cast<float>(s) / static_cast<float>(segments));
+        rim.push_back(centre + half * glm::vec2(std::sin(angle), -std::cos(angle)));
+      }
+      fan(centre, rim, false);
+      rim.clear();
+      break;
+    }
+    case OverlayShape::kStar:
+      for (int p = 0; p < 10; ++p) {
+        const float angle = glm::radians(36.0f * static_cast<float>(p));
+        const float k = p % 2 == 0 ? 1.0f : 0.45f;
+        rim.push_back(centre + half * k * glm::vec2(std::sin(angle), -std::cos(angle)));
+      }
+      break;
+    case OverlayShape::kLine: {
+      const glm::vec2 along = item.max - item.min;
+      const float length = glm::length(along);
+      if (length < 1e-4f) break;
+      const glm::vec2 side = glm::vec2(-along.y, along.x) / length * (item.radius * 0.5f);
+      plan.flatVertices.insert(plan.flatVertices.end(),
+                               {v(item.min + side), v(item.max + side), v(item.max - side),
+                                v(item.min + side), v(item.max - side), v(item.min - side)});
+      break;
+    }
+    case OverlayShape::kText:
+      break;
+  }
+  if (!rim.empty()) fan(centre, rim, true);
+  plan.steps.back().count += static_cast<std::uint32_t>(plan.flatVertices.size() - before);
 }
 
 }  // namespace lancer::desktop

@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "content/font/ui_font.h"
+#include "overlay.h"
 #include "platform/render/render_snapshot.h"
 #include "platform/ui/ui_draw.h"
 
@@ -91,6 +92,15 @@ class FrameBuilder {
   /// and the clear colour is black.
   void Build(const render::RenderSnapshot& snapshot, int width, int height, FramePlan& plan);
 
+  /// Draws line renderers (the aim lines) in colours told apart with any colour vision: reds turn
+  /// orange and greens sky blue. Off: exactly the lines' own colours.
+  void SetColourSafeLines(bool colourSafe) { colourSafeLines_ = colourSafe; }
+  /// The colour-safe counterpart of `color` (alpha kept).
+  static glm::vec4 ColourSafe(glm::vec4 color);
+
+  /// Appends `overlay` over everything Build laid out (same target size).
+  void AddOverlay(const Overlay& overlay, FramePlan& plan);
+
   /// Pixels across of `worldWidth` units at `depth` units in front of a camera with a vertical field of
   /// view of `fieldOfViewDegrees`, on a target `height` pixels high.
   static float PixelsPerUnit(float depth, float fieldOfViewDegrees, int height);
@@ -106,11 +116,13 @@ class FrameBuilder {
   void AddContactShadows(const render::RenderSnapshot& snapshot, FramePlan& plan);
   void AddUiImage(const render::UiDraw& item, FramePlan& plan);
   void AddUiText(const render::UiDraw& item, FramePlan& plan);
+  void AddOverlayShape(const OverlayItem& item, FramePlan& plan);
   DrawStep& BeginFlat(FramePlan& plan, FlatMode mode, FlatSpace space, bool transparent);
   void Quad(FramePlan& plan, glm::vec4 a, glm::vec4 b, glm::vec4 c, glm::vec4 d, glm::vec4 color,
             glm::vec2 uvMin = {0, 0}, glm::vec2 uvMax = {1, 1});
 
   const content::UiFont& font_;
+  bool colourSafeLines_ = false;
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec3> normals_;
   std::vector<glm::vec4> clip_;

@@ -7,7 +7,7 @@
 namespace lancer::desktop {
 
 void PlanFrame(engine::World& world, int width, int height, FrameBuilder& builder,
-               render::RenderSnapshot& snapshot, FramePlan& plan) {
+               render::RenderSnapshot& snapshot, FramePlan& plan, const Overlay* overlay) {
   world.GetSystem<render::Screen>().SetSize(width, height);
   snapshot.Clear();
   snapshot.camera = {};
@@ -16,6 +16,7 @@ void PlanFrame(engine::World& world, int width, int height, FrameBuilder& builde
   }
   snapshot.ui = ui::CollectUiDraws(world, {width, height});
   builder.Build(snapshot, width, height, plan);
+  if (overlay) builder.AddOverlay(*overlay, plan);
 }
 
 Result<std::unique_ptr<OffscreenRenderer>> OffscreenRenderer::Create(int width, int height, bool es) {
@@ -46,13 +47,13 @@ OffscreenRenderer::~OffscreenRenderer() {
   device_.reset();
 }
 
-void OffscreenRenderer::Draw(engine::World& world) {
-  PlanFrame(world, width_, height_, *builder_, snapshot_, plan_);
+void OffscreenRenderer::Draw(engine::World& world, const Overlay* overlay) {
+  PlanFrame(world, width_, height_, *builder_, snapshot_, plan_, overlay);
   renderer_->Draw(snapshot_, plan_, target_);
 }
 
-FrameImage OffscreenRenderer::Render(engine::World& world) {
-  Draw(world);
+FrameImage OffscreenRenderer::Render(engine::World& world, const Overlay* overlay) {
+  Draw(world, overlay);
   return {width_, height_, device_->ReadPixels(width_, height_)};
 }
 

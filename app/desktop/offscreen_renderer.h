@@ -39,9 +39,14 @@ class OffscreenRenderer {
 
   /// Draws what `world`'s main camera sees plus its user interface and reads it back. The world's
   /// Screen is set to this size first.
-  FrameImage Render(engine::World& world);
+  /// `overlay`, when given, is drawn over everything (laid out for this size).
+  FrameImage Render(engine::World& world, const Overlay* overlay = nullptr);
   /// Same, without the read-back: what a frame costs to draw.
-  void Draw(engine::World& world);
+  void Draw(engine::World& world, const Overlay* overlay = nullptr);
+  /// The font the frames are drawn with (for laying out overlays).
+  const content::UiFont& Font() const { return *font_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
   /// The CPU half alone, for measurements.
   FrameBuilder& Builder() { return *builder_; }
@@ -65,8 +70,8 @@ class OffscreenRenderer {
 };
 
 /// Builds this frame's snapshot and UI list of `world` for a `width`×`height` target into `snapshot`
-/// and `plan`. Main thread only.
+/// and `plan`, with `overlay` (if any) over it. Main thread only.
 void PlanFrame(engine::World& world, int width, int height, FrameBuilder& builder,
-               render::RenderSnapshot& snapshot, FramePlan& plan);
+               render::RenderSnapshot& snapshot, FramePlan& plan, const Overlay* overlay = nullptr);
 
 }  // namespace lancer::desktop

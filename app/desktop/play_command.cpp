@@ -6,20 +6,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ad_screens.h"
 #include "frame_builder.h"
+#if LANCER_HAVE_IMGUI
+#include "inspector.h"
+#endif
 #include "frame_renderer.h"
 #include "gl_device.h"
 #include "offscreen_renderer.h"
+#include "physics_view.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/haptics.h"
 #include "platform/input/input_system.h"
 #include "platform/log/log.h"
 #include "platform/render/particle_simulation.h"
+#include "platform/services/service_hub.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
 #include "png_file.h"
@@ -82,9 +92,45 @@ void SetBackground(engine::World& world, bool background) {
   audio::AudioSystem::Of(world).SetListenerPaused(background);
 }
 
+/// A phone's vibration as the window can show it: a short glow around the screen's edge that fades.
+void HapticPulse(engine::World& world, glm::vec2 size, Overlay& overlay) {
+  audio::Haptics& haptics = audio::Haptics::Of(world);
+  if (!haptics.IsVibrating() || haptics.Requests().empty()) return;
+  const audio::Vibration& latest = haptics.Requests().back();
+  const double elapsed = world.GetTime().RealTime() - latest.realTime;
+  const float left =
+      static_cast<float>(1.0 - elapsed / std::max(0.05, static_cast<double>(latest.durationSeconds)));
+  const float edge = std::max(4.0f, size.x * 0.015f);
+  const glm::vec4 glow{1, 1, 1, 0.55f * std::clamp(left, 0.0f, 1.0f)};
+  overlay.Box({0, 0}, {size.x, edge}, glow);
+  overlay.Box({0, size.y - edge}, size, glow);
+  overlay.Box({0, edge}, {edge, size.y - edge}, glow);
+  overlay.Box({size.x - edge, edge}, {size.x, size.y - edge}, glow);
+}
+
+std::optional<services::ServiceProfile> LoadProfile(const std::filesystem::path& path, std::ostream& err) {
+  std::ifstream file(path);
+  if (!file) {
+    err << "play: cannot read the profile " << path.string() << "\n";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  json::Diagnostics issues;
+  Result<services::ServiceProfile> profile = services::ReadServiceProfile(text.str(), issues);
+  if (!profile) {
+    err << "play: " << path.string() << ": " << profile.GetError().message << "\n";
+    return std::nullopt;
+  }
+  for (const std::string& line : issues.Lines()) err << "play: " << path.string() << ": " << line << "\n";
+  return std::move(profile).Value();
+}
+
 }  // namespace
 
 int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
+  std::optional<services::ServiceProfile> profile;
+  if (!request.profile.empty() && !(profile = LoadProfile(request.profile, err))) return 1;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as finger events, not twice
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -146,6 +192,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       } else {
         if (request.level >= 0) prefs->SetInt("CurrentLevelNo", request.level);
         content::GameBoot boot;
+        if (profile) boot.profile = std::move(*profile);
         boot.seed = request.seed;
         boot.dataDir = dataDir;
         boot.fetchHoldsFrames = false;  // a slow network must never hold a frame
@@ -157,6 +204,21 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       input.pointerEvents.Subscribe([&presses](const input::PointerEvent& e) {
         if (e.kind == input::PointerEvent::Kind::kDown) ++presses;
       });
+
+      // The simulated services' screens over the game; they take the presses that land on them.
+      services::ServiceHub* hub =
+          request.scene == "test" ? nullptr : &world.GetSystem<services::ServiceHub>();
+      AdScreens adScreens;
+      Overlay overlay(font.Value());
+      bool overlayHeld = false;
+
+#if LANCER_HAVE_IMGUI
+      std::string inspectorError;
+      std::unique_ptr<Inspector> inspector = Inspector::Create(window, context, inspectorError);
+      if (!inspector) log::Warning("play: no inspector (" + inspectorError + ")");
+      FrameTimings timings;
+#endif
+      bool physicsView = request.physicsView;
 
       FrameBuilder builder(font.Value());
       render::RenderSnapshot snapshot;
@@ -189,9 +251,24 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
           }
         }
 
+#if LANCER_HAVE_IMGUI
+        // A scripted run with the inspector open closes it for the middle third, through the F1 key.
+        if (request.inspector && request.frames >= 3 &&
+            (frame == request.frames / 3 || frame == 2 * (request.frames / 3))) {
+          SDL_Event e{};
+          e.type = SDL_KEYDOWN;
+          e.key.windowID = SDL_GetWindowID(window);
+          e.key.keysym.sym = SDLK_F1;
+          e.key.keysym.scancode = SDL_SCANCODE_F1;
+          SDL_PushEvent(&e);
+        }
+#endif
         bool takeScreenshot = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+#if LANCER_HAVE_IMGUI
+          if (inspector && inspector->ProcessEvent(event)) continue;
+#endif
           switch (event.type) {
             case SDL_QUIT:
               quit = true;
@@ -200,11 +277,20 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             case SDL_MOUSEBUTTONUP:
               if (event.button.button == SDL_BUTTON_LEFT) {
                 const glm::vec2 at = glm::vec2(event.button.x, event.button.y) * pixelsPerPoint;
+                if (event.type == SDL_MOUSEBUTTONDOWN && (overlay.Press(at) || adScreens.Modal())) {
+                  overlayHeld = true;
+                  break;
+                }
+                if (event.type == SDL_MOUSEBUTTONUP && overlayHeld) {
+                  overlayHeld = false;
+                  break;
+                }
                 pointerHeld = event.type == SDL_MOUSEBUTTONDOWN;
                 pointerHeld ? input.QueueDown(at) : input.QueueUp(at);
               }
               break;
             case SDL_MOUSEMOTION:
+              if (overlayHeld) break;
               input.QueueMove(glm::vec2(event.motion.x, event.motion.y) * pixelsPerPoint);
               break;
             case SDL_FINGERDOWN:
@@ -212,6 +298,14 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             case SDL_FINGERUP: {
               const glm::vec2 at{event.tfinger.x * static_cast<float>(pixelWidth),
                                  event.tfinger.y * static_cast<float>(pixelHeight)};
+              if (event.type == SDL_FINGERDOWN && (overlay.Press(at) || adScreens.Modal())) {
+                overlayHeld = true;
+                break;
+              }
+              if (overlayHeld) {
+                if (event.type == SDL_FINGERUP) overlayHeld = false;
+                break;
+              }
               if (event.type == SDL_FINGERDOWN) input.QueueDown(at);
               if (event.type == SDL_FINGERMOTION) input.QueueMove(at);
               if (event.type == SDL_FINGERUP) input.QueueUp(at);
@@ -221,6 +315,10 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
               if (event.key.repeat) break;
               if (event.key.keysym.sym == SDLK_ESCAPE) SetBackground(world, !world.ApplicationPaused());
               if (event.key.keysym.sym == SDLK_F12) takeScreenshot = true;
+              if (event.key.keysym.sym == SDLK_F2) physicsView = !physicsView;
+#if LANCER_HAVE_IMGUI
+              if (event.key.keysym.sym == SDLK_F1 && inspector) inspector->Toggle();
+#endif
               break;
             case SDL_WINDOWEVENT:
               if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetBackground(world, true);
@@ -237,9 +335,31 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         world.StepFrame(delta);
+        const auto stepped = Clock::now();
         audioOut.Feed(world);
-        PlanFrame(world, pixelWidth, pixelHeight, builder, snapshot, plan);
+        // The settings panel's palette switch, as the store holds it now.
+        const bool colourSafe = world.Prefs().GetInt(content::kColourSafeKey, 0) != 0;
+        builder.SetColourSafeLines(colourSafe);
+        adScreens.SetColourSafe(colourSafe);
+        overlay.SetTextScale(request.textScale);
+        overlay.Clear();
+        adScreens.Build(world, hub, {pixelWidth, pixelHeight}, overlay);
+        HapticPulse(world, {pixelWidth, pixelHeight}, overlay);
+        if (physicsView) DrawPhysicsView(world, {pixelWidth, pixelHeight}, overlay);
+        PlanFrame(world, pixelWidth, pixelHeight, builder, snapshot, plan, &overlay);
+        const auto planned = Clock::now();
         renderer->Draw(snapshot, plan, 0);
+#if LANCER_HAVE_IMGUI
+        if (inspector) {
+          const auto drawn = Clock::now();
+          timings.frame = delta * 1000;
+          timings.step = std::chrono::duration<double, std::milli>(stepped - now).count();
+          timings.plan = std::chrono::duration<double, std::milli>(planned - stepped).count();
+          timings.draw = std::chrono::duration<double, std::milli>(drawn - planned).count();
+          if (request.inspector && frame == 0) inspector->Toggle();
+          inspector->Draw(world, hub, timings);
+        }
+#endif
         ++frame;
         const bool lastFrame = request.frames > 0 && frame >= request.frames;
         if (takeScreenshot || (lastFrame && !request.screenshot.empty())) {
@@ -264,7 +384,11 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         std::this_thread::sleep_until(due);
       }
-      out << "play: " << frame << " frames, " << presses << " pointer presses\n";
+      out << "play: " << frame << " frames, " << presses << " pointer presses";
+#if LANCER_HAVE_IMGUI
+      if (inspector) out << ", inspector shown " << inspector->FramesShown() << " frames";
+#endif
+      out << "\n";
     }
   }
   SDL_GL_DeleteContext(context);

@@ -18,7 +18,16 @@ struct PlayRequest {
   std::filesystem::path screenshot;
   std::vector<int> click;      // X, Y: one scripted click half-way through `frames`
   std::string scene = "game";  // "game": the app from its splash; "test": the renderer's test scene
-  int level = -1;              // >= 0: stored as the level to play before the app starts
+  int level = -1;
+  /// A service profile (JSON) for the simulated services; empty: the shipped one. Its consent answer
+  /// mode "scripted" puts Google's consent form in front of the player.
+  std::filesystem::path profile;
+  /// Text size of the front end's own screens, × (accessibility); labels still fit their panels.
+  float textScale = 1;
+  /// Opens the inspector (F1) from the first frame; with `frames`, F1 closes it for the middle third.
+  bool inspector = false;
+  /// Shows the physics debug view (F2) from the first frame.
+  bool physicsView = false;  // >= 0: stored as the level to play before the app starts
 };
 
 /// Runs the window's frame loop on the calling thread (SDL wants the main thread). 0 on a clean quit,

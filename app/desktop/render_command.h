@@ -17,6 +17,18 @@ struct RenderRequest {
   int width = 540;
   int height = 960;
   std::filesystem::path out;
+  /// Not empty: the gameplay scene with this simulated ad screen up (AdScreenNames()); "all": every
+  /// screen in one sheet, each tile at `width`×`height`.
+  std::string adScreen;
+  /// Every level of `levels` (or the shipped ones) in one sheet with its number, each tile a third of
+  /// `width`×`height`, after `frames` frames.
+  bool contactSheet = false;
+  /// Text size of the front end's own screens, × (accessibility).
+  float textScale = 1;
+  /// The physics debug view over the scene (colliders, aim rays and hits).
+  bool physicsView = false;
+  /// The colour-blind-safe palette for the ad screens' buttons.
+  bool colourSafe = false;
 };
 
 /// Parses "WxH" into positive sizes; false leaves them untouched.

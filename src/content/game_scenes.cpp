@@ -29,6 +29,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
+#include "platform/store/prefs_store.h"
 #include "platform/tween/ease.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -386,6 +387,21 @@ void BuildGameplay(World& world, const GameRun& run) {
         vibrateToggle.onClick.Subscribe([soundRef, vibrateOff = Ref<GameObject>(vibrateOff)] {
           if (!soundRef.Get() || !vibrateOff.Get()) return;
           vibrateOff->ActiveSelf() ? soundRef->VibrateOn() : soundRef->VibrateOff();
+        });
+        // Accessibility: the colour-blind-safe palette, read by the front ends from the store.
+        render::Image& paletteButton = Panel(world, "Palette Button", settingPanel,
+                                             {{0.5f, 0.41f}, {0.5f, 0.41f}, {0, 0}, {580, 110}}, kPanelBlue);
+        render::Text& paletteLabel =
+            Label(world, "Palette Label", paletteButton.GetGameObject(), kFullScreen, "", 44);
+        auto showPalette = [label = Ref<render::Text>(paletteLabel), &world] {
+          if (label.Get())
+            label->text =
+                world.Prefs().GetInt(kColourSafeKey, 0) != 0 ? "COLOUR-SAFE: ON" : "COLOUR-SAFE: OFF";
+        };
+        showPalette();
+        paletteButton.GetGameObject().AddComponent<ui::Button>().onClick.Subscribe([&world, showPalette] {
+          world.Prefs().SetInt(kColourSafeKey, world.Prefs().GetInt(kColourSafeKey, 0) != 0 ? 0 : 1);
+          showPalette();
         });
         RoundButton(world, "Settings Back", settingPanel, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {420, 140}},
                     "BACK", kPanelBlue, [soundRef] {

@@ -13,6 +13,10 @@ class World;
 
 namespace lancer::content {
 
+/// Store key of the settings panel's colour-blind-safe switch: non-zero draws the aim lines and the ad
+/// screens' buttons in colours told apart with any colour vision. Absent means off.
+inline constexpr const char* kColourSafeKey = "ColourSafePalette";
+
 inline constexpr const char* kSplashScene = "Splash";
 inline constexpr const char* kGameplayScene = "Final Gameplay";
 

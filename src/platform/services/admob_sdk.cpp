@@ -208,6 +208,7 @@ void FullScreenAd::StartShow(std::function<void(const Reward&)> onUserEarnedRewa
           Guarded(self, {Bind(self->events_.onAdFullScreenContentFailed, AdError{0, profile.showError})}));
       return;
     }
+    self->shownAt_ = sdk.hub_.Now();
     self->onScreen_ = true;
     const AdValue value = sdk.PaidValue(self->format_);
     sdk.hub_.Record("admob", "paid",
@@ -300,6 +301,8 @@ void AdMobSdk::SetRequestConfiguration(const nlohmann::json& configuration) {
 std::shared_ptr<BannerView> AdMobSdk::CreateBannerView(std::string adUnitId, AdSize size,
                                                        AdPosition position) {
   auto view = std::make_shared<BannerView>(*this, std::move(adUnitId), size, position);
+  std::erase_if(banners_, [](const std::weak_ptr<BannerView>& weak) { return weak.expired(); });
+  banners_.push_back(view);
   hub_.Record("admob", "banner-create",
               {{"format", FormatName(view->format_)},
                {"adUnitId", view->GetAdUnitId()},
@@ -319,7 +322,11 @@ void AdMobSdk::LoadFullScreen(AdMobFormat format, std::string adUnitId, const Ad
              [this, format, adUnitId = std::move(adUnitId), onLoaded = std::move(onLoaded)] {
                std::optional<AdError> error = DecideLoad(format, adUnitId);
                std::shared_ptr<Ad> ad;
-               if (!error) ad = std::make_shared<Ad>(*this, format, adUnitId);
+               if (!error) {
+                 ad = std::make_shared<Ad>(*this, format, adUnitId);
+                 std::erase_if(fullScreenAds_, [](const auto& weak) { return weak.expired(); });
+                 fullScreenAds_.push_back(ad);
+               }
                if (onLoaded) onLoaded(std::move(ad), std::move(error));
              });
 }
@@ -351,6 +358,21 @@ void AdMobSdk::OpenAdInspector(std::function<void(std::optional<AdError>)> onClo
       onClosed(AdError{0, error});
     }
   });
+}
+
+std::vector<std::shared_ptr<BannerView>> AdMobSdk::BannerViews() const {
+  std::vector<std::shared_ptr<BannerView>> live;
+  for (const std::weak_ptr<BannerView>& weak : banners_) {
+    if (std::shared_ptr<BannerView> view = weak.lock(); view && !view->IsDestroyed()) live.push_back(view);
+  }
+  return live;
+}
+
+std::shared_ptr<FullScreenAd> AdMobSdk::AdOnScreen() const {
+  for (const std::weak_ptr<FullScreenAd>& weak : fullScreenAds_) {
+    if (std::shared_ptr<FullScreenAd> ad = weak.lock(); ad && ad->IsOnScreen()) return ad;
+  }
+  return nullptr;
 }
 
 nlohmann::json AdMobSdk::InspectorDump() const {

@@ -166,6 +166,8 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   bool IsDestroyed() const { return destroyed_; }
   AdMobFormat Format() const { return format_; }
   const std::string& GetAdUnitId() const { return adUnitId_; }
+  /// Real seconds of the hub's clock when the ad went on screen; negative before.
+  double ShownAtSeconds() const { return shownAt_; }
 
  protected:
   void StartShow(std::function<void(const Reward&)> onUserEarnedReward);
@@ -180,6 +182,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   std::atomic<bool> shown_{false};
   std::atomic<bool> onScreen_{false};
   std::atomic<bool> destroyed_{false};
+  std::atomic<double> shownAt_{-1};
   std::function<void(const Reward&)> onReward_;
   FullScreenContentEvents events_;
 };
@@ -246,6 +249,11 @@ class AdMobSdk {
   /// What the inspector lists: per ad unit its format, network, loads, fills, failures and last result.
   nlohmann::json InspectorDump() const;
 
+  /// Banner views made and not yet destroyed or released, oldest first (what the front end draws).
+  std::vector<std::shared_ptr<BannerView>> BannerViews() const;
+  /// The full-screen ad on screen now, if any (what the front end draws).
+  std::shared_ptr<FullScreenAd> AdOnScreen() const;
+
   /// Google's consent SDK on this device; lives as long as the hub.
   ConsentInformation& Consent() { return consent_; }
 
@@ -283,6 +291,8 @@ class AdMobSdk {
   bool eventsOnMainThread_ = false;
   std::vector<std::function<void()>> waiting_;
   std::map<std::string, UnitStats> units_;
+  std::vector<std::weak_ptr<BannerView>> banners_;
+  std::vector<std::weak_ptr<FullScreenAd>> fullScreenAds_;
   EventDelivery delivery_;
   ConsentInformation consent_;
 };

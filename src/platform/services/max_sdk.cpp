@@ -225,6 +225,24 @@ std::optional<MaxAdViewState> MaxSdk::AdView(const std::string& adUnitId) const 
   return MaxAdViewState{unit.format, unit.position, unit.visible, unit.ready, unit.extras};
 }
 
+std::vector<std::string> MaxSdk::AdViewUnitIds() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> ids;
+  for (const auto& [adUnitId, unit] : units_) {
+    if (unit.adView) ids.push_back(adUnitId);
+  }
+  return ids;
+}
+
+std::optional<MaxScreenAd> MaxSdk::AdOnScreen() const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [adUnitId, unit] : units_) {
+    if (unit.onScreen && unit.shownAt >= 0)
+      return MaxScreenAd{adUnitId, unit.format, unit.placement, unit.shownAt};
+  }
+  return std::nullopt;
+}
+
 // ---- Loads ----
 
 void MaxSdk::LoadAd(MaxAdFormat format, const std::string& adUnitId) {
@@ -383,6 +401,7 @@ void MaxSdk::ResolveShow(const std::string& adUnitId, std::uint64_t generation) 
           });
       }
     } else {
+      unit.shownAt = hub_.Now();
       hub_.Record("max", "displayed", {{"format", info.adFormat}, {"adUnitId", adUnitId}});
       hub_.Record("max", "revenue",
                   {{"format", info.adFormat}, {"adUnitId", adUnitId}, {"revenue", info.revenue}});
@@ -411,6 +430,7 @@ void MaxSdk::Finish(const std::string& adUnitId, std::uint64_t generation, bool 
     if (found == units_.end() || found->second.generation != generation || !found->second.onScreen) return;
     Unit& unit = found->second;
     unit.onScreen = false;
+    unit.shownAt = -1;
     const AdInfo info = Info(adUnitId, unit);
     const std::vector<MaxAdEvents> handlers = HandlersLocked(unit.format);
     if (watched && unit.format == MaxAdFormat::kRewarded) {

@@ -94,6 +94,15 @@ struct MaxAdViewState {
   std::map<std::string, std::string> extraParameters;
 };
 
+/// The full-screen ad MAX has on screen, as the front end draws it.
+struct MaxScreenAd {
+  std::string adUnitId;
+  MaxAdFormat format = MaxAdFormat::kInterstitial;
+  std::string placement;
+  /// Real seconds of the hub's clock when it was displayed.
+  double shownAtSeconds = 0;
+};
+
 /// Every member is thread-safe. Load results and shows are decided on the main thread in a frame pass
 /// (the hub's seeded random source is the main thread's); every event is raised on a worker thread, as
 /// the real SDK raises its callbacks off the main thread.
@@ -138,6 +147,10 @@ class MaxSdk {
   void SetAdViewExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value);
   void DestroyAdView(const std::string& adUnitId);
   std::optional<MaxAdViewState> AdView(const std::string& adUnitId) const;
+  /// The ad units of the ad views made and not destroyed, in name order.
+  std::vector<std::string> AdViewUnitIds() const;
+  /// The full-screen ad displayed now, if any.
+  std::optional<MaxScreenAd> AdOnScreen() const;
 
   void CreateBanner(const std::string& id, MaxAdViewPosition at) {
     CreateAdView(MaxAdFormat::kBanner, id, at);
@@ -179,6 +192,7 @@ class MaxSdk {
     bool ready = false;
     bool paidForCreative = false;  // ad views: the current creative has made its impression
     bool onScreen = false;
+    double shownAt = -1;           // displayed at (hub seconds); negative while not displayed
     std::uint64_t generation = 0;  // bumped by destroy, so pending work for the old view drops
     std::string placement;
     int requests = 0;

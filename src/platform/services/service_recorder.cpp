@@ -32,6 +32,14 @@ std::vector<ServiceRecord> ServiceRecorder::Find(const std::string& service, con
   return found;
 }
 
+std::vector<ServiceRecord> ServiceRecorder::RecordsSince(std::size_t& cursor) const {
+  std::lock_guard lock(mutex_);
+  if (cursor > records_.size()) cursor = records_.size();  // records were dropped
+  std::vector<ServiceRecord> since(records_.begin() + static_cast<std::ptrdiff_t>(cursor), records_.end());
+  cursor = records_.size();
+  return since;
+}
+
 void ServiceRecorder::SetObserver(std::function<void(const ServiceRecord&)> observer) {
   std::lock_guard lock(mutex_);
   observer_ = std::move(observer);

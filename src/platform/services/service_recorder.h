@@ -26,6 +26,9 @@ class ServiceRecorder {
   std::vector<ServiceRecord> Records() const;
   /// Records of one service and kind, in order.
   std::vector<ServiceRecord> Find(const std::string& service, const std::string& kind) const;
+  /// The kept records from index `cursor` on, moving `cursor` past them: a reader that looks once a
+  /// frame sees each record once (the front end's toasts and notices).
+  std::vector<ServiceRecord> RecordsSince(std::size_t& cursor) const;
   void SetObserver(std::function<void(const ServiceRecord&)> observer);
   /// Whether records are kept for Records() and Find() (the default) or only passed to the observer,
   /// so that a long run stays in flat memory. Turning it off drops what was kept.
