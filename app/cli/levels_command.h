@@ -42,7 +42,7 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request);
 /// is not JSON; `levels renumber` returns 0 when the files were renamed (or already were in order) and 1 when
 /// it refused or failed, with nothing changed. `levels solve` returns 0 when it wrote a solution that
 /// replays to a win, 1 otherwise; `levels verify` 0 when every solution still wins, 1 naming each level
-/// that does not. Both play the game headless and must run before this process has made a world.
+/// that does not. Both play the game headless and must run while no world lives in this process.
 int RunLevels(const CLI::App& levels, const LevelsRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace lancer::cli

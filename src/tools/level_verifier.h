@@ -22,7 +22,7 @@ LevelVerdict VerifyLevel(int level, const std::filesystem::path& levelsFolder,
 
 /// Verifies `levels` with up to `jobs` child processes at a time (at least 1), calling `onDone` in this
 /// process after each level, in the order they finish. Returns the verdicts in the order of `levels`.
-/// Call it before this process has made a world: the children are forked copies of it.
+/// Call it while no world lives in this process: the children are forked copies of it.
 std::vector<LevelVerdict> VerifyLevels(const std::vector<int>& levels,
                                        const std::filesystem::path& levelsFolder,
                                        const std::filesystem::path& solutionsFolder, int jobs,
