@@ -15,8 +15,13 @@ CLI::App& AddAdsSimCommand(CLI::App& app, AdsSimRequest& request) {
       "Run the ad and analytics framework headless through a scenario (service profile, remote values, a "
       "timeline of calls and events) and print what it did. Exit status 0, 2 for an unreadable scenario or a "
       "usage error, 1 when the run's folders or files cannot be made.");
-  sim.add_option("scenario", request.scenario, "The scenario (JSON), e.g. assets/scenarios/first_launch.json")
-      ->required();
+  AddScenarioArguments(sim, request);
+  sim.get_option("scenario")->description("The scenario (JSON), e.g. assets/scenarios/first_launch.json");
+  return sim;
+}
+
+void AddScenarioArguments(CLI::App& sim, AdsSimRequest& request) {
+  sim.add_option("scenario", request.scenario, "The scenario (JSON)")->required();
   sim.add_option("--out", request.out, "Write trace.jsonl, final.json and the run's store into this folder");
   // Parsed here: the parser's own conversion clamps -1 and 2^64 to 2^64 - 1 without a word.
   sim.add_option_function<std::string>(
@@ -29,11 +34,16 @@ CLI::App& AddAdsSimCommand(CLI::App& app, AdsSimRequest& request) {
           throw CLI::ValidationError("--seed", "'" + text + "' is not a whole number from 0 to 2^64 - 1");
         request.seed = seed;
       },
-      "Seed of the simulated services (replaces the scenario's), 0 to 2^64 - 1");
-  return sim;
+      "Seed of the run (replaces the scenario's), 0 to 2^64 - 1");
 }
 
 int RunAdsSim(const AdsSimRequest& request, std::ostream& out, std::ostream& err) {
+  return RunScenarioCommand(request, out, err, sim::RunScenario, false);
+}
+
+int RunScenarioCommand(const AdsSimRequest& request, std::ostream& out, std::ostream& err,
+                       const std::function<sim::RunResult(const sim::Scenario&, const sim::RunOptions&)>& run,
+                       bool playsGame) {
   const sim::ScenarioRead read = sim::ReadScenarioFile(request.scenario);
   if (!read.scenario) {
     err << request.scenario << ": cannot run this scenario\n";
@@ -41,11 +51,17 @@ int RunAdsSim(const AdsSimRequest& request, std::ostream& out, std::ostream& err
       err << "  " << request.scenario << ": " << issue.ToString() << "\n";
     return 2;
   }
+  if (!playsGame && read.scenario->PlaysGame()) {
+    // The framework alone would skip every step of the player.
+    err << request.scenario << ": this scenario plays the game (startLevel or the player's steps); run it "
+        << "with `lancer sim`\n";
+    return 2;
+  }
   sim::RunOptions options;
   options.outDir = request.out;
   options.seed = request.seed;
   options.muteConsole = true;
-  const sim::RunResult result = sim::RunScenario(*read.scenario, options);
+  const sim::RunResult result = run(*read.scenario, options);
   if (!result.ran) {
     err << result.outputError << "\n";
     return 1;

@@ -8,6 +8,7 @@
 
 #include "ads_sim_command.h"
 #include "config_command.h"
+#include "game_sim_command.h"
 #include "levels_command.h"
 #include "platform/store/data_dir.h"
 #include "prefs_command.h"
@@ -33,6 +34,8 @@ int RunCommandLine(std::vector<std::string> args, const std::string& version, st
   CLI::App& configCommand = AddConfigCommand(app, config);
   AdsSimRequest adsSim;
   CLI::App& adsSimCommand = AddAdsSimCommand(app, adsSim);
+  AdsSimRequest gameSim;
+  CLI::App& gameSimCommand = AddGameSimCommand(app, gameSim);
   LevelsRequest levels;
   CLI::App& levelsCommand = AddLevelsCommand(app, levels);
   if (moreCommands) moreCommands(app);
@@ -52,6 +55,7 @@ int RunCommandLine(std::vector<std::string> args, const std::string& version, st
   if (prefsCommand.parsed()) return RunPrefs(prefs, data, out, err);
   if (configCommand.parsed()) return RunConfigCheck(config, out);
   if (adsSimCommand.parsed()) return RunAdsSim(adsSim, out, err);
+  if (gameSimCommand.parsed()) return RunGameSim(gameSim, out, err);
   if (levelsCommand.parsed()) return RunLevels(levelsCommand, levels, out, err);
   out << app.help();
   return 0;

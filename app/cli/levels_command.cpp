@@ -271,7 +271,7 @@ int RunSolve(const LevelsRequest& request, std::ostream& out, std::ostream& err)
     err << "levels solve: the shots found cannot be played from the app's start\n";
     return 1;
   }
-  const tools::ReplayResult replay = tools::ReplaySolution(*timed, levels);
+  const tools::ReplayResult replay = tools::ReplaySolution(tools::SolutionJson(*timed).dump(), levels);
   if (!replay.won) {
     err << "levels solve: the solution found does not win when replayed from the app's start"
         << (replay.problem.empty() ? "" : ": " + replay.problem) << "\n";

@@ -19,8 +19,8 @@
 #include "ads/networks/thread_dispatcher.h"
 #include "ads/placements/remote_values.h"
 #include "platform/engine/world.h"
-#include "platform/render/text.h"
 #include "platform/json/utf8_dump.h"
+#include "platform/render/text.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/android_bridge.h"
 #include "platform/services/consent_sdk.h"
@@ -126,6 +126,14 @@ const char* StepKindName(Step::Kind kind) {
       return "consent-form";
     case Step::Kind::kMemory:
       return "memory";
+    case Step::Kind::kPointer:
+      return "pointer";
+    case Step::Kind::kDrag:
+      return "drag";
+    case Step::Kind::kSwing:
+      return "swing";
+    case Step::Kind::kButton:
+      return "button";
   }
   return "?";
 }
@@ -163,8 +171,10 @@ class Run {
                                  ? scenario_.end
                                  : std::min(100 * scenario_.end + 3600, kMaxRunSeconds);
     while (!Ended(realLimit)) {
+      if (options_.game.beforeFrame) options_.game.beforeFrame(*world_, trace_);
       world_->StepFrame(kFrameSeconds);
       AfterFrame();
+      if (options_.game.afterFrame) options_.game.afterFrame(*world_, trace_);
       RunDueSteps();
       trace_.FrameDone();
     }
@@ -177,6 +187,7 @@ class Run {
     }
     trace_.Add("scenario", "end", {{"stepsNotRun", notRun}});
     nlohmann::json state = CaptureFinalState(*world_);
+    nlohmann::json game = options_.game.finalState ? options_.game.finalState(*world_) : nlohmann::json();
     const nlohmann::json end = {
         {"real", RealNow()}, {"game", GameNow()}, {"frame", frameOffset_ + world_->GetTime().FrameCount()}};
     StopLaunch();
@@ -194,6 +205,7 @@ class Run {
                      {"state", std::move(state)},
                      {"counts", result_.stats.Counts()},
                      {"summary", result_.stats.ToJson()}};
+    if (!game.is_null()) result_.final["game"] = std::move(game);
     if (!options_.outDir.empty()) {
       std::ofstream out(options_.outDir / "final.json");
       out << json::DumpUtf8(result_.final, 2) << "\n";
@@ -275,23 +287,27 @@ class Run {
       trace_.Add("store", std::string(store::EventKindName(event.kind)), std::move(fields));
     });
     const HubSettings settings = scenario_.hub;
-    world_->RegisterScene("Splash", [this, settings](engine::World& world) {
-      ads::BuildMonetizationObjects(
-          world, {.configure = [this, settings](ads::RemoteValues& hub) {
-            // The framework's reasoning, whatever the document says of printing.
-            hub.debugLogObserver = [this](const std::string& message, bool printed) {
-              trace_.Add("hub", "debug-log", {{"message", message}, {"printed", printed}});
-            };
-            if (settings.TestAds) hub.TestAds = *settings.TestAds;
-            if (settings.ShowDebugLogs) hub.ShowDebugLogs = *settings.ShowDebugLogs;
-            if (settings.ThemeChangeValue) hub.ThemeChangeValue = *settings.ThemeChangeValue;
-            if (settings.LoadRemoteValues) {
-              json::Diagnostics ignored;  // checked when the scenario was read
-              remote_config::RemoteValuesLoadTable().ReadOver(hub.LoadRemoteValues,
-                                                              *settings.LoadRemoteValues, ignored);
-            }
-          }});
-    });
+    ads::MonetizationOptions monetization{.configure = [this, settings](ads::RemoteValues& hub) {
+      // The framework's reasoning, whatever the document says of printing.
+      hub.debugLogObserver = [this](const std::string& message, bool printed) {
+        trace_.Add("hub", "debug-log", {{"message", message}, {"printed", printed}});
+      };
+      if (settings.TestAds) hub.TestAds = *settings.TestAds;
+      if (settings.ShowDebugLogs) hub.ShowDebugLogs = *settings.ShowDebugLogs;
+      if (settings.ThemeChangeValue) hub.ThemeChangeValue = *settings.ThemeChangeValue;
+      if (settings.LoadRemoteValues) {
+        json::Diagnostics ignored;  // checked when the scenario was read
+        remote_config::RemoteValuesLoadTable().ReadOver(hub.LoadRemoteValues, *settings.LoadRemoteValues,
+                                                        ignored);
+      }
+    }};
+    if (options_.game.registerScenes) {
+      options_.game.registerScenes(*world_, monetization, profile_.seed);
+    } else {
+      world_->RegisterScene("Splash", [monetization](engine::World& world) {
+        ads::BuildMonetizationObjects(world, monetization);
+      });
+    }
     world_->LoadScene("Splash");
     sceneName_.clear();
     panels_.clear();
@@ -299,6 +315,7 @@ class Run {
   }
 
   void StopLaunch() {
+    if (options_.game.launchEnding) options_.game.launchEnding(*world_);
     trace_.EndingLaunch();
     world_.reset();
     prefs_->SetObserver(nullptr);
@@ -427,6 +444,12 @@ class Run {
   void RunStep(const Step& step, std::uint64_t occurrence) {
     nlohmann::json fields = StepFields(step, occurrence);
     trace_.Add("scenario", "step", fields);
+    if (step.IsGameStep()) {
+      if (!options_.game.runStep) return Skip(step, "the player's steps need the game (lancer sim)");
+      if (std::optional<std::string> skipped = options_.game.runStep(*world_, step, trace_))
+        Skip(step, *skipped);
+      return;
+    }
     switch (step.kind) {
       case Step::Kind::kCall: {
         ads::RemoteValues* hub = ads::RemoteValues::Instance.Get();
@@ -467,6 +490,11 @@ class Run {
         profile_.android.totalMemoryBytes = step.totalMemoryBytes;
         profile_.android.availableMemoryBytes = step.availableMemoryBytes;
         return;
+      case Step::Kind::kPointer:
+      case Step::Kind::kDrag:
+      case Step::Kind::kSwing:
+      case Step::Kind::kButton:
+        return;  // handled above
     }
   }
 

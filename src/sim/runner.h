@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,33 @@
 #include "sim/scenario.h"
 #include "sim/trace.h"
 
+namespace lancer::ads {
+struct MonetizationOptions;
+}
+namespace lancer::engine {
+class World;
+}
+
 namespace lancer::sim {
+
+/// What a run of the whole game adds to the framework's runner, which knows no game class. Every hook is
+/// optional and called on the main thread with the launch's world; `Trace::Add` records game events.
+struct GameHooks {
+  /// Registers the launch's scenes in place of the framework's own; the runner then loads "Splash". The
+  /// options carry the scenario's hub settings and must reach the monetization objects; `seed` is the
+  /// run's seed.
+  std::function<void(engine::World&, const ads::MonetizationOptions&, std::uint64_t seed)> registerScenes;
+  /// Before each frame is stepped: the moment to queue the frame's input.
+  std::function<void(engine::World&, Trace&)> beforeFrame;
+  /// After each frame, after the framework's own observations and before the steps due.
+  std::function<void(engine::World&, Trace&)> afterFrame;
+  /// Carries out a player's step (Step::IsGameStep); returns why it could not, for the trace.
+  std::function<std::optional<std::string>(engine::World&, const Step&, Trace&)> runStep;
+  /// The world is about to go (the end of the run or a restart): drop everything that points into it.
+  std::function<void(engine::World&)> launchEnding;
+  /// final.json's "game" object, taken just before the run's last world goes.
+  std::function<nlohmann::json(engine::World&)> finalState;
+};
 
 struct RunOptions {
   /// Where trace.jsonl, final.json and the store (folder "store") go; empty: a scratch folder for the
@@ -27,6 +54,8 @@ struct RunOptions {
   bool muteConsole = false;
   /// Keeps every trace event in RunResult::events (tests).
   bool keepEvents = false;
+  /// Set by the game's runner; the framework-only runner skips the player's steps.
+  GameHooks game;
 };
 
 struct RunResult {

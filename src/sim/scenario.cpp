@@ -30,6 +30,16 @@ struct MemoryDoc {
   std::int64_t availableBytes = 0;
 };
 
+struct DragDoc {
+  nlohmann::json by = nlohmann::json::array();
+  std::int32_t frames = 1;
+};
+
+struct SwingDoc {
+  double angle = 0;
+  double hold = 0;
+};
+
 struct StepDoc {
   double at = 0;
   std::string clock = "real";
@@ -45,6 +55,11 @@ struct StepDoc {
   bool restart = false;
   ConsentFormDoc consentForm;
   MemoryDoc memory;
+  std::string pointer;
+  nlohmann::json pos = nlohmann::json::array();
+  DragDoc drag;
+  SwingDoc swing;
+  std::string button;
 };
 
 struct HubDoc {
@@ -71,6 +86,9 @@ struct ScenarioDoc {
   std::vector<StepDoc> steps;
   double end = 0;
   std::string endClock = "real";
+  std::int32_t startLevel = 0;
+  std::string levels;
+  nlohmann::json screen = nlohmann::json::array();
 };
 
 json::Codec<std::int64_t> BytesCodec() {
@@ -140,6 +158,26 @@ const json::FieldTable<MemoryDoc>& MemoryTable() {
   return table;
 }
 
+json::Codec<nlohmann::json> ArrayCodec() {
+  return RawCodec("array", &nlohmann::json::is_array, "an array");
+}
+
+const json::FieldTable<DragDoc>& DragTable() {
+  static const json::FieldTable<DragDoc> table{
+      json::Field("by", &DragDoc::by, ArrayCodec()),
+      json::Field("frames", &DragDoc::frames),
+  };
+  return table;
+}
+
+const json::FieldTable<SwingDoc>& SwingTable() {
+  static const json::FieldTable<SwingDoc> table{
+      json::Field("angle", &SwingDoc::angle, json::FiniteNumberCodec()),
+      json::Field("hold", &SwingDoc::hold, json::FiniteNumberCodec()),
+  };
+  return table;
+}
+
 const json::FieldTable<StepDoc>& StepTable() {
   static const json::FieldTable<StepDoc> table{
       json::Field("at", &StepDoc::at, json::FiniteNumberCodec()),
@@ -156,6 +194,11 @@ const json::FieldTable<StepDoc>& StepTable() {
       json::Field("restart", &StepDoc::restart),
       json::Field("consentForm", &StepDoc::consentForm, ConsentFormTable()),
       json::Field("memory", &StepDoc::memory, MemoryTable()),
+      json::Field("pointer", &StepDoc::pointer),
+      json::Field("pos", &StepDoc::pos, ArrayCodec()),
+      json::Field("drag", &StepDoc::drag, DragTable()),
+      json::Field("swing", &StepDoc::swing, SwingTable()),
+      json::Field("button", &StepDoc::button),
   };
   return table;
 }
@@ -191,6 +234,9 @@ const json::FieldTable<ScenarioDoc>& ScenarioTable() {
       json::Field("steps", &ScenarioDoc::steps, StepTable()),
       json::Field("end", &ScenarioDoc::end, json::FiniteNumberCodec()),
       json::Field("endClock", &ScenarioDoc::endClock),
+      json::Field("startLevel", &ScenarioDoc::startLevel),
+      json::Field("levels", &ScenarioDoc::levels),
+      json::Field("screen", &ScenarioDoc::screen, ArrayCodec()),
   };
   return table;
 }
@@ -231,6 +277,7 @@ class Reader {
     }
     scenario.end = doc_.end;
     scenario.endClock = ClockOf(doc_.endClock, "endClock");
+    ReadGameSettings(scenario);
     if (!issues_.empty()) return std::nullopt;
     return scenario;
   }
@@ -244,6 +291,77 @@ class Reader {
     if (text == "game") return Clock::kGame;
     if (text != "real") Add(path, "expected \"real\" or \"game\", got \"" + text + "\"");
     return Clock::kReal;
+  }
+
+  // Two finite numbers [x, y]; `positive` also refuses 0 and below.
+  std::optional<std::array<double, 2>> Pair(const nlohmann::json& value, const std::string& path,
+                                            bool positive) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
+        !std::isfinite(value[0].get<double>()) || !std::isfinite(value[1].get<double>())) {
+      Add(path, "expected two numbers [x, y], got " + json::DescribeValue(value));
+      return std::nullopt;
+    }
+    const std::array<double, 2> pair{value[0].get<double>(), value[1].get<double>()};
+    if (positive && !(pair[0] > 0 && pair[1] > 0)) {
+      Add(path, "both must be more than 0");
+      return std::nullopt;
+    }
+    return pair;
+  }
+
+  void ReadGameSettings(Scenario& scenario) {
+    if (root_.contains("startLevel")) {
+      if (doc_.startLevel < 0) Add("startLevel", "must not be negative (the first level is 0)");
+      scenario.startLevel = doc_.startLevel;
+    }
+    if (root_.contains("levels")) {
+      if (doc_.levels.empty()) {
+        Add("levels", "must name a folder");
+      } else {
+        scenario.levels = baseDir_ / doc_.levels;
+      }
+    }
+    if (root_.contains("screen") && root_["screen"].is_array()) {
+      if (std::optional<std::array<double, 2>> screen = Pair(doc_.screen, "screen", true))
+        scenario.screen = *screen;
+    }
+  }
+
+  void ReadPlayerStep(Step& step, const std::string& action, const StepDoc& doc,
+                      const nlohmann::json& object) {
+    if (object.contains("pos") && action != "pointer")
+      Add(step.path + ".pos", "only a pointer step has a position");
+    if (action == "pointer") {
+      step.kind = Step::Kind::kPointer;
+      if (doc.pointer != "down" && doc.pointer != "up")
+        Add(step.path + ".pointer", "expected \"down\" or \"up\", got \"" + doc.pointer + "\"");
+      step.pointerDown = doc.pointer == "down";
+      if (object.contains("pos") && object["pos"].is_array())
+        step.pointerPos = Pair(doc.pos, step.path + ".pos", false);
+    } else if (action == "drag") {
+      step.kind = Step::Kind::kDrag;
+      const nlohmann::json& drag = object["drag"];
+      if (!drag.is_object()) return;  // the table reported it
+      if (!drag.contains("by")) {
+        Add(step.path + ".drag.by", "missing: the motion [dx, dy] in pixels");
+      } else if (std::optional<std::array<double, 2>> by = Pair(doc.drag.by, step.path + ".drag.by", false)) {
+        step.dragBy = *by;
+      }
+      if (doc.drag.frames < 1) Add(step.path + ".drag.frames", "must be at least 1");
+      step.dragFrames = doc.drag.frames;
+    } else if (action == "swing") {
+      step.kind = Step::Kind::kSwing;
+      const nlohmann::json& swing = object["swing"];
+      if (!swing.is_object()) return;
+      if (!swing.contains("angle")) Add(step.path + ".swing.angle", "missing: the aim angle in degrees");
+      if (doc.swing.hold < 0) Add(step.path + ".swing.hold", "must not be negative");
+      step.swingAngle = doc.swing.angle;
+      step.swingHold = doc.swing.hold;
+    } else {
+      step.kind = Step::Kind::kButton;
+      if (doc.button.empty()) Add(step.path + ".button", "must name a button");
+      step.button = doc.button;
+    }
   }
 
   void ReadProfile(Scenario& scenario) {
@@ -363,7 +481,8 @@ class Reader {
     const nlohmann::json& raw = root_["steps"];
     if (doc_.steps.size() != raw.size()) return;  // refused whole; the table reported why
     static constexpr const char* kActions[] = {"call",         "timeScale", "pause",       "ad",
-                                               "connectivity", "restart",   "consentForm", "memory"};
+                                               "connectivity", "restart",   "consentForm", "memory",
+                                               "pointer",      "drag",      "swing",       "button"};
     for (std::size_t i = 0; i < raw.size(); ++i) {
       const StepDoc& doc = doc_.steps[i];
       const nlohmann::json& object = raw[i];
@@ -428,6 +547,8 @@ class Reader {
         step.reachability = services::ParseReachability(doc.connectivity.reachability);
       } else if (action == "consentForm") {
         ReadConsentForm(step, doc.consentForm, object["consentForm"], scenario.profile);
+      } else if (action == "pointer" || action == "drag" || action == "swing" || action == "button") {
+        ReadPlayerStep(step, action, doc, object);
       } else if (action == "memory") {
         step.kind = Step::Kind::kMemory;
         const std::string path = step.path + ".memory";
@@ -482,6 +603,16 @@ class Reader {
 };
 
 }  // namespace
+
+bool Scenario::PlaysGame() const {
+  if (startLevel) return true;
+  for (const std::vector<Step>* steps : {&realSteps, &gameSteps}) {
+    for (const Step& step : *steps) {
+      if (step.IsGameStep()) return true;
+    }
+  }
+  return false;
+}
 
 std::string ScenarioIssue::ToString() const {
   std::string text;

@@ -4,6 +4,7 @@
 // from JSON like every document: unknown keys, wrong types and bad values are refused with their key
 // path and their line and column.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -33,7 +34,24 @@ inline constexpr double kMaxRunSeconds = 86400;
 
 /// One entry of the timeline.
 struct Step {
-  enum class Kind { kCall, kTimeScale, kPause, kAd, kConnectivity, kRestart, kConsentForm, kMemory };
+  enum class Kind {
+    kCall,
+    kTimeScale,
+    kPause,
+    kAd,
+    kConnectivity,
+    kRestart,
+    kConsentForm,
+    kMemory,
+    // The player's hand: run only by a runner that plays the game (RunOptions::game).
+    kPointer,
+    kDrag,
+    kSwing,
+    kButton,
+  };
+
+  /// The player's steps, which only a run of the whole game can carry out.
+  bool IsGameStep() const { return kind >= Kind::kPointer; }
 
   /// Where the step is in the file ("steps[3]"), for messages and the trace.
   std::string path;
@@ -67,6 +85,19 @@ struct Step {
   /// kMemory: the device's memory from now on, in bytes.
   std::int64_t totalMemoryBytes = 0;
   std::int64_t availableMemoryBytes = 0;
+  /// kPointer: down (true) or up; where, in pixels of the scenario's screen (absent: the centre of the
+  /// touch area).
+  bool pointerDown = false;
+  std::optional<std::array<double, 2>> pointerPos;
+  /// kDrag: pointer motion in pixels of the scenario's screen, spread evenly over `dragFrames` frames.
+  std::array<double, 2> dragBy{0, 0};
+  std::int32_t dragFrames = 1;
+  /// kSwing: the aim angle to steer to, in degrees, and the seconds (real clock) held still there before
+  /// the release.
+  double swingAngle = 0;
+  double swingHold = 0;
+  /// kButton: the button's name as written ("restart", or an object's name).
+  std::string button;
 };
 
 /// Values of the hub set before it wakes, as the start-up scene configures them. Absent: the default.
@@ -96,6 +127,16 @@ struct Scenario {
   std::vector<Step> gameSteps;
   double end = 0;
   Clock endClock = Clock::kReal;
+  /// The stored level index the app boots with (a game run writes it to the store before the launch).
+  std::optional<std::int32_t> startLevel;
+  /// The folder of the level files (resolved against the scenario's folder); empty: the shipped levels.
+  std::filesystem::path levels;
+  /// The screen the player's pointer positions are measured on, in pixels.
+  std::array<double, 2> screen{1080, 1920};
+
+  /// Whether the scenario plays the game (a start level or a player's step), which the framework-only
+  /// runner cannot do.
+  bool PlaysGame() const;
 };
 
 /// One reason a scenario cannot be run.

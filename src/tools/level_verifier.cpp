@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
 #include "tools/solution_file.h"
@@ -22,20 +26,22 @@ LevelVerdict VerifyLevel(int level, const std::filesystem::path& levelsFolder,
     verdict.problem = "no solution " + file.string();
     return verdict;
   }
-  std::string error;
-  const std::optional<SolutionScenario> scenario = ReadSolution(file, error);
-  if (!scenario) {
-    verdict.problem = error;
+  std::ifstream in(file);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  if (!in && !in.eof()) {
+    verdict.problem = "cannot read " + file.string();
     return verdict;
   }
-  if (scenario->startLevel != level) {
-    verdict.problem = file.string() + " starts level " + std::to_string(scenario->startLevel);
+  // A solution file for one level that plays another would hide that level's breakage.
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_object() && json.contains("startLevel") && json["startLevel"] != level) {
+    verdict.problem = file.string() + " starts level " + json["startLevel"].dump();
     return verdict;
   }
-  const ReplayResult replay = ReplaySolution(*scenario, levelsFolder);
+  const ReplayResult replay = ReplaySolution(text, levelsFolder);
   verdict.won = replay.won && replay.problem.empty();
   if (!replay.problem.empty()) {
-    verdict.problem = replay.problem;
+    verdict.problem = file.string() + ": " + replay.problem;
   } else if (!replay.won) {
     verdict.problem = "the solution no longer wins";
   }

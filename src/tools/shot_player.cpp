@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/geometric.hpp>
-
 #include "content/game_boot.h"
 #include "content/game_scenes.h"
 #include "game_core/data_manager.h"
@@ -13,17 +11,14 @@
 #include "lancer/player_arrow_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rotation.h"
-#include "platform/input/input_system.h"
-#include "platform/render/camera.h"
 #include "platform/store/prefs_store.h"
-#include "platform/ui/ui_system.h"
+#include "sim/scenario.h"
 
 namespace lancer::tools {
 namespace {
 
 // The scene's full-screen touch area over the play field.
 constexpr const char* kTouchArea = "TapControllerButton";
-constexpr glm::dvec2 kScreen{1080, 1920};
 // A lancer in flight lands well within this; past it the shot is taken as over.
 constexpr int kMaxFlightFrames = 20 * 60;
 // The splash hands over to the gameplay scene within this.
@@ -58,6 +53,7 @@ ShotPlayer::ShotPlayer(const std::filesystem::path& levelsFolder, int level, Sta
 ShotPlayer::~ShotPlayer() = default;
 
 void ShotPlayer::Step() {
+  hand_.BeforeFrame(world_, trace_);
   world_.StepFrame(kFrameSeconds);
   ++frames_;
   if (!won_ && Ready() && EnemiesLeft() <= 0) won_ = true;
@@ -100,101 +96,46 @@ bool ShotPlayer::WaitForTouch(double maxSeconds) {
   return false;
 }
 
-glm::dvec2 ShotPlayer::TouchAreaCentre() {
-  if (engine::GameObject* area = world_.Find(kTouchArea)) {
-    const ui::Rect rect = ui::UiSystem::Of(world_).ScreenRectOf(*area, glm::vec2(kScreen));
-    if (rect.size.x > 0 && rect.size.y > 0) return glm::dvec2(rect.min + rect.size * 0.5f);
-  }
-  return kScreen / 2.0;
-}
-
-glm::dvec2 ShotPlayer::Steer(lancers::PlayerArrowController& lancer, double error) {
-  const engine::Transform* pivot = lancer.pivotforPlayer.Get();
-  const double dt = kFrameSeconds * world_.GetTime().TimeScale();
-  if (!pivot || dt <= 0 || lancer.rotationSpeed == 0 || lancer.sensitivity == 0) return {0, 0};
-  // A frame turns the pivot by -rotationSpeed × delta × k, delta being the lancer's clamped steering delta.
-  const double k = std::clamp(dt * lancer.smoothRotationSpeed, 0.0, 1.0);
-  if (k <= 0) return {0, 0};
-  double wanted =
-      std::clamp(-error / (lancer.rotationSpeed * k), -double(lancer.maxDeltaX), double(lancer.maxDeltaX));
-  // The lancer ignores deltas under 0.1: a hair over it still turns.
-  if (std::abs(wanted) < 0.1) wanted = std::copysign(0.1001, wanted);
-
-  // The pointer direction, in axis units, that lies along the pivot's own x axis.
-  glm::vec3 along = pivot->TransformDirection({1, 0, 0});
-  if (const render::Camera* camera = render::Camera::Main(world_))
-    along = camera->GetTransform().InverseTransformDirection(along);
-  glm::dvec2 direction(along.x, along.y);
-  const double gain = glm::length(direction);
-  if (gain < 1e-4) return {0, 0};
-  direction /= gain;
-
-  // The lancer speeds fast drags up, so the motion for a delta is found by halving.
-  const double sensitivity = std::abs(double(lancer.sensitivity));
-  const auto deltaOf = [&](double s) {
-    const double t = std::clamp(s / dt / 600.0, 0.0, 1.0);
-    return s * gain * sensitivity *
-           (lancer.minSpeedMultiplier + (lancer.maxSpeedMultiplier - lancer.minSpeedMultiplier) * t);
-  };
-  const double target = std::abs(wanted);
-  double hi = kFingerPixelsPerFrame * input::kAxisUnitsPerReferencePixel;
-  if (deltaOf(hi) > target) {
-    double lo = 0;
-    for (int i = 0; i < 48; ++i) {
-      const double mid = (lo + hi) / 2;
-      (deltaOf(mid) < target ? lo : hi) = mid;
-    }
-  }
-  const double sign = (wanted < 0 ? -1.0 : 1.0) * (lancer.sensitivity < 0 ? -1.0 : 1.0);
-  const glm::dvec2 axis = direction * (hi * sign);
-  // Axis units to screen pixels; "Mouse Y" points up, pixels down.
-  const double pixelsPerUnit = kScreen.y / input::kReferenceScreenHeight / input::kAxisUnitsPerReferencePixel;
-  return {axis.x * pixelsPerUnit, -axis.y * pixelsPerUnit};
-}
-
 ShotResult ShotPlayer::Play(const Swing& swing, const Options& options) {
   ShotResult result;
   lancers::PlayerArrowController* lancer = Lancer();
   if (!lancer || lancer->isDead || lancer->isTweening || won_) return result;
   const int before = EnemiesLeft();
   const long start = frames_;
-  input::InputSystem& input = input::InputSystem::Of(world_);
   const double target = WrapDegrees180(swing.angle);
+  sim::Step step;
+  step.kind = sim::Step::Kind::kSwing;
+  step.path = "swing";
+  step.swingAngle = target;
+  step.swingHold = swing.hold;
+  if (hand_.Run(world_, step, trace_)) return result;
 
-  pointer_ = TouchAreaCentre();
-  input.QueueDown(glm::vec2(pointer_));
-  Step();
   int stuck = 0;
-  for (int steer = 0;; ++steer) {
-    lancer = Lancer();
-    if (!lancer || lancer->isDead) break;
-    const double aim = AimAngle();
-    const double error = WrapDegrees180(target - aim);
-    if (std::abs(error) <= kSwingTolerance) {
-      result.reached = true;
-      break;
-    }
-    if (steer >= static_cast<int>(kSwingSteerLimit / kFrameSeconds)) break;
-    pointer_ += Steer(*lancer, error);
-    input.QueueMove(glm::vec2(pointer_));
+  // The hand releases at the start of a frame, and the launch turns the pivot in that frame: the aim
+  // released is the one before it.
+  double released = AimAngle();
+  while (hand_.Swinging()) {
+    released = AimAngle();
     Step();
-    stuck = std::abs(AimAngle() - aim) < 1e-4 ? stuck + 1 : 0;
+    const double aim = AimAngle();
+    const bool steering = std::abs(WrapDegrees180(target - aim)) > kSwingTolerance;
+    stuck = steering && std::abs(aim - released) < 1e-4 ? stuck + 1 : 0;
     if (options.abandonAfterStuckFrames > 0 && stuck >= options.abandonAfterStuckFrames) {
+      // Lifting the finger off a blocked swing would shoot; the search wants no shot, so the hand lets
+      // go without a release and the game is not played on.
       result.abandoned = true;
+      hand_.LaunchEnding();
       break;
     }
   }
-  if (!result.abandoned && result.reached) Wait(static_cast<int>(std::lround(swing.hold / kFrameSeconds)));
-  result.angle = AimAngle();
+  result.angle = result.abandoned ? AimAngle() : released;
+  result.reached = std::abs(WrapDegrees180(target - result.angle)) <= kSwingTolerance;
   if (result.abandoned) {
-    // A finger lifted off a blocked swing would shoot; the search wants no shot, so the lancer is left
-    // aiming and the player is not reused.
     result.frames = static_cast<int>(frames_ - start);
     return result;
   }
-  input.QueueUp(glm::vec2(pointer_));
-  Step();
 
+  // The frame of the release has been stepped: a launch started in it.
   lancer = Lancer();
   result.launched = lancer && lancer->isTweening;
   for (int frame = 0; result.launched && frame < kMaxFlightFrames && !won_; ++frame) {

@@ -1,13 +1,14 @@
 #pragma once
-// A headless game booted into one level, played by a scripted finger: each shot is a swing steered to an
-// aim angle through the input system's pointer and axes, a short hold, then the release.
+// A headless game booted into one level, played by the scenario runner's scripted hand: each shot is a
+// swing steered to an aim angle through the input system's pointer and axes, a short hold, then the
+// release, exactly as a `swing` step of `lancer sim` plays it.
 
 #include <filesystem>
 #include <memory>
 
-#include <glm/vec2.hpp>
-
+#include "game_sim/scripted_player.h"
 #include "platform/engine/world.h"
+#include "sim/trace.h"
 
 namespace lancer::store {
 class PrefsStore;
@@ -18,13 +19,8 @@ class PlayerArrowController;
 
 namespace lancer::tools {
 
-/// Largest pointer motion of one frame a swing makes, in pixels of the 1080×1920 reference screen.
-inline constexpr double kFingerPixelsPerFrame = 80;
-/// A swing stops steering when the aim is this close to its angle, in degrees.
-inline constexpr double kSwingTolerance = 0.25;
-/// A swing that has not reached its angle after this many seconds of steering releases where it is.
-inline constexpr double kSwingSteerLimit = 5;
-/// Frames of 1/60 s: the game's fixed frame.
+using game_sim::kSwingTolerance;
+/// Frames of 1/60 s, as the scenario runner steps them.
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
 /// One shot of the player's: the aim angle (degrees, the lancer's pivot angle) and the seconds held
@@ -64,8 +60,8 @@ class ShotPlayer {
     kFromSplash,
   };
   struct Options {
-    /// Give a swing up when the aim has not moved for this many frames of steering (0: never; the sim
-    /// runner never gives up and releases after kSwingSteerLimit).
+    /// Give a swing up when the aim has not moved for this many frames of steering (0: never; the
+    /// scenario runner never gives up and releases after game_sim::kSwingSteerLimit).
     int abandonAfterStuckFrames = 0;
     /// Frames after the lancer lands in which late deaths (fireballs, blasts, chains) still count.
     int settleFrames = 90;
@@ -101,14 +97,12 @@ class ShotPlayer {
  private:
   void Step();
   lancers::PlayerArrowController* Lancer() const;
-  glm::dvec2 TouchAreaCentre();
-  /// Pointer motion in screen pixels that turns the aim by `error` degrees this frame, as far as a finger
-  /// can move in one frame.
-  glm::dvec2 Steer(lancers::PlayerArrowController& lancer, double error);
 
   std::unique_ptr<store::PrefsStore> store_;
   engine::World world_;
-  glm::dvec2 pointer_{540, 960};
+  // The hand's release notes go nowhere: nothing reads this trace.
+  sim::Trace trace_{{}};
+  game_sim::ScriptedPlayer hand_{{1080, 1920}};
   long frames_ = 0;
   bool won_ = false;
 };

@@ -1,10 +1,13 @@
 #include "tools/solution_file.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "game_sim/game_runner.h"
+#include "sim/runner.h"
+#include "sim/scenario.h"
+#include "sim/trace.h"
 
 namespace lancer::tools {
 namespace {
@@ -28,83 +31,40 @@ nlohmann::json SolutionJson(const SolutionScenario& scenario) {
           {"end", scenario.end}};
 }
 
-std::optional<SolutionScenario> ReadSolution(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = file.string() + ": not a JSON object";
-    return std::nullopt;
-  }
-  SolutionScenario scenario;
-  if (!json.contains("startLevel") || !json["startLevel"].is_number_integer()) {
-    error = file.string() + ": no integer \"startLevel\"";
-    return std::nullopt;
-  }
-  scenario.startLevel = json["startLevel"].get<int>();
-  scenario.end = json.value("end", 0.0);
-  if (!json.contains("steps") || !json["steps"].is_array()) {
-    error = file.string() + ": no \"steps\" array";
-    return std::nullopt;
-  }
-  double last = -1;
-  for (std::size_t i = 0; i < json["steps"].size(); ++i) {
-    const nlohmann::json& step = json["steps"][i];
-    const std::string where = file.string() + ": steps[" + std::to_string(i) + "]";
-    if (!step.is_object() || !step.contains("at") || !step["at"].is_number() || !step.contains("swing") ||
-        !step["swing"].is_object() || !step["swing"].contains("angle") ||
-        !step["swing"]["angle"].is_number()) {
-      error = where + ": not a swing step with \"at\" and a swing \"angle\"";
-      return std::nullopt;
-    }
-    TimedSwing timed;
-    timed.at = step["at"].get<double>();
-    timed.swing.angle = step["swing"]["angle"].get<double>();
-    timed.swing.hold = step["swing"].value("hold", 0.0);
-    if (timed.at < last) {
-      error = where + ": steps out of time order";
-      return std::nullopt;
-    }
-    last = timed.at;
-    scenario.swings.push_back(timed);
-  }
-  return scenario;
-}
-
 std::filesystem::path SolutionPath(const std::filesystem::path& solutions, int level) {
   return solutions / ("Level_" + std::to_string(level) + ".json");
 }
 
-ReplayResult ReplaySolution(const SolutionScenario& scenario, const std::filesystem::path& levelsFolder) {
+ReplayResult ReplaySolution(const std::string& text, const std::filesystem::path& levelsFolder) {
   ReplayResult result;
-  ShotPlayer player(levelsFolder, scenario.startLevel, ShotPlayer::Start::kFromSplash);
-  const auto frameOf = [](double seconds) {
-    return static_cast<long>(std::ceil(seconds / kFrameSeconds - 1e-6));
-  };
-  if (!player.Ready()) {
-    result.problem = "the level did not load";
+  sim::ScenarioRead read = sim::ReadScenario(text, {});
+  if (!read.scenario) {
+    for (const sim::ScenarioIssue& issue : read.issues)
+      result.problem += (result.problem.empty() ? "" : "; ") + issue.ToString();
     return result;
   }
-  for (std::size_t i = 0; i < scenario.swings.size() && !player.Won(); ++i) {
-    const long due = frameOf(scenario.swings[i].at);
-    if (player.Frames() > due) {
-      std::ostringstream problem;
-      problem << "swing " << i + 1 << " is due at " << scenario.swings[i].at
-              << " s but the game is only ready at " << player.Frames() * kFrameSeconds << " s";
-      result.problem = problem.str();
-      return result;
-    }
-    player.Wait(static_cast<int>(due - player.Frames()));
-    const ShotResult shot = player.Play(scenario.swings[i].swing);
-    result.angles.push_back(shot.angle);
-    result.shotEnds.push_back(player.Frames());
+  sim::Scenario& scenario = *read.scenario;
+  if (!scenario.startLevel) {
+    result.problem = "the scenario has no \"startLevel\"";
+    return result;
   }
-  if (const long end = frameOf(scenario.end); !player.Won() && player.Frames() < end)
-    player.Wait(static_cast<int>(end - player.Frames()));
-  result.won = player.Won();
+  if (!levelsFolder.empty()) scenario.levels = levelsFolder;
+  sim::RunOptions options;
+  options.muteConsole = true;
+  options.keepEvents = true;
+  const sim::RunResult run = game_sim::RunGameScenario(scenario, options);
+  if (!run.ran) {
+    result.problem = run.outputError.empty() ? "the scenario did not run" : run.outputError;
+    return result;
+  }
+  for (const sim::TraceEvent& event : run.events) {
+    if (event.source == "player" && event.kind == "release" && event.fields.contains("angle"))
+      result.angles.push_back(event.fields["angle"].get<double>());
+  }
+  const nlohmann::json& game = run.final.contains("game") ? run.final["game"] : nlohmann::json::object();
+  if (game.contains("levelsWon") && game["levelsWon"].is_array()) {
+    for (const nlohmann::json& level : game["levelsWon"]) result.won = result.won || level == *scenario.startLevel;
+  }
   return result;
 }
 

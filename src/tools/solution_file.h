@@ -28,28 +28,24 @@ struct SolutionScenario {
 
 /// The scenario as JSON ("name", "description", "startLevel", "steps" of swings, "end").
 nlohmann::json SolutionJson(const SolutionScenario& scenario);
-/// Reads the parts of a game scenario that a solution uses. Fails (with the reason) on anything that is
-/// not a "startLevel" and an ordered list of swing steps; nullopt with `error` set on failure.
-std::optional<SolutionScenario> ReadSolution(const std::filesystem::path& file, std::string& error);
 /// assets/levels/solutions/Level_<level>.json under `solutions`.
 std::filesystem::path SolutionPath(const std::filesystem::path& solutions, int level);
 
 /// What replaying a solution did.
 struct ReplayResult {
+  /// The scenario's start level was won.
   bool won = false;
-  /// Why the replay could not be played as written (a swing that started late, a level that did not
-  /// load); empty when it played.
+  /// Why the scenario could not be run (it does not read as a scenario, or plays no level); empty
+  /// when it ran.
   std::string problem;
-  /// The angle reached by each swing played.
+  /// The aim angle at each release of the run, in degrees.
   std::vector<double> angles;
-  /// Frame at which each swing's shot was over.
-  std::vector<long> shotEnds;
 };
 
-/// Plays `scenario` from the splash in the levels of `levelsFolder` (empty: the shipped ones), each swing
-/// at its time, until the level is won or `end`. A swing whose time comes while the previous shot is
-/// still going is a problem (the scenario runner would refuse it). One ShotPlayer lives meanwhile.
-ReplayResult ReplaySolution(const SolutionScenario& scenario, const std::filesystem::path& levelsFolder);
+/// Runs the game scenario `text` (a solution file's contents) through the scenario runner
+/// (`game_sim::RunGameScenario`), in the levels of `levelsFolder` (empty: the scenario's own, else the
+/// shipped ones). Main thread; no other World may be alive.
+ReplayResult ReplaySolution(const std::string& text, const std::filesystem::path& levelsFolder);
 
 /// Times for `shots` played one after the other from the app's start: the first when the level takes
 /// touches, each later one once the shot before it is over, with `slack` seconds to spare, on whole

@@ -1,5 +1,5 @@
-// Stored solutions: written and read back as game scenarios, refused when malformed, replayed from the
-// app's start to a win (or not), and verified level by level in child processes.
+// Stored solutions: game scenarios of swing steps, replayed through the scenario runner to a win (or
+// not), and verified level by level in child processes.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "tool_levels.h"
 #include "tools/level_verifier.h"
+#include "sim/scenario.h"
 #include "tools/solution_file.h"
 
 namespace lancer::tools {
@@ -21,72 +22,47 @@ void WriteSolution(const fs::path& folder, int level, const SolutionScenario& sc
   std::ofstream(SolutionPath(folder, level)) << SolutionJson(scenario).dump(2);
 }
 
-TEST(SolutionFile, WritesAGameScenarioAndReadsItBack) {
-  lancer::testing::TempDir dir;
+TEST(SolutionFile, IsAGameScenarioOfSwingSteps) {
   const SolutionScenario written{7, {{4.5, {12.25, 0.2}}, {12, {-30, 0}}}, 24};
-  WriteSolution(dir.Path(), 7, written);
-  const nlohmann::json json = nlohmann::json::parse(std::ifstream(SolutionPath(dir.Path(), 7)));
-  EXPECT_EQ(json["startLevel"], 7);
-  EXPECT_EQ(json["steps"][0]["swing"]["angle"], 12.25);
-  EXPECT_EQ(json["steps"][1]["at"], 12);
-
-  std::string error;
-  const std::optional<SolutionScenario> read = ReadSolution(SolutionPath(dir.Path(), 7), error);
-  ASSERT_TRUE(read) << error;
-  EXPECT_EQ(read->startLevel, 7);
-  EXPECT_EQ(read->end, 24);
-  ASSERT_EQ(read->swings.size(), 2u);
-  EXPECT_EQ(read->swings[0].at, 4.5);
-  EXPECT_EQ(read->swings[0].swing.angle, 12.25);
-  EXPECT_EQ(read->swings[0].swing.hold, 0.2);
-  EXPECT_EQ(read->swings[1].swing.angle, -30);
+  const sim::ScenarioRead read = sim::ReadScenario(SolutionJson(written).dump(), {});
+  ASSERT_TRUE(read.scenario) << (read.issues.empty() ? "" : read.issues[0].ToString());
+  EXPECT_EQ(read.scenario->startLevel, 7);
+  EXPECT_EQ(read.scenario->end, 24);
+  ASSERT_EQ(read.scenario->realSteps.size(), 2u);
+  const sim::Step& first = read.scenario->realSteps[0];
+  EXPECT_EQ(first.kind, sim::Step::Kind::kSwing);
+  EXPECT_EQ(first.at, 4.5);
+  EXPECT_EQ(first.swingAngle, 12.25);
+  EXPECT_EQ(first.swingHold, 0.2);
+  EXPECT_EQ(read.scenario->realSteps[1].swingAngle, -30);
+  EXPECT_EQ(SolutionPath("solutions", 7), fs::path("solutions") / "Level_7.json");
 }
 
-TEST(SolutionFile, RefusesWhatIsNotASolution) {
-  lancer::testing::TempDir dir;
-  struct Case {
-    const char* text;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"[1, 2]", "not a JSON object"},
-      {R"({"steps": []})", "startLevel"},
-      {R"({"startLevel": 0})", "steps"},
-      {R"({"startLevel": 0, "steps": [{"at": 1, "pointer": "down"}]})", "steps[0]"},
-      {R"({"startLevel": 0, "steps": [{"at": 5, "swing": {"angle": 1}}, {"at": 2, "swing": {"angle": 2}}]})",
-       "out of time order"},
-  };
-  for (const Case& c : cases) {
-    std::ofstream(dir.Path() / "s.json") << c.text;
-    std::string error;
-    EXPECT_FALSE(ReadSolution(dir.Path() / "s.json", error)) << c.text;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-  }
-  std::string error;
-  EXPECT_FALSE(ReadSolution(dir.Path() / "missing.json", error));
-}
-
-TEST(SolutionReplay, TimedShotsWinFromTheAppsStartAndAMissOrALateSwingDoesNot) {
+TEST(SolutionReplay, TimedShotsWinThroughTheScenarioRunnerAndAMissOrAnEarlySwingDoesNot) {
   testing::ToolLevels levels;
   const std::optional<SolutionScenario> timed = TimeSolution(0, {{0.0, 0.2}}, levels.Path());
   ASSERT_TRUE(timed);
   ASSERT_EQ(timed->swings.size(), 1u);
   EXPECT_GT(timed->swings[0].at, 0.5) << "the splash comes first";
   EXPECT_GT(timed->end, timed->swings[0].at);
-  const ReplayResult won = ReplaySolution(*timed, levels.Path());
+  const ReplayResult won = ReplaySolution(SolutionJson(*timed).dump(), levels.Path());
   EXPECT_TRUE(won.won) << won.problem;
   ASSERT_EQ(won.angles.size(), 1u);
   EXPECT_NEAR(won.angles[0], 0.0, kSwingTolerance);
 
   SolutionScenario missed = *timed;
   missed.swings[0].swing.angle = 4;
-  EXPECT_FALSE(ReplaySolution(missed, levels.Path()).won);
+  EXPECT_FALSE(ReplaySolution(SolutionJson(missed).dump(), levels.Path()).won);
 
   SolutionScenario early = *timed;
-  early.swings[0].at = 0.1;  // before the gameplay scene exists
-  const ReplayResult refused = ReplaySolution(early, levels.Path());
-  EXPECT_FALSE(refused.won);
-  EXPECT_NE(refused.problem.find("swing 1"), std::string::npos) << refused.problem;
+  early.swings[0].at = 0.1;  // before the gameplay scene exists: the runner refuses the swing
+  EXPECT_FALSE(ReplaySolution(SolutionJson(early).dump(), levels.Path()).won);
+
+  const ReplayResult unreadable = ReplaySolution(R"({"startLevel": 0, "end": 5, "steps": [{"swing": 3}]})", levels.Path());
+  EXPECT_FALSE(unreadable.won);
+  EXPECT_NE(unreadable.problem.find("steps[0]"), std::string::npos) << unreadable.problem;
+  const ReplayResult noLevel = ReplaySolution(R"({"end": 5})", levels.Path());
+  EXPECT_NE(noLevel.problem.find("startLevel"), std::string::npos) << noLevel.problem;
 }
 
 TEST(LevelVerifier, NamesEveryLevelThatDoesNotWinInTheOrderAsked) {

@@ -1,0 +1,358 @@
+#include "game_sim/game_observer.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <glm/geometric.hpp>
+
+#include "game_core/data_manager.h"
+#include "game_core/game_manager.h"
+#include "game_core/level_data.h"
+#include "game_sim/scripted_player.h"
+#include "lancer/player_arrow_controller.h"
+#include "level_objects/crack_pooler.h"
+#include "level_objects/enemy.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/tween/tween.h"
+#include "presentation/camera_zoom_and_focus.h"
+#include "presentation/camera_zoom_and_focus_by_position.h"
+#include "presentation/shake_camera.h"
+#include "presentation/slow_mo_effect.h"
+#include "presentation/ui_manager.h"
+#include "sim/trace.h"
+
+namespace lancer::game_sim {
+namespace {
+
+// The kill signs' object names, as the lancer shows them.
+constexpr std::array<std::string_view, 4> kSigns = {"HeadShotSign", "DoubleKillSign", "TripleKillSign",
+                                                    "MasterKillSign"};
+constexpr std::string_view kCloneSuffix = "(Clone)";
+constexpr std::array<const char*, 4> kPowers = {"fire", "electric", "aim-lock", "ice-lock"};
+
+nlohmann::json Point(glm::vec3 p) {
+  return nlohmann::json::array({p.x, p.y, p.z});
+}
+
+std::string StateOf(const lancers::PlayerArrowController& lancer) {
+  if (lancer.isDead) return "dead";
+  if (lancer.isTweening || lancer.isLaunched) return "launched";
+  if (lancer.isAiming) return "swinging";
+  return "landed";
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+  return object && object->ActiveSelf();
+}
+
+std::string DeathOf(const level_objects::Enemy& enemy) {
+  if (enemy.haveFreezed) return "Frozen";
+  if (Shown(enemy.FireDeadParticle)) return "Fire";
+  if (Shown(enemy.ElectricDeadParticle)) return "Electric";
+  return "Normal";
+}
+
+const char* RoleOf(const lancers::PlayerArrowController& lancer) {
+  if (lancer.isAIObj) return "computer";
+  if (lancer.isCloneObj) return "clone";
+  return "player";
+}
+
+}  // namespace
+
+void GameObserver::LaunchEnding() {
+  Forget();
+}
+
+void GameObserver::Forget() {
+  // What the run as a whole saw outlives the scenes and launches.
+  Tally tally = std::move(tally_);
+  const float timeScale = timeScale_;
+  *this = GameObserver();
+  tally_ = std::move(tally);
+  timeScale_ = timeScale;
+}
+
+void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
+  WatchSounds(world, trace);
+  game_core::GameManager* manager = game_core::GameManager::Instance.Get();
+  if (manager != manager_.Get()) Bind(world, manager, trace);
+  if (!manager) return;
+  const bool objectsChanged = world.ObjectCount() != objectCount_;
+  if (objectsChanged) Rescan(world);
+  // In the order a shot shows them: the level, the lancers, the kills, the counter they brought down.
+  WatchLevel(*manager, trace);
+  for (LancerWatch& watch : lancers_) WatchLancer(watch, trace);
+  WatchEnemies(trace);
+  // A kill's sign is made with the kill.
+  if (objectsChanged) WatchSigns(world, trace);
+  WatchCounter(*manager, trace);
+  WatchCracks(trace);
+  WatchEffects(world, trace);
+
+  const game_core::LevelData* level = manager->CurrentLevelData.Get();
+  if (level && counterKnown_ && !won_ && level->EnemyCounter < 1) {
+    won_ = true;
+    tally_.won.push_back(manager->CurrentLevelNo());
+    trace.Add("level", "won", {{"level", manager->CurrentLevelNo()}});
+  }
+  if (!lost_ && !lancers_.empty() && lancers_.front().state == "dead" && lancers_.front().lancer.Get() &&
+      &lancers_.front().lancer->GetTransform() == manager->playerArrow.Get()) {
+    lost_ = true;
+    tally_.lost.push_back(manager->CurrentLevelNo());
+    trace.Add("level", "lost", {{"level", manager->CurrentLevelNo()}});
+  }
+  if (presentation::UIManager* ui = ui_.Get()) {
+    if (!completeShown_ && Shown(ui->CompleteParticle)) {
+      completeShown_ = true;
+      trace.Add("level", "complete-screen", {{"level", manager->CurrentLevelNo()}});
+    }
+    if (!failShown_ && Shown(ui->GameFailScreen)) {
+      failShown_ = true;
+      trace.Add("level", "fail-screen", {{"level", manager->CurrentLevelNo()}});
+    }
+  }
+}
+
+void GameObserver::Bind(engine::World& world, game_core::GameManager* manager, sim::Trace& trace) {
+  // A reload may pass through frames without a gameplay scene.
+  const bool hadManager = hadManager_ || manager_.Get() != nullptr;
+  Forget();
+  hadManager_ = hadManager;
+  if (!manager) return;
+  const bool reload = hadManager_;
+  hadManager_ = true;
+  manager_ = engine::Ref<game_core::GameManager>(*manager);
+  // A reload of the same scene keeps its name, so the framework's scene line would not show it.
+  if (reload) trace.Add("scene", "loaded", {{"name", world.ActiveSceneName()}, {"reload", true}});
+  ui_ = manager->_UiManager;
+  if (presentation::UIManager* ui = ui_.Get()) {
+    slowMoEffect_ = ui->_SlowMoEffect;
+    zoom_ = ui->_CameraZoomAndFocus;
+  }
+  if (auto found = world.FindObjectsByType<presentation::CameraZoomAndFocusByPosition>(true); !found.empty())
+    focusMove_ = engine::Ref<presentation::CameraZoomAndFocusByPosition>(*found.front());
+  if (auto found = world.FindObjectsByType<presentation::ShakeCamera>(true); !found.empty())
+    shake_ = engine::Ref<presentation::ShakeCamera>(*found.front());
+  if (level_objects::CrackPooler* pool = level_objects::CrackPooler::Instance.Get()) {
+    for (const engine::Ref<engine::GameObject>& crack : pool->pool) cracks_.push_back({crack, Shown(crack)});
+  }
+}
+
+void GameObserver::Rescan(engine::World& world) {
+  objectCount_ = world.ObjectCount();
+  for (lancers::PlayerArrowController* lancer :
+       world.FindObjectsByType<lancers::PlayerArrowController>(true)) {
+    const bool known = std::any_of(lancers_.begin(), lancers_.end(), [lancer](const LancerWatch& watch) {
+      return watch.lancer.Get() == lancer;
+    });
+    if (known) continue;
+    const bool player = manager_ && &lancer->GetTransform() == manager_->playerArrow.Get();
+    LancerWatch watch;
+    watch.lancer = engine::Ref<lancers::PlayerArrowController>(*lancer);
+    watch.name =
+        player ? std::string("player") : std::string(RoleOf(*lancer)) + " " + std::to_string(lancers_.size());
+    // The player's lancer comes first, whatever the creation order.
+    if (player) {
+      lancers_.insert(lancers_.begin(), std::move(watch));
+    } else {
+      lancers_.push_back(std::move(watch));
+    }
+  }
+  for (level_objects::Enemy* enemy : world.FindObjectsByType<level_objects::Enemy>(true)) {
+    const bool known = std::any_of(enemies_.begin(), enemies_.end(),
+                                   [enemy](const EnemyWatch& watch) { return watch.enemy.Get() == enemy; });
+    if (known) continue;
+    enemies_.push_back({engine::Ref<level_objects::Enemy>(*enemy),
+                        enemy->GetGameObject().Name() + " " + std::to_string(enemies_.size()),
+                        enemy->isDead});
+  }
+}
+
+void GameObserver::WatchSigns(engine::World& world, sim::Trace& trace) {
+  std::erase_if(signs_, [](const engine::Ref<engine::GameObject>& sign) { return !sign; });
+  for (engine::GameObject* object : world.Objects()) {
+    std::string_view name = object->Name();
+    // Copies made from a template carry the template's name and this suffix.
+    if (name.ends_with(kCloneSuffix)) name.remove_suffix(kCloneSuffix.size());
+    if (std::find(kSigns.begin(), kSigns.end(), name) == kSigns.end()) continue;
+    const bool seen =
+        std::any_of(signs_.begin(), signs_.end(),
+                    [object](const engine::Ref<engine::GameObject>& s) { return s.Get() == object; });
+    if (seen) continue;
+    signs_.emplace_back(*object);
+    trace.Add("kill", "sign", {{"sign", std::string(name)}});
+  }
+}
+
+void GameObserver::WatchLevel(game_core::GameManager& manager, sim::Trace& trace) {
+  const int index = manager.CurrentLevelNo();
+  if (index >= 0 && index != levelReported_) {
+    levelReported_ = index;
+    const game_core::DataManager* data = game_core::DataManager::Instance.Get();
+    const int stored = data ? data->currentLevelNo : -1;
+    const game_core::LevelData* level = manager.CurrentLevelData.Get();
+    trace.Add("level", "loaded",
+              {{"index", index},
+               {"file", "Level_" + std::to_string(index) + ".json"},
+               {"stored", stored},
+               {"random", stored >= manager.totalLevels},
+               {"counter", level ? level->EnemyCounter : 0}});
+  }
+}
+
+void GameObserver::WatchCounter(game_core::GameManager& manager, sim::Trace& trace) {
+  if (const game_core::LevelData* level = manager.CurrentLevelData.Get()) {
+    if (!counterKnown_ || level->EnemyCounter != counter_) {
+      if (counterKnown_) trace.Add("level", "counter", {{"value", level->EnemyCounter}});
+      counterKnown_ = true;
+      counter_ = level->EnemyCounter;
+    }
+  }
+}
+
+void GameObserver::WatchLancer(LancerWatch& watch, sim::Trace& trace) {
+  lancers::PlayerArrowController* lancer = watch.lancer.Get();
+  if (!lancer || (watch.state.empty() && !lancer->GetGameObject().ActiveInHierarchy())) return;
+  const std::string state = StateOf(*lancer);
+  const glm::vec3 pivot = lancer->pivotforPlayer ? lancer->pivotforPlayer->Position() : glm::vec3(0);
+  if (state != watch.state) {
+    if (watch.state == "swinging") {
+      nlohmann::json points = nlohmann::json::array();
+      if (const render::LineRenderer* line = lancer->aimLine.Get()) {
+        for (const glm::vec3& p : line->Positions()) points.push_back(Point(p));
+      }
+      trace.Add("lancer", "aim",
+                {{"lancer", watch.name},
+                 {"angle", watch.aimAngle},
+                 {"points", std::move(points)},
+                 {"launched", state == "launched"}});
+    }
+    nlohmann::json fields = {{"lancer", watch.name}, {"state", state}};
+    if (state == "landed" || state == "dead") fields["at"] = Point(lancer->GetTransform().Position());
+    trace.Add("lancer", "state", std::move(fields));
+    if (state == "launched") {
+      watch.legs = 1;
+      const physics::Collider* hit = lancer->aimHit.collider.Get();
+      trace.Add("lancer", "launch",
+                {{"lancer", watch.name},
+                 {"target", Point(lancer->aimHit.point)},
+                 {"hit", hit ? hit->GetGameObject().Name() : std::string()}});
+    }
+    watch.state = state;
+  } else if (state == "launched" && glm::distance(pivot, watch.pivot) > 1e-4f) {
+    // Every later leg of a bounced path moves the pivot to the leg's end as it starts.
+    ++watch.legs;
+    trace.Add("lancer", "leg", {{"lancer", watch.name}, {"leg", watch.legs}, {"to", Point(pivot)}});
+  }
+  watch.pivot = pivot;
+  // The launch turns the pivot; the aim is the angle it had while swinging.
+  if (state == "swinging") watch.aimAngle = AimAngle(*lancer);
+  const bool powers[4] = {lancer->isFireEffect, lancer->isElectricEffect, lancer->isAimLocked,
+                          lancer->isIceLocked};
+  for (std::size_t i = 0; i < kPowers.size(); ++i) {
+    if (powers[i] && !watch.powers[i])
+      trace.Add("power", "picked", {{"lancer", watch.name}, {"power", kPowers[i]}});
+    watch.powers[i] = powers[i];
+  }
+}
+
+void GameObserver::WatchEnemies(sim::Trace& trace) {
+  for (EnemyWatch& watch : enemies_) {
+    const level_objects::Enemy* enemy = watch.enemy.Get();
+    if (!enemy || watch.dead || !enemy->isDead) continue;
+    watch.dead = true;
+    trace.Add("kill", "enemy", {{"enemy", watch.name}, {"death", DeathOf(*enemy)}});
+  }
+}
+
+void GameObserver::WatchEffects(engine::World& world, sim::Trace& trace) {
+  const float timeScale = world.GetTime().TimeScale();
+  if (timeScale != timeScale_) {
+    timeScale_ = timeScale;
+    trace.Add("effect", "time-scale", {{"value", timeScale}});
+  }
+  if (const presentation::SlowMoEffect* slowMo = slowMoEffect_.Get();
+      slowMo && slowMo->isSlomoActive != slowMo_) {
+    slowMo_ = slowMo->isSlomoActive;
+    trace.Add("effect", "slow-motion", {{"active", slowMo_}});
+  }
+  if (const presentation::CameraZoomAndFocus* zoom = zoom_.Get()) {
+    const bool zooming = tween::IsActive(zoom->FocusSequence());
+    if (zooming != zooming_) {
+      zooming_ = zooming;
+      nlohmann::json fields = {{"active", zooming}, {"zoomInFOV", zoom->zoomInFOV}};
+      if (zooming && zoom->targetFocusObject)
+        fields["target"] = zoom->targetFocusObject->GetGameObject().Name();
+      trace.Add("effect", "zoom", std::move(fields));
+    }
+  }
+  if (const presentation::CameraZoomAndFocusByPosition* move = focusMove_.Get()) {
+    const bool moving = tween::IsActive(move->FocusSequence());
+    if (moving != focusMoving_) {
+      focusMoving_ = moving;
+      trace.Add("effect", "focus-move", {{"active", moving}});
+    }
+  }
+  if (const presentation::ShakeCamera* shake = shake_.Get(); shake && shake->startShake != shaking_) {
+    shaking_ = shake->startShake;
+    trace.Add("effect", "shake", {{"active", shaking_}});
+  }
+}
+
+void GameObserver::WatchSounds(engine::World& world, sim::Trace& trace) {
+  audio::AudioSystem& audio = audio::AudioSystem::Of(world);
+  if (audio.Started().empty()) return;
+  for (const audio::StartedSound& sound : audio.Started())
+    trace.Add("sound", "played", {{"clip", sound.clip}, {"object", sound.object}});
+  // Read once: a long run must not keep every sound.
+  audio.ClearStarted();
+}
+
+void GameObserver::WatchCracks(sim::Trace& trace) {
+  for (CrackWatch& watch : cracks_) {
+    const bool shown = Shown(watch.crack);
+    if (shown && !watch.shown)
+      trace.Add("crack", "placed",
+                {{"crack", watch.crack->Name()}, {"at", Point(watch.crack->GetTransform().Position())}});
+    watch.shown = shown;
+  }
+}
+
+nlohmann::json GameObserver::State(engine::World& world) const {
+  nlohmann::json state = {{"scene", world.ActiveSceneName()}};
+  const game_core::DataManager* data = game_core::DataManager::Instance.Get();
+  state["storedLevel"] = data ? nlohmann::json(data->currentLevelNo) : nlohmann::json();
+  const game_core::GameManager* manager = manager_.Get();
+  const game_core::LevelData* level = manager ? manager->CurrentLevelData.Get() : nullptr;
+  state["currentLevel"] = manager ? nlohmann::json(manager->CurrentLevelNo()) : nlohmann::json();
+  state["totalLevels"] = manager ? nlohmann::json(manager->totalLevels) : nlohmann::json();
+  state["counter"] = level ? nlohmann::json(level->EnemyCounter) : nlohmann::json();
+  state["levelState"] = won_ ? "won" : lost_ ? "lost" : manager ? "playing" : "none";
+  state["levelWon"] = !tally_.won.empty();
+  state["levelsWon"] = tally_.won;
+  state["levelsLost"] = tally_.lost;
+  nlohmann::json lancers = nlohmann::json::array();
+  for (const LancerWatch& watch : lancers_) {
+    if (const lancers::PlayerArrowController* lancer = watch.lancer.Get())
+      lancers.push_back({{"lancer", watch.name},
+                         {"state", StateOf(*lancer)},
+                         {"angle", AimAngle(*lancer)},
+                         {"at", Point(lancer->GetTransform().Position())}});
+  }
+  state["lancers"] = std::move(lancers);
+  int alive = 0;
+  for (const EnemyWatch& watch : enemies_) {
+    if (watch.enemy && !watch.enemy->isDead) ++alive;
+  }
+  state["enemiesAlive"] = alive;
+  state["enemies"] = enemies_.size();
+  return state;
+}
+
+}  // namespace lancer::game_sim

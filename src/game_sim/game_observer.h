@@ -1,0 +1,119 @@
+#pragma once
+// Reads the game's state once per frame and turns its changes into trace records: levels loaded, the
+// lancers' states, aims, launches and legs, kills, power pick-ups, the enemy counter, wins and losses,
+// the camera effects, sounds and cracks. It only reads; the game runs as it would without it.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/ref.h"
+
+namespace lancer::engine {
+class GameObject;
+class World;
+}  // namespace lancer::engine
+namespace lancer::game_core {
+class GameManager;
+}
+namespace lancer::lancers {
+class PlayerArrowController;
+}
+namespace lancer::level_objects {
+class Enemy;
+}
+namespace lancer::presentation {
+class CameraZoomAndFocus;
+class CameraZoomAndFocusByPosition;
+class ShakeCamera;
+class SlowMoEffect;
+class UIManager;
+}  // namespace lancer::presentation
+namespace lancer::sim {
+class Trace;
+}
+
+namespace lancer::game_sim {
+
+/// One per run, outliving the launches. Main thread only.
+class GameObserver {
+ public:
+  /// Records what changed in the frame just stepped.
+  void AfterFrame(engine::World& world, sim::Trace& trace);
+  /// The world goes: forgets everything that points into it.
+  void LaunchEnding();
+  /// The game's state for final.json: the scene, the stored and current level, the counter, the lancers,
+  /// the enemies alive, the current level's state ("playing", "won", "lost"; "none" outside the
+  /// gameplay scene), and the levels won and lost in the whole run ("levelWon": at least one).
+  nlohmann::json State(engine::World& world) const;
+
+ private:
+  struct LancerWatch {
+    engine::Ref<lancers::PlayerArrowController> lancer;
+    std::string name;
+    std::string state;  // "" until first seen active
+    bool powers[4] = {false, false, false, false};
+    glm::vec3 pivot{0};
+    int legs = 0;
+    double aimAngle = 0;  // degrees, last seen while swinging
+  };
+  struct EnemyWatch {
+    engine::Ref<level_objects::Enemy> enemy;
+    std::string name;
+    bool dead = false;
+  };
+  struct CrackWatch {
+    engine::Ref<engine::GameObject> crack;
+    bool shown = false;
+  };
+
+  struct Tally {
+    std::vector<int> won;
+    std::vector<int> lost;
+  };
+
+  /// Drops what points into the world, keeping the run's tally and the last time scale.
+  void Forget();
+  void Bind(engine::World& world, game_core::GameManager* manager, sim::Trace& trace);
+  /// Finds the lancers and enemies not yet watched.
+  void Rescan(engine::World& world);
+  void WatchSigns(engine::World& world, sim::Trace& trace);
+  void WatchLevel(game_core::GameManager& manager, sim::Trace& trace);
+  void WatchCounter(game_core::GameManager& manager, sim::Trace& trace);
+  void WatchLancer(LancerWatch& watch, sim::Trace& trace);
+  void WatchEnemies(sim::Trace& trace);
+  void WatchEffects(engine::World& world, sim::Trace& trace);
+  void WatchSounds(engine::World& world, sim::Trace& trace);
+  void WatchCracks(sim::Trace& trace);
+
+  engine::Ref<game_core::GameManager> manager_;
+  engine::Ref<presentation::UIManager> ui_;
+  engine::Ref<presentation::SlowMoEffect> slowMoEffect_;
+  engine::Ref<presentation::CameraZoomAndFocus> zoom_;
+  engine::Ref<presentation::CameraZoomAndFocusByPosition> focusMove_;
+  engine::Ref<presentation::ShakeCamera> shake_;
+  bool hadManager_ = false;
+  std::size_t objectCount_ = 0;
+  int levelReported_ = -1;
+  int counter_ = 0;
+  bool counterKnown_ = false;
+  bool won_ = false;
+  bool lost_ = false;
+  bool completeShown_ = false;
+  bool failShown_ = false;
+  bool slowMo_ = false;
+  float timeScale_ = 1;
+  bool zooming_ = false;
+  bool focusMoving_ = false;
+  bool shaking_ = false;
+  std::vector<LancerWatch> lancers_;
+  std::vector<EnemyWatch> enemies_;
+  std::vector<CrackWatch> cracks_;
+  std::vector<engine::Ref<engine::GameObject>> signs_;
+  Tally tally_;
+};
+
+}  // namespace lancer::game_sim

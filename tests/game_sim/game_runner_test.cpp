@@ -1,0 +1,208 @@
+// The whole game through scenarios: what the trace says happened and what final.json holds.
+
+#include "game_sim/game_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lancer::game_sim {
+namespace {
+
+using sim::TraceEvent;
+using Match = std::function<bool(const TraceEvent&)>;
+
+sim::RunResult RunText(const std::string& text, std::optional<std::uint64_t> seed = {}) {
+  const sim::ScenarioRead read = sim::ReadScenario(text, ".");
+  EXPECT_TRUE(read.scenario.has_value()) << (read.issues.empty() ? "" : read.issues.front().ToString());
+  sim::RunOptions options;
+  options.keepEvents = true;
+  options.muteConsole = true;
+  options.seed = seed;
+  return RunGameScenario(read.scenario.value_or(sim::Scenario{}), options);
+}
+
+sim::RunResult RunFile(const std::string& file) {
+  const sim::ScenarioRead read = sim::ReadScenarioFile(std::filesystem::path(LANCER_SCENARIOS_DIR) / file);
+  EXPECT_TRUE(read.scenario.has_value()) << (read.issues.empty() ? "" : read.issues.front().ToString());
+  sim::RunOptions options;
+  options.keepEvents = true;
+  options.muteConsole = true;
+  return RunGameScenario(read.scenario.value_or(sim::Scenario{}), options);
+}
+
+Match Is(const std::string& source, const std::string& kind,
+         nlohmann::json fields = nlohmann::json::object()) {
+  return [source, kind, fields](const TraceEvent& event) {
+    if (event.source != source || event.kind != kind) return false;
+    for (const auto& [key, value] : fields.items()) {
+      if (!event.fields.contains(key) || event.fields[key] != value) return false;
+    }
+    return true;
+  };
+}
+
+std::vector<const TraceEvent*> All(const sim::RunResult& run, const Match& match) {
+  std::vector<const TraceEvent*> found;
+  for (const TraceEvent& event : run.events) {
+    if (match(event)) found.push_back(&event);
+  }
+  return found;
+}
+
+// Index of the first event at or after `from` matching, or -1.
+long Next(const sim::RunResult& run, long from, const Match& match) {
+  for (std::size_t i = static_cast<std::size_t>(std::max(from, 0L)); i < run.events.size(); ++i) {
+    if (match(run.events[i])) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+// The events of `sequence` appear in this order; returns where each was found.
+std::vector<long> InOrder(const sim::RunResult& run,
+                          const std::vector<std::pair<const char*, Match>>& sequence) {
+  std::vector<long> at;
+  long from = 0;
+  for (const auto& [what, match] : sequence) {
+    const long found = Next(run, from, match);
+    EXPECT_GE(found, 0) << what << " missing after event " << from;
+    if (found < 0) break;
+    at.push_back(found);
+    from = found + 1;
+  }
+  return at;
+}
+
+TEST(GameRunner, TheShippedWinScenarioWinsLevelZeroAndReloadsIntoTheNext) {
+  const sim::RunResult run = RunFile("game_win_level_0.json");
+  const std::vector<long> at = InOrder(
+      run, {{"level 0 loaded", Is("level", "loaded", {{"index", 0}, {"random", false}})},
+            {"release", Is("player", "release", {{"reached", true}})},
+            {"aim", Is("lancer", "aim", {{"lancer", "player"}, {"launched", true}})},
+            {"launch", Is("lancer", "launch", {{"lancer", "player"}})},
+            {"kill", Is("kill", "enemy", {{"death", "Normal"}})},
+            {"counter 0", Is("level", "counter", {{"value", 0}})},
+            {"slow motion", Is("effect", "slow-motion", {{"active", true}})},
+            {"won", Is("level", "won", {{"level", 0}})},
+            {"next level stored", Is("store", "set-int", {{"key", "CurrentLevelNo"}, {"value", "1"}})},
+            {"complete screen", Is("level", "complete-screen")},
+            {"reload", Is("scene", "loaded", {{"name", "Final Gameplay"}, {"reload", true}})},
+            {"level 1 loaded", Is("level", "loaded", {{"index", 1}, {"stored", 1}})}});
+  ASSERT_EQ(at.size(), 12u);
+  const TraceEvent& aim = run.events[static_cast<std::size_t>(at[2])];
+  EXPECT_GE(aim.fields["points"].size(), 2u);
+  // The screen comes 0.5 s of game time after the win, which the slow motion stretches in real time.
+  const TraceEvent& won = run.events[static_cast<std::size_t>(at[7])];
+  const TraceEvent& screen = run.events[static_cast<std::size_t>(at[9])];
+  EXPECT_NEAR(screen.game - won.game, 0.5, 0.02);
+  EXPECT_GT(screen.real - won.real, 1.0);
+
+  const nlohmann::json& game = run.final["game"];
+  EXPECT_EQ(game["levelWon"], true);
+  EXPECT_EQ(game["levelsWon"], nlohmann::json::array({0}));
+  EXPECT_EQ(game["storedLevel"], 1);
+  EXPECT_EQ(game["currentLevel"], 1);
+  EXPECT_EQ(game["levelState"], "playing");
+  EXPECT_EQ(game["enemiesAlive"], 2);
+}
+
+TEST(GameRunner, AMissIsRetriedThroughTheRestartButtonAndThenWon) {
+  const sim::RunResult run = RunText(R"({"startLevel": 0, "end": 14, "steps": [
+      {"at": 4, "swing": {"angle": 20, "hold": 0.2}},
+      {"at": 7, "button": "restart"},
+      {"at": 11, "swing": {"angle": 0, "hold": 0.2}}]})");
+  const std::vector<long> at =
+      InOrder(run, {{"missed shot", Is("lancer", "launch", {{"lancer", "player"}})},
+                    {"landed on the wall", Is("lancer", "state", {{"state", "landed"}})},
+                    {"crack", Is("crack", "placed")},
+                    {"restart", Is("scenario", "step", {{"button", "restart"}})},
+                    {"reload", Is("scene", "loaded", {{"reload", true}})},
+                    {"same level again", Is("level", "loaded", {{"index", 0}, {"stored", 0}})},
+                    {"kill", Is("kill", "enemy")},
+                    {"won", Is("level", "won", {{"level", 0}})}});
+  ASSERT_EQ(at.size(), 8u);
+  // Nothing died before the retry, and the aim of the miss turned 20° from straight up.
+  EXPECT_EQ(Next(run, 0, Is("kill", "enemy")), at[6]);
+  const long aim = Next(run, 0, Is("lancer", "aim"));
+  ASSERT_GE(aim, 0);
+  EXPECT_NEAR(run.events[static_cast<std::size_t>(aim)].fields["angle"].get<double>(), 20, 0.25);
+  EXPECT_EQ(run.final["game"]["levelsWon"], nlohmann::json::array({0}));
+}
+
+TEST(GameRunner, ABankShotFliesASecondLegAndADoubleKillShowsItsSign) {
+  const sim::RunResult bank = RunFile("game_win_level_2.json");
+  EXPECT_EQ(InOrder(bank, {{"launch at the mirror", Is("lancer", "launch", {{"hit", "mirror(Clone)"}})},
+                           {"second leg", Is("lancer", "leg", {{"leg", 2}})},
+                           {"kill", Is("kill", "enemy")},
+                           {"won", Is("level", "won", {{"level", 2}})}})
+                .size(),
+            4u);
+  EXPECT_EQ(bank.final["game"]["levelsWon"], nlohmann::json::array({2}));
+
+  // The second level's two enemies stand in a column above the spawn point.
+  const sim::RunResult column = RunText(R"({"startLevel": 1, "end": 7, "steps": [
+      {"at": 4, "swing": {"angle": 0, "hold": 0.1}}]})");
+  const std::vector<long> at = InOrder(column, {{"first kill", Is("kill", "enemy")},
+                                                {"second kill", Is("kill", "enemy")},
+                                                {"sign", Is("kill", "sign", {{"sign", "DoubleKillSign"}})},
+                                                {"won", Is("level", "won", {{"level", 1}})}});
+  EXPECT_EQ(at.size(), 4u);
+  EXPECT_TRUE(All(column, Is("lancer", "leg")).empty());
+}
+
+TEST(GameRunner, TheSameSeedGivesTheSameTrace) {
+  const std::string scenario = R"({"startLevel": 1, "end": 7, "steps": [
+      {"at": 4, "swing": {"angle": -8, "hold": 0.1}}]})";
+  const sim::RunResult first = RunText(scenario, 7);
+  const sim::RunResult second = RunText(scenario, 7);
+  ASSERT_EQ(first.events.size(), second.events.size());
+  for (std::size_t i = 0; i < first.events.size(); ++i)
+    ASSERT_EQ(first.events[i].ToLine(), second.events[i].ToLine()) << "line " << i;
+  EXPECT_FALSE(All(first, Is("lancer", "launch")).empty());
+}
+
+TEST(GameRunner, ButtonsArePressedByTheirName) {
+  const sim::RunResult run = RunText(R"({"startLevel": 1, "end": 6, "steps": [
+      {"at": 4, "button": "settings"},
+      {"at": 4.5, "button": "sound"},
+      {"at": 5, "button": "next"},
+      {"at": 5.2, "button": "LevelText"}]})");
+  EXPECT_EQ(All(run, Is("panel", "show", {{"name", "Game Canvas/SettingPanel"}})).size(), 1u);
+  EXPECT_EQ(All(run, Is("store", "set-float", {{"key", "Sound"}, {"value", "-80"}})).size(), 1u);
+  // The scene has no next button (the level flow moves on by itself), and a label is no button.
+  const auto skipped = All(run, Is("scenario", "step-skipped"));
+  ASSERT_EQ(skipped.size(), 2u);
+  EXPECT_NE(skipped[0]->fields["reason"].get<std::string>().find("NextBtn"), std::string::npos);
+  EXPECT_NE(skipped[1]->fields["reason"].get<std::string>().find("not a button"), std::string::npos);
+}
+
+TEST(GameRunner, TheStartLevelIsStoredBeforeTheBoot) {
+  // It replaces the store's own value; past the last level the game draws one at random.
+  const sim::RunResult second = RunText(R"({"startLevel": 2, "store": {"CurrentLevelNo": 0}, "end": 3})");
+  EXPECT_EQ(
+      All(second, Is("level", "loaded", {{"index", 2}, {"stored", 2}, {"file", "Level_2.json"}})).size(), 1u);
+  EXPECT_EQ(second.final["game"]["currentLevel"], 2);
+
+  const sim::RunResult beyond = RunText(R"({"startLevel": 40, "end": 3})");
+  const auto loaded = All(beyond, Is("level", "loaded", {{"stored", 40}, {"random", true}}));
+  ASSERT_EQ(loaded.size(), 1u);
+  const int index = loaded[0]->fields["index"];
+  EXPECT_TRUE(index == 1 || index == 2) << index;
+}
+
+TEST(GameRunner, TheFrameworkOnlyRunnerSkipsThePlayersSteps) {
+  const sim::ScenarioRead read =
+      sim::ReadScenario(R"({"end": 2, "steps": [{"at": 1, "swing": {"angle": 0}}]})", ".");
+  ASSERT_TRUE(read.scenario.has_value());
+  sim::RunOptions options;
+  options.keepEvents = true;
+  options.muteConsole = true;
+  const sim::RunResult run = sim::RunScenario(*read.scenario, options);
+  EXPECT_EQ(All(run, Is("scenario", "step-skipped", {{"step", "steps[0]"}})).size(), 1u);
+  EXPECT_FALSE(run.final.contains("game"));
+}
+
+}  // namespace
+}  // namespace lancer::game_sim
