@@ -63,7 +63,8 @@ ReplayResult ReplaySolution(const std::string& text, const std::filesystem::path
   }
   const nlohmann::json& game = run.final.contains("game") ? run.final["game"] : nlohmann::json::object();
   if (game.contains("levelsWon") && game["levelsWon"].is_array()) {
-    for (const nlohmann::json& level : game["levelsWon"]) result.won = result.won || level == *scenario.startLevel;
+    for (const nlohmann::json& level : game["levelsWon"])
+      result.won = result.won || level == *scenario.startLevel;
   }
   return result;
 }

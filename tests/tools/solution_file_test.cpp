@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim/scenario.h"
 #include "tool_levels.h"
 #include "tools/level_verifier.h"
-#include "sim/scenario.h"
 #include "tools/solution_file.h"
 
 namespace lancer::tools {
@@ -58,7 +58,8 @@ TEST(SolutionReplay, TimedShotsWinThroughTheScenarioRunnerAndAMissOrAnEarlySwing
   early.swings[0].at = 0.1;  // before the gameplay scene exists: the runner refuses the swing
   EXPECT_FALSE(ReplaySolution(SolutionJson(early).dump(), levels.Path()).won);
 
-  const ReplayResult unreadable = ReplaySolution(R"({"startLevel": 0, "end": 5, "steps": [{"swing": 3}]})", levels.Path());
+  const ReplayResult unreadable =
+      ReplaySolution(R"({"startLevel": 0, "end": 5, "steps": [{"swing": 3}]})", levels.Path());
   EXPECT_FALSE(unreadable.won);
   EXPECT_NE(unreadable.problem.find("steps[0]"), std::string::npos) << unreadable.problem;
   const ReplayResult noLevel = ReplaySolution(R"({"end": 5})", levels.Path());
