@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log/log.h"
 #include "tools/solution_file.h"
 
 namespace lancer::tools {

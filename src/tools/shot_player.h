@@ -8,6 +8,7 @@
 
 #include "game_sim/scripted_player.h"
 #include "platform/engine/world.h"
+#include "sim/runner.h"
 #include "sim/trace.h"
 
 namespace lancer::store {
@@ -20,8 +21,7 @@ class PlayerArrowController;
 namespace lancer::tools {
 
 using game_sim::kSwingTolerance;
-/// Frames of 1/60 s, as the scenario runner steps them.
-inline constexpr double kFrameSeconds = 1.0 / 60.0;
+using sim::kFrameSeconds;
 
 /// One shot of the player's: the aim angle (degrees, the lancer's pivot angle) and the seconds held
 /// still there before the release.
