@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,8 +141,10 @@ TEST_F(LevelsCommand, SolveWritesASolutionThatVerifyReplaysAndABrokenLevelIsName
   EXPECT_NE(out_.str().find("1 of 1 levels win"), std::string::npos) << out_.str();
 
   // The enemy moved out of the shot's way: the level no longer wins; level 1 has no solution at all.
-  Write("Level_0.json",
-        std::regex_replace(std::string(kSlot), std::regex(R"("x": 0, "y": 4)"), R"("x": -4, "y": 4)"));
+  std::string moved = kSlot;
+  const std::string above = R"("x": 0, "y": 4)";
+  moved.replace(moved.find(above), above.size(), R"("x": -4, "y": 4)");
+  Write("Level_0.json", moved);
   EXPECT_EQ(Run({"levels", "verify", "--levels", levels}), 1);
   EXPECT_NE(out_.str().find("Level 0 no longer wins: the solution no longer wins"), std::string::npos)
       << out_.str();
