@@ -1,18 +1,30 @@
 #include "levels_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
 #include <fmt/format.h>
 
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "content/game_scenes.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_renamer.h"
+#include "platform/log/log.h"
+#include "tools/level_solver.h"
+#include "tools/level_verifier.h"
+#include "tools/solution_file.h"
 
 namespace lancer::cli {
 namespace {
@@ -195,6 +207,128 @@ std::string Allowed(const content::KeyRow& row) {
   return out;
 }
 
+// The game's own log lines are not the tool's output; thousands of games would bury it.
+class QuietLog {
+ public:
+  QuietLog() : level_(log::Logger().level()) { log::Logger().set_level(spdlog::level::off); }
+  ~QuietLog() { log::Logger().set_level(level_); }
+  QuietLog(const QuietLog&) = delete;
+  QuietLog& operator=(const QuietLog&) = delete;
+
+ private:
+  spdlog::level::level_enum level_;
+};
+
+fs::path LevelsFolder(const LevelsRequest& request) {
+  return request.levelsDir.empty() ? content::DefaultLevelsFolder() : fs::path(request.levelsDir);
+}
+fs::path SolutionsFolder(const LevelsRequest& request) {
+  return request.solutionsDir.empty() ? LevelsFolder(request) / "solutions" : fs::path(request.solutionsDir);
+}
+
+// Level_0.json, Level_1.json, ... as far as they go without a gap.
+int CountLevels(const fs::path& folder) {
+  int count = 0;
+  std::error_code error;
+  while (fs::is_regular_file(folder / ("Level_" + std::to_string(count) + ".json"), error)) ++count;
+  return count;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int RunSolve(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
+  const fs::path levels = LevelsFolder(request);
+  const fs::path level = levels / ("Level_" + std::to_string(request.level) + ".json");
+  std::error_code error;
+  if (!fs::is_regular_file(level, error)) {
+    err << "levels solve: no level file " << level.string() << "\n";
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  QuietLog quiet;
+  tools::SolveOptions options;
+  options.maxShots = std::max(request.maxShots, 1);
+  tools::LevelSolver solver(levels, request.level, options);
+  const tools::Solution solution =
+      solver.Solve([&](const std::string& line) { out << "  " << line << "\n"
+                                                      << std::flush; });
+  out << fmt::format(
+      "Level {}: {} after {} games ({} frames) in {:.1f} s\n", request.level,
+      solution.solved ? "solved in " + std::to_string(solution.shots.size()) + " shot(s)" : "not solved",
+      solution.games, solution.frames, Seconds(start));
+  for (std::size_t i = 0; i < solution.shots.size(); ++i) {
+    const tools::ShotSweep& sweep = solution.sweeps[i];
+    out << fmt::format("  shot {}: angle {:.1f}, {} of {} swept angles make progress ({:.1f}%)\n", i + 1,
+                       solution.shots[i].angle, sweep.Progressing(), sweep.angles.size(),
+                       100 * sweep.ProgressShare());
+  }
+  if (!solution.solved) return 1;
+  const std::optional<tools::SolutionScenario> timed =
+      tools::TimeSolution(request.level, solution.shots, levels);
+  if (!timed) {
+    err << "levels solve: the shots found cannot be played from the app's start\n";
+    return 1;
+  }
+  const tools::ReplayResult replay = tools::ReplaySolution(tools::SolutionJson(*timed).dump(), levels);
+  if (!replay.won) {
+    err << "levels solve: the solution found does not win when replayed from the app's start"
+        << (replay.problem.empty() ? "" : ": " + replay.problem) << "\n";
+    return 1;
+  }
+  const fs::path file = tools::SolutionPath(SolutionsFolder(request), request.level);
+  fs::create_directories(file.parent_path(), error);
+  std::ofstream written(file);
+  written << tools::SolutionJson(*timed).dump(2) << "\n";
+  if (!written.flush()) {
+    err << "levels solve: cannot write " << file.string() << "\n";
+    return 1;
+  }
+  out << "  wrote " << file.string() << "\n";
+  return 0;
+}
+
+void DrawBar(std::ostream& err, int done, int total) {
+  constexpr int kWidth = 30;
+  const int filled = total > 0 ? done * kWidth / total : kWidth;
+  err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+      << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] " << done << "/" << total
+      << " levels" << std::flush;
+}
+
+int RunVerify(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
+  const fs::path levelsFolder = LevelsFolder(request);
+  std::vector<int> levels = request.levels;
+  if (levels.empty()) {
+    for (int level = 0, count = CountLevels(levelsFolder); level < count; ++level) levels.push_back(level);
+  }
+  if (levels.empty()) {
+    err << "levels verify: no level files in " << levelsFolder.string() << "\n";
+    return 1;
+  }
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = request.jobs > 0 ? request.jobs : cores;
+  const bool bar = isatty(STDERR_FILENO) == 1;
+  const auto start = std::chrono::steady_clock::now();
+  const int total = static_cast<int>(levels.size());
+  if (bar) DrawBar(err, 0, total);
+  const std::vector<tools::LevelVerdict> verdicts = tools::VerifyLevels(
+      levels, levelsFolder, SolutionsFolder(request), jobs, [&](const tools::LevelVerdict&, int done) {
+        if (bar) DrawBar(err, done, total);
+      });
+  if (bar) err << "\n";
+  int failed = 0;
+  for (const tools::LevelVerdict& verdict : verdicts) {
+    if (verdict.won) continue;
+    ++failed;
+    out << "Level " << verdict.level << " no longer wins: " << verdict.problem << "\n";
+  }
+  out << fmt::format("levels verify: {} of {} levels win ({} processes, {:.1f} s)\n", total - failed, total,
+                     jobs, Seconds(start));
+  return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 std::string KindsMarkdown() {
@@ -241,11 +375,36 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
   renumber.add_option("dir", request.dir, "The folder of level files")->required();
   levels.add_subcommand("kinds",
                         "Print every kind a level file may place, with its keys, as Markdown tables");
+  CLI::App& solve = *levels.add_subcommand(
+      "solve",
+      "Search the winning swings of a level in the real game headless (aim angles 0.5 degrees apart, shot "
+      "after shot), report per shot the share of angles that kill, and write the solution as a lancer sim "
+      "scenario to the solutions folder. Exit status 0 written, 1 not solved.");
+  solve.add_option("level", request.level, "The level index (Level_<N>.json)")
+      ->required()
+      ->check(CLI::NonNegativeNumber);
+  solve.add_option("--shots", request.maxShots, "Shots searched at most")->check(CLI::Range(1, 6));
+  CLI::App& verify = *levels.add_subcommand(
+      "verify",
+      "Replay the stored solutions headless, in parallel processes, and name each level that no longer wins "
+      "(exit status 1).");
+  verify.add_option("levels", request.levels, "Level indices (default: every level file)")
+      ->check(CLI::NonNegativeNumber);
+  verify.add_option("--jobs", request.jobs, "Processes at a time (default: one per core)")
+      ->check(CLI::NonNegativeNumber);
+  for (CLI::App* command : {&solve, &verify}) {
+    command->add_option("--levels", request.levelsDir,
+                        "Folder of the level files (default: the shipped levels)");
+    command->add_option("--solutions", request.solutionsDir,
+                        "Folder of the solutions (default: <levels>/solutions)");
+  }
   return levels;
 }
 
 int RunLevels(const CLI::App& levels, const LevelsRequest& request, std::ostream& out, std::ostream& err) {
   if (levels.get_subcommand("renumber")->parsed()) return RunRenumber(request, out, err);
+  if (levels.get_subcommand("solve")->parsed()) return RunSolve(request, out, err);
+  if (levels.get_subcommand("verify")->parsed()) return RunVerify(request, out, err);
   if (levels.get_subcommand("kinds")->parsed()) {
     out << KindsMarkdown();
     return 0;

@@ -15,20 +15,34 @@ struct LevelsRequest {
   bool json = false;
   /// The folder to renumber.
   std::string dir;
+  /// `levels solve`: the level index.
+  int level = 0;
+  /// `levels solve`: shots searched at most.
+  int maxShots = 3;
+  /// `levels verify`: the level indices; empty means every level file of the folder.
+  std::vector<int> levels;
+  /// `levels solve` and `verify`: the folder of the level files (default: the shipped levels) and of the
+  /// solutions (default: its solutions/ folder).
+  std::string levelsDir;
+  std::string solutionsDir;
+  /// `levels verify`: processes at a time; 0 means one per core.
+  int jobs = 0;
 };
 
 /// Every kind a level file may place with its keys, types, defaults, ranges and references, as the
 /// Markdown tables of docs/level-format.md.
 std::string KindsMarkdown();
 
-/// Adds `levels check`, `levels renumber` and `levels kinds` to `app`, writing into `request`. Returns the
-/// `levels` command; its subcommands are named "check", "renumber" and "kinds".
+/// Adds `levels check`, `levels renumber`, `levels kinds`, `levels solve` and `levels verify` to `app`,
+/// writing into `request`. Returns the `levels` command; its subcommands are named after them.
 CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request);
 
 /// Runs whichever subcommand of `levels` was parsed; `levels kinds` prints KindsMarkdown() and returns 0.
 /// `levels check` returns 0 when every file is clean, 1 when any has problems, 2 when any cannot be read or
 /// is not JSON; `levels renumber` returns 0 when the files were renamed (or already were in order) and 1 when
-/// it refused or failed, with nothing changed.
+/// it refused or failed, with nothing changed. `levels solve` returns 0 when it wrote a solution that
+/// replays to a win, 1 otherwise; `levels verify` 0 when every solution still wins, 1 naming each level
+/// that does not. Both play the game headless and must run while no world lives in this process.
 int RunLevels(const CLI::App& levels, const LevelsRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace lancer::cli

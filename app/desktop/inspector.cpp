@@ -31,7 +31,12 @@ void JsonTree(const char* label, const nlohmann::json& value) {
     if (ImGui::TreeNode(label, "%s (%zu)", label, value.size())) {
       std::size_t index = 0;
       for (auto it = value.begin(); it != value.end(); ++it, ++index) {
-        const std::string key = value.is_object() ? it.key() : "[" + std::to_string(index) + "]";
+        std::string key;
+        if (value.is_object()) {
+          key = it.key();
+        } else {
+          key.append("[").append(std::to_string(index)).append("]");
+        }
         ImGui::PushID(static_cast<int>(index));
         JsonTree(key.c_str(), *it);
         ImGui::PopID();

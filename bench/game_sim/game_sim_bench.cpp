@@ -32,7 +32,7 @@ void OneHour(benchmark::State& state, bool shots) {
                              {"end", kHour}};
   if (shots) {
     scenario["steps"] = {
-        {{"at", 4}, {"every", 8}, {"until", kHour}, {"swing", {{"angle", 0}, {"hold", 0.2}}}},
+        {{"at", 4}, {"every", 8}, {"until", kHour}, {"swing", {{"angle", -91}, {"hold", 0.2}}}},
         // Every fifth win asks for a rating, which holds the game until the player closes it.
         {{"at", 7.9}, {"every", 8}, {"until", kHour}, {"call", "CloseRateUs"}}};
   }

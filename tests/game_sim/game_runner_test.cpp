@@ -14,9 +14,14 @@ namespace {
 using sim::TraceEvent;
 using Match = std::function<bool(const TraceEvent&)>;
 
+// Scenarios written here play the three levels of tests/game_sim/levels (the first shipped levels of
+// old), so that they do not change with the shipped level set; the shipped scenarios play the shipped
+// levels.
 sim::RunResult RunText(const std::string& text, std::optional<std::uint64_t> seed = {}) {
-  const sim::ScenarioRead read = sim::ReadScenario(text, ".");
+  sim::ScenarioRead read = sim::ReadScenario(text, ".");
   EXPECT_TRUE(read.scenario.has_value()) << (read.issues.empty() ? "" : read.issues.front().ToString());
+  if (read.scenario && read.scenario->levels.empty())
+    read.scenario->levels = std::filesystem::path(LANCER_GAME_SIM_TESTS_DIR) / "levels";
   sim::RunOptions options;
   options.keepEvents = true;
   options.muteConsole = true;
@@ -105,7 +110,7 @@ TEST(GameRunner, TheShippedWinScenarioWinsLevelZeroAndReloadsIntoTheNext) {
   EXPECT_EQ(game["storedLevel"], 1);
   EXPECT_EQ(game["currentLevel"], 1);
   EXPECT_EQ(game["levelState"], "playing");
-  EXPECT_EQ(game["enemiesAlive"], 2);
+  EXPECT_EQ(game["enemiesAlive"], 1);
 }
 
 TEST(GameRunner, AMissIsRetriedThroughTheRestartButtonAndThenWon) {
@@ -132,7 +137,9 @@ TEST(GameRunner, AMissIsRetriedThroughTheRestartButtonAndThenWon) {
 }
 
 TEST(GameRunner, ABankShotFliesASecondLegAndADoubleKillShowsItsSign) {
-  const sim::RunResult bank = RunFile("game_win_level_2.json");
+  // The third level's enemy hides behind a wall; the right-hand wall is a mirror.
+  const sim::RunResult bank = RunText(R"({"startLevel": 2, "end": 9, "steps": [
+      {"at": 4, "swing": {"angle": -44, "hold": 0.3}}]})");
   EXPECT_EQ(InOrder(bank, {{"launch at the mirror", Is("lancer", "launch", {{"hit", "mirror(Clone)"}})},
                            {"second leg", Is("lancer", "leg", {{"leg", 2}})},
                            {"kill", Is("kill", "enemy")},

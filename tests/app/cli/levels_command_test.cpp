@@ -115,6 +115,43 @@ TEST_F(LevelsCommand, RenumberPrintsItsRenamesAndTheEditorMessage) {
   EXPECT_TRUE(fs::exists(dir_.Path() / "Level_7.json"));
 }
 
+// The lancer stands in a slot between walls that leaves only a few degrees of swing, and one enemy
+// stands straight above it: a short sweep and a one-shot win.
+constexpr const char* kSlot = R"({"EnemyCounter": 1, "objects": [
+  {"kind": "spawn", "x": 0, "y": -7.5}, {"kind": "enemy", "x": 0, "y": 4},
+  {"kind": "wall", "x": -0.95, "y": -7.5, "size": [0.5, 2]}, {"kind": "wall", "x": 0.95, "y": -7.5, "size": [0.5, 2]},
+  {"kind": "wall", "x": 0, "y": -9, "size": [10, 1]}, {"kind": "wall", "x": 0, "y": 10, "size": [10, 1]},
+  {"kind": "wall", "x": -5.5, "y": 0.5, "size": [1, 20]}, {"kind": "wall", "x": 5.5, "y": 0.5, "size": [1, 20]}]})";
+
+TEST_F(LevelsCommand, SolveWritesASolutionThatVerifyReplaysAndABrokenLevelIsNamed) {
+  Write("Level_0.json", kSlot);
+  Write("Level_1.json", kSlot);
+  const std::string levels = dir_.Path().string();
+  ASSERT_EQ(Run({"levels", "solve", "0", "--levels", levels, "--shots", "1"}), 0) << out_.str() << err_.str();
+  EXPECT_NE(out_.str().find("solved in 1 shot(s)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("swept angles make progress"), std::string::npos) << out_.str();
+  const fs::path solution = dir_.Path() / "solutions" / "Level_0.json";
+  ASSERT_TRUE(fs::exists(solution));
+  const nlohmann::json scenario = nlohmann::json::parse(std::ifstream(solution));
+  EXPECT_EQ(scenario["startLevel"], 0);
+  ASSERT_EQ(scenario["steps"].size(), 1u);
+  EXPECT_TRUE(scenario["steps"][0]["swing"].contains("angle"));
+
+  EXPECT_EQ(Run({"levels", "verify", "0", "--levels", levels, "--jobs", "2"}), 0) << out_.str();
+  EXPECT_NE(out_.str().find("1 of 1 levels win"), std::string::npos) << out_.str();
+
+  // The enemy moved out of the shot's way: the level no longer wins; level 1 has no solution at all.
+  std::string moved = kSlot;
+  const std::string above = R"("x": 0, "y": 4)";
+  moved.replace(moved.find(above), above.size(), R"("x": -4, "y": 4)");
+  Write("Level_0.json", moved);
+  EXPECT_EQ(Run({"levels", "verify", "--levels", levels}), 1);
+  EXPECT_NE(out_.str().find("Level 0 no longer wins: the solution no longer wins"), std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("Level 1 no longer wins: no solution"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("0 of 2 levels win"), std::string::npos) << out_.str();
+}
+
 TEST(LevelsKinds, TheFormatDocumentListsTheKindsTableAsItIs) {
   std::ifstream in(fs::path(LANCER_SOURCE_DIR) / "docs" / "level-format.md");
   const std::string document(std::istreambuf_iterator<char>(in), {});

@@ -1,0 +1,91 @@
+#include "tools/solution_file.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "game_sim/game_runner.h"
+#include "sim/runner.h"
+#include "sim/scenario.h"
+#include "sim/trace.h"
+
+namespace lancer::tools {
+namespace {
+
+// After the last swing, the run goes on this long before it stops: the win comes well within it.
+constexpr double kEndAfterLastSwing = 12;
+
+}  // namespace
+
+nlohmann::json SolutionJson(const SolutionScenario& scenario) {
+  nlohmann::json steps = nlohmann::json::array();
+  for (const TimedSwing& timed : scenario.swings) {
+    // Rounded to what a designer reads; the sweep's angles are 0.5 degrees apart anyway.
+    const double angle = std::round(timed.swing.angle * 1000) / 1000;
+    steps.push_back({{"at", timed.at}, {"swing", {{"angle", angle}, {"hold", timed.swing.hold}}}});
+  }
+  return {{"name", "Level " + std::to_string(scenario.startLevel + 1) + " solution"},
+          {"description", "Written by lancer levels solve: the swings that win the level."},
+          {"startLevel", scenario.startLevel},
+          {"steps", steps},
+          {"end", scenario.end}};
+}
+
+std::filesystem::path SolutionPath(const std::filesystem::path& solutions, int level) {
+  return solutions / ("Level_" + std::to_string(level) + ".json");
+}
+
+ReplayResult ReplaySolution(const std::string& text, const std::filesystem::path& levelsFolder) {
+  ReplayResult result;
+  sim::ScenarioRead read = sim::ReadScenario(text, {});
+  if (!read.scenario) {
+    for (const sim::ScenarioIssue& issue : read.issues)
+      result.problem += (result.problem.empty() ? "" : "; ") + issue.ToString();
+    return result;
+  }
+  sim::Scenario& scenario = *read.scenario;
+  if (!scenario.startLevel) {
+    result.problem = "the scenario has no \"startLevel\"";
+    return result;
+  }
+  if (!levelsFolder.empty()) scenario.levels = levelsFolder;
+  sim::RunOptions options;
+  options.muteConsole = true;
+  options.keepEvents = true;
+  const sim::RunResult run = game_sim::RunGameScenario(scenario, options);
+  if (!run.ran) {
+    result.problem = run.outputError.empty() ? "the scenario did not run" : run.outputError;
+    return result;
+  }
+  for (const sim::TraceEvent& event : run.events) {
+    if (event.source == "player" && event.kind == "release" && event.fields.contains("angle"))
+      result.angles.push_back(event.fields["angle"].get<double>());
+  }
+  const nlohmann::json& game = run.final.contains("game") ? run.final["game"] : nlohmann::json::object();
+  if (game.contains("levelsWon") && game["levelsWon"].is_array()) {
+    for (const nlohmann::json& level : game["levelsWon"])
+      result.won = result.won || level == *scenario.startLevel;
+  }
+  return result;
+}
+
+std::optional<SolutionScenario> TimeSolution(int level, const std::vector<Swing>& shots,
+                                             const std::filesystem::path& levelsFolder, double slack,
+                                             double grid) {
+  SolutionScenario scenario;
+  scenario.startLevel = level;
+  ShotPlayer player(levelsFolder, level, ShotPlayer::Start::kFromSplash);
+  if (!player.WaitForTouch()) return std::nullopt;
+  const auto onGrid = [&](long frames) { return std::ceil((frames * kFrameSeconds + slack) / grid) * grid; };
+  for (const Swing& swing : shots) {
+    const double at = onGrid(player.Frames());
+    player.Wait(static_cast<int>(std::ceil(at / kFrameSeconds - 1e-6)) - static_cast<int>(player.Frames()));
+    const ShotResult shot = player.Play(swing);
+    if (!shot.launched) return std::nullopt;
+    scenario.swings.push_back({at, swing});
+  }
+  scenario.end = (scenario.swings.empty() ? 0 : scenario.swings.back().at) + kEndAfterLastSwing;
+  return scenario;
+}
+
+}  // namespace lancer::tools

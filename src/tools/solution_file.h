@@ -1,0 +1,57 @@
+#pragma once
+// A level's stored solution: a `lancer sim` game scenario that starts the app at the level and plays
+// its winning swings at fixed times.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "tools/shot_player.h"
+
+namespace lancer::tools {
+
+struct TimedSwing {
+  /// Seconds of simulated time from the app's start.
+  double at = 0;
+  Swing swing;
+};
+
+struct SolutionScenario {
+  int startLevel = 0;
+  std::vector<TimedSwing> swings;
+  /// Seconds of simulated time at which the run stops.
+  double end = 0;
+};
+
+/// The scenario as JSON ("name", "description", "startLevel", "steps" of swings, "end").
+nlohmann::json SolutionJson(const SolutionScenario& scenario);
+/// assets/levels/solutions/Level_<level>.json under `solutions`.
+std::filesystem::path SolutionPath(const std::filesystem::path& solutions, int level);
+
+/// What replaying a solution did.
+struct ReplayResult {
+  /// The scenario's start level was won.
+  bool won = false;
+  /// Why the scenario could not be run (it does not read as a scenario, or plays no level); empty
+  /// when it ran.
+  std::string problem;
+  /// The aim angle at each release of the run, in degrees.
+  std::vector<double> angles;
+};
+
+/// Runs the game scenario `text` (a solution file's contents) through the scenario runner
+/// (`game_sim::RunGameScenario`), in the levels of `levelsFolder` (empty: the scenario's own, else the
+/// shipped ones). Main thread; no other World may be alive.
+ReplayResult ReplaySolution(const std::string& text, const std::filesystem::path& levelsFolder);
+
+/// Times for `shots` played one after the other from the app's start: the first when the level takes
+/// touches, each later one once the shot before it is over, with `slack` seconds to spare, on whole
+/// multiples of `grid` seconds. Plays the shots once to measure; nullopt when they cannot be played.
+std::optional<SolutionScenario> TimeSolution(int level, const std::vector<Swing>& shots,
+                                             const std::filesystem::path& levelsFolder, double slack = 0.5,
+                                             double grid = 0.5);
+
+}  // namespace lancer::tools
