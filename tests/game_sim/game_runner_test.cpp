@@ -160,10 +160,7 @@ TEST(GameRunner, ABankShotFliesASecondLegAndADoubleKillShowsItsSign) {
 }
 
 TEST(GameRunner, PointerAndDragStepsSteerTheLancerAsAFingerWould) {
-  const sim::RunResult run = RunText(R"({"startLevel": 1, "end": 6, "steps": [
-      {"at": 3, "pointer": "down"},
-      {"at": 3.1, "drag": {"by": [150, 0], "frames": 30}},
-      {"at": 4.5, "pointer": "up"}]})");
+  const sim::RunResult run = RunFile("game_steer_level_1.json");
   const std::vector<long> at = InOrder(run, {{"down", Is("scenario", "step", {{"pointer", "down"}})},
                                              {"swinging", Is("lancer", "state", {{"state", "swinging"}})},
                                              {"up", Is("scenario", "step", {{"pointer", "up"}})},
@@ -276,6 +273,60 @@ TEST(GameRunner, ADuelIsWonByFlyingIntoTheSwingingRivalAndLostByWaitingForItsSho
     EXPECT_EQ(run.final["game"]["levelWon"], c.won);
     EXPECT_EQ(All(run, Is("level", "lost")).size(), c.won ? 0u : 1u);
   }
+}
+
+}  // namespace
+}  // namespace lancer::game_sim
+
+namespace lancer::game_sim {
+namespace {
+
+// The shipped solutions of two levels, played as a player would (a swing through pointer, axes and
+// release), show the lancer's whole path: the aim off a mirror, the flight's second leg through a power
+// block, two kills in one flight with their sign, and a skewered body carried along.
+const std::string kSolutions = std::string(LANCER_SCENARIOS_DIR) + "/../levels/solutions/";
+
+TEST(GameRunner, AShotOffTheMirrorThroughFireSkewersTwoEnemiesAndShowsTheDoubleKill) {
+  const sim::RunResult run = RunFile(kSolutions + "Level_26.json");
+  const std::vector<long> at = InOrder(
+      run, {{"aim", Is("lancer", "aim", {{"lancer", "player"}, {"launched", true}})},
+            {"launch off the mirror", Is("lancer", "launch", {{"hit", "mirror(Clone)"}})},
+            {"fire picked", Is("power", "picked", {{"power", "fire"}})},
+            {"second leg", Is("lancer", "leg", {{"leg", 2}})},
+            {"first kill by fire", Is("kill", "enemy", {{"death", "Fire"}})},
+            {"second kill plain", Is("kill", "enemy", {{"death", "Normal"}})},
+            {"double-kill sign", Is("kill", "sign", {{"sign", "DoubleKillSign"}})},
+            {"won", Is("level", "won", {{"level", 26}})}});
+  ASSERT_EQ(at.size(), 8u);
+  // The traced aim bends at the mirror: spawn, bounce, end.
+  EXPECT_GE(run.events[static_cast<std::size_t>(at[0])].fields["points"].size(), 3u);
+  EXPECT_EQ(All(run, Is("lancer", "launch")).size(), 1u) << "one shot";
+}
+
+TEST(GameRunner, ASkeweredEnemyIsCarriedOnTheSpearAndStaysOnItAfterTheLanding) {
+  const sim::RunResult run = RunFile(kSolutions + "Level_0.json");
+  const long landed = Next(run, Next(run, 0, Is("lancer", "state", {{"state", "launched"}})),
+                           Is("lancer", "state", {{"lancer", "player"}, {"state", "landed"}}));
+  ASSERT_GE(landed, 0);
+  int inFlight = 0;
+  int after = 0;
+  float firstX = 0;
+  float lastX = 0;
+  for (std::size_t i = 0; i < run.events.size(); ++i) {
+    const TraceEvent& event = run.events[i];
+    if (event.source != "enemy" || event.kind != "carried") continue;
+    const float x = event.fields["at"][0].get<float>();
+    EXPECT_LT(event.fields["distance"].get<double>(), 0.3) << "the held part keeps to the stick point";
+    if (static_cast<long>(i) < landed) {
+      if (inFlight++ == 0) firstX = x;
+      lastX = x;
+    } else {
+      ++after;
+    }
+  }
+  EXPECT_GE(inFlight, 3);
+  EXPECT_GT(lastX - firstX, 2.0f) << "carried along the flight";
+  EXPECT_GE(after, 6) << "still on the spear seconds after the landing";
 }
 
 }  // namespace
