@@ -11,6 +11,7 @@
 #include "level_objects/bubble_fast_big.h"
 #include "level_objects/change_rotation.h"
 #include "level_objects/emission_blinker.h"
+#include "level_objects/level_event.h"
 #include "level_objects/mesh_material_changer.h"
 #include "level_objects/object_rotation.h"
 #include "level_objects/scale_and_lift.h"
@@ -81,7 +82,81 @@ struct PopUpValues {
 
 }  // namespace
 
+namespace {
+
+// The operations a level's events and scenarios may call, on the target or the first of its children
+// that has them.
+template <class T>
+T* Operand(GameObject& target) {
+  const std::vector<T*> found = target.GetComponentsInChildren<T>(true);
+  return found.empty() ? nullptr : found.front();
+}
+
+}  // namespace
+
+bool CallAmbientOperation(GameObject& target, std::string_view call, float argument) {
+  if (call == "PlayAnim" || call == "PlaySpring") {
+    auto* spring = Operand<level_objects::springAnim>(target);
+    if (!spring) return false;
+    call == "PlayAnim" ? spring->PlayAnim() : spring->PlaySpring();
+    return true;
+  }
+  if (call == "changeSpeed") {
+    auto* spinner = Operand<level_objects::ObjectRotation>(target);
+    if (spinner) spinner->changeSpeed(argument);
+    return spinner != nullptr;
+  }
+  if (call == "ChangeRotationFunc") {
+    auto* flip = Operand<level_objects::ChangeRotation>(target);
+    if (flip) flip->ChangeRotationFunc();
+    return flip != nullptr;
+  }
+  if (call == "HandleAction") {
+    auto* vanish = Operand<level_objects::AutoDisableOrDestroy>(target);
+    if (vanish) vanish->HandleAction();
+    return vanish != nullptr;
+  }
+  return false;
+}
+
+namespace {
+
+void RegisterEvent(LevelBuilder& builder) {
+  builder.Register(
+      "event",
+      [](const LevelEntry& entry) {
+        const auto when = static_cast<level_objects::LevelEvent::When>(entry.Int("when"));
+        const std::string call(entry.row->Find("call")->names[static_cast<std::size_t>(entry.Int("call"))]);
+        const float argument = entry.Float("argument");
+        const bool once = entry.Bool("once");
+        const std::string id = entry.id;
+        return engine::Template{"event", [=](GameObject& object) {
+                                  auto& event = object.AddComponent<level_objects::LevelEvent>();
+                                  event.when = when;
+                                  event.call = call;
+                                  event.argument = argument;
+                                  event.once = once;
+                                  event.eventId = id;
+                                  event.invoke = CallAmbientOperation;
+                                }};
+      },
+      [](GameObject& object, const LevelEntry&, const LevelReferences& references) {
+        auto* event = object.GetComponent<level_objects::LevelEvent>();
+        if (!event) return;
+        auto ref = [&](std::string_view key) {
+          auto found = references.find(key);
+          return found == references.end() || !found->second ? engine::Ref<GameObject>()
+                                                             : engine::Ref<GameObject>(*found->second);
+        };
+        event->source = ref("source");
+        event->target = ref("target");
+      });
+}
+
+}  // namespace
+
 void RegisterAmbientKinds(LevelBuilder& builder) {
+  RegisterEvent(builder);
   auto looks = std::make_shared<const AmbientLooks>();
 
   builder.Register("blinker", [looks](const LevelEntry& entry) {

@@ -13,6 +13,7 @@
 #include "lancer/player_arrow_controller.h"
 #include "level_objects/crack_pooler.h"
 #include "level_objects/enemy.h"
+#include "level_objects/level_event.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -100,6 +101,7 @@ void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
     WatchCarried(watch, trace);
   }
   WatchEnemies(trace);
+  WatchEvents(trace);
   // A kill's sign is made with the kill.
   if (objectsChanged) WatchSigns(world, trace);
   WatchCounter(*manager, trace);
@@ -182,6 +184,25 @@ void GameObserver::Rescan(engine::World& world) {
     enemies_.push_back({engine::Ref<level_objects::Enemy>(*enemy),
                         enemy->GetGameObject().Name() + " " + std::to_string(enemies_.size()),
                         enemy->isDead});
+  }
+  for (level_objects::LevelEvent* event : world.FindObjectsByType<level_objects::LevelEvent>(true)) {
+    const bool known = std::any_of(events_.begin(), events_.end(),
+                                   [event](const EventWatch& watch) { return watch.event.Get() == event; });
+    if (!known) events_.push_back({engine::Ref<level_objects::LevelEvent>(*event), event->TimesFired()});
+  }
+}
+
+void GameObserver::WatchEvents(sim::Trace& trace) {
+  for (EventWatch& watch : events_) {
+    const level_objects::LevelEvent* event = watch.event.Get();
+    if (!event || event->TimesFired() == watch.fired) continue;
+    watch.fired = event->TimesFired();
+    const engine::GameObject* target = event->target.Get();
+    trace.Add("event", "fired",
+              {{"event", event->eventId},
+               {"call", event->call},
+               {"target", target ? target->Name() : std::string()},
+               {"times", watch.fired}});
   }
 }
 

@@ -24,7 +24,8 @@ class PlayerArrowController;
 }
 namespace lancer::level_objects {
 class Enemy;
-}
+class LevelEvent;
+}  // namespace lancer::level_objects
 namespace lancer::presentation {
 class CameraZoomAndFocus;
 class CameraZoomAndFocusByPosition;
@@ -66,6 +67,10 @@ class GameObserver {
     std::string name;
     bool dead = false;
   };
+  struct EventWatch {
+    engine::Ref<level_objects::LevelEvent> event;
+    int fired = 0;
+  };
   struct CrackWatch {
     engine::Ref<engine::GameObject> crack;
     bool shown = false;
@@ -87,6 +92,7 @@ class GameObserver {
   void WatchLancer(LancerWatch& watch, sim::Trace& trace);
   void WatchCarried(const LancerWatch& watch, sim::Trace& trace);
   void WatchEnemies(sim::Trace& trace);
+  void WatchEvents(sim::Trace& trace);
   void WatchEffects(engine::World& world, sim::Trace& trace);
   void WatchSounds(engine::World& world, sim::Trace& trace);
   void WatchCracks(sim::Trace& trace);
@@ -113,6 +119,7 @@ class GameObserver {
   bool shaking_ = false;
   std::vector<LancerWatch> lancers_;
   std::vector<EnemyWatch> enemies_;
+  std::vector<EventWatch> events_;
   std::vector<CrackWatch> cracks_;
   std::vector<engine::Ref<engine::GameObject>> signs_;
   Tally tally_;

@@ -7,6 +7,7 @@
 
 #include "game_core/game_manager.h"
 #include "lancer/player_arrow_controller.h"
+#include "level_objects/level_event.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rotation.h"
 #include "platform/engine/world.h"
@@ -79,6 +80,8 @@ std::optional<std::string> ScriptedPlayer::Run(engine::World& world, const sim::
       return StartSwing(world, step);
     case sim::Step::Kind::kButton:
       return Press(world, step.button);
+    case sim::Step::Kind::kEvent:
+      return FireEvent(world, step.event);
     default:
       return "not a player's step";
   }
@@ -231,6 +234,15 @@ void ScriptedPlayer::LaunchEnding() {
   down_ = false;
   queuedMotion_ = glm::dvec2(0);
   pointer_ = screen_ / 2.0;
+}
+
+std::optional<std::string> ScriptedPlayer::FireEvent(engine::World& world, const std::string& id) {
+  for (level_objects::LevelEvent* event : world.FindObjectsByType<level_objects::LevelEvent>()) {
+    if (event->eventId != id) continue;
+    if (!event->Fire()) return "the level event \"" + id + "\" called nothing (spent, or no target)";
+    return std::nullopt;
+  }
+  return "no level event \"" + id + "\" in the scene";
 }
 
 std::optional<std::string> ScriptedPlayer::Press(engine::World& world, const std::string& name) {

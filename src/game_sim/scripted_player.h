@@ -73,6 +73,7 @@ class ScriptedPlayer {
   glm::dvec2 Steer(engine::World& world, lancers::PlayerArrowController& lancer, double error) const;
   void EndSwing(engine::World& world, sim::Trace& trace, lancers::PlayerArrowController* lancer);
   std::optional<std::string> Press(engine::World& world, const std::string& name);
+  std::optional<std::string> FireEvent(engine::World& world, const std::string& id);
 
   glm::dvec2 screen_;
   glm::dvec2 pointer_{0, 0};

@@ -18,6 +18,7 @@ set(LANCER_LEVEL_OBJECTS_SOURCES
     ${PROJECT_SOURCE_DIR}/src/level_objects/ice_break.cpp
     ${PROJECT_SOURCE_DIR}/src/level_objects/ice_lock.cpp
     ${PROJECT_SOURCE_DIR}/src/level_objects/lancer_break.cpp
+    ${PROJECT_SOURCE_DIR}/src/level_objects/level_event.cpp
     ${PROJECT_SOURCE_DIR}/src/level_objects/material_blender.cpp
     ${PROJECT_SOURCE_DIR}/src/level_objects/rotation_vibrate.cpp
     ${PROJECT_SOURCE_DIR}/src/level_objects/scared_eye_effect.cpp

@@ -134,6 +134,8 @@ const char* StepKindName(Step::Kind kind) {
       return "swing";
     case Step::Kind::kButton:
       return "button";
+    case Step::Kind::kEvent:
+      return "event";
   }
   return "?";
 }
@@ -494,6 +496,7 @@ class Run {
       case Step::Kind::kDrag:
       case Step::Kind::kSwing:
       case Step::Kind::kButton:
+      case Step::Kind::kEvent:
         return;  // handled above
     }
   }

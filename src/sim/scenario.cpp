@@ -60,6 +60,7 @@ struct StepDoc {
   DragDoc drag;
   SwingDoc swing;
   std::string button;
+  std::string event;
 };
 
 struct HubDoc {
@@ -199,6 +200,7 @@ const json::FieldTable<StepDoc>& StepTable() {
       json::Field("drag", &StepDoc::drag, DragTable()),
       json::Field("swing", &StepDoc::swing, SwingTable()),
       json::Field("button", &StepDoc::button),
+      json::Field("event", &StepDoc::event),
   };
   return table;
 }
@@ -357,6 +359,10 @@ class Reader {
       if (doc.swing.hold < 0) Add(step.path + ".swing.hold", "must not be negative");
       step.swingAngle = doc.swing.angle;
       step.swingHold = doc.swing.hold;
+    } else if (action == "event") {
+      step.kind = Step::Kind::kEvent;
+      if (doc.event.empty()) Add(step.path + ".event", "must name a level event by its id");
+      step.event = doc.event;
     } else {
       step.kind = Step::Kind::kButton;
       if (doc.button.empty()) Add(step.path + ".button", "must name a button");
@@ -480,9 +486,9 @@ class Reader {
     if (!root_.contains("steps") || !root_["steps"].is_array()) return;
     const nlohmann::json& raw = root_["steps"];
     if (doc_.steps.size() != raw.size()) return;  // refused whole; the table reported why
-    static constexpr const char* kActions[] = {"call",         "timeScale", "pause",       "ad",
-                                               "connectivity", "restart",   "consentForm", "memory",
-                                               "pointer",      "drag",      "swing",       "button"};
+    static constexpr const char* kActions[] = {"call",    "timeScale",   "pause",  "ad",      "connectivity",
+                                               "restart", "consentForm", "memory", "pointer", "drag",
+                                               "swing",   "button",      "event"};
     for (std::size_t i = 0; i < raw.size(); ++i) {
       const StepDoc& doc = doc_.steps[i];
       const nlohmann::json& object = raw[i];
@@ -547,7 +553,8 @@ class Reader {
         step.reachability = services::ParseReachability(doc.connectivity.reachability);
       } else if (action == "consentForm") {
         ReadConsentForm(step, doc.consentForm, object["consentForm"], scenario.profile);
-      } else if (action == "pointer" || action == "drag" || action == "swing" || action == "button") {
+      } else if (action == "pointer" || action == "drag" || action == "swing" || action == "button" ||
+                 action == "event") {
         ReadPlayerStep(step, action, doc, object);
       } else if (action == "memory") {
         step.kind = Step::Kind::kMemory;

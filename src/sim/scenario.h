@@ -48,6 +48,7 @@ struct Step {
     kDrag,
     kSwing,
     kButton,
+    kEvent,
   };
 
   /// The player's steps, which only a run of the whole game can carry out.
@@ -98,6 +99,8 @@ struct Step {
   double swingHold = 0;
   /// kButton: the button's name as written ("restart", or an object's name).
   std::string button;
+  /// kEvent: the id of a level's event entry, fired as its moment would.
+  std::string event;
 };
 
 /// Values of the hub set before it wakes, as the start-up scene configures them. Absent: the default.

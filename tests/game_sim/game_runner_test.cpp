@@ -288,15 +288,15 @@ const std::string kSolutions = std::string(LANCER_SCENARIOS_DIR) + "/../levels/s
 
 TEST(GameRunner, AShotOffTheMirrorThroughFireSkewersTwoEnemiesAndShowsTheDoubleKill) {
   const sim::RunResult run = RunFile(kSolutions + "Level_26.json");
-  const std::vector<long> at = InOrder(
-      run, {{"aim", Is("lancer", "aim", {{"lancer", "player"}, {"launched", true}})},
-            {"launch off the mirror", Is("lancer", "launch", {{"hit", "mirror(Clone)"}})},
-            {"fire picked", Is("power", "picked", {{"power", "fire"}})},
-            {"second leg", Is("lancer", "leg", {{"leg", 2}})},
-            {"first kill by fire", Is("kill", "enemy", {{"death", "Fire"}})},
-            {"second kill plain", Is("kill", "enemy", {{"death", "Normal"}})},
-            {"double-kill sign", Is("kill", "sign", {{"sign", "DoubleKillSign"}})},
-            {"won", Is("level", "won", {{"level", 26}})}});
+  const std::vector<long> at =
+      InOrder(run, {{"aim", Is("lancer", "aim", {{"lancer", "player"}, {"launched", true}})},
+                    {"launch off the mirror", Is("lancer", "launch", {{"hit", "mirror(Clone)"}})},
+                    {"fire picked", Is("power", "picked", {{"power", "fire"}})},
+                    {"second leg", Is("lancer", "leg", {{"leg", 2}})},
+                    {"first kill by fire", Is("kill", "enemy", {{"death", "Fire"}})},
+                    {"second kill plain", Is("kill", "enemy", {{"death", "Normal"}})},
+                    {"double-kill sign", Is("kill", "sign", {{"sign", "DoubleKillSign"}})},
+                    {"won", Is("level", "won", {{"level", 26}})}});
   ASSERT_EQ(at.size(), 8u);
   // The traced aim bends at the mirror: spawn, bounce, end.
   EXPECT_GE(run.events[static_cast<std::size_t>(at[0])].fields["points"].size(), 3u);
@@ -327,6 +327,35 @@ TEST(GameRunner, ASkeweredEnemyIsCarriedOnTheSpearAndStaysOnItAfterTheLanding) {
   EXPECT_GE(inFlight, 3);
   EXPECT_GT(lastX - firstX, 2.0f) << "carried along the flight";
   EXPECT_GE(after, 6) << "still on the spear seconds after the landing";
+}
+
+}  // namespace
+}  // namespace lancer::game_sim
+
+namespace lancer::game_sim {
+namespace {
+
+// A level's events call the ambient objects' operations at their moments, and a scenario fires one by
+// its id.
+TEST(GameRunner, LevelEventsCallTheirOperationsAtTheirMomentsAndScenariosFireThemById) {
+  const std::string levels = std::string(LANCER_GAME_SIM_TESTS_DIR) + "/levels_events";
+  const sim::RunResult run = RunText(R"({"levels": ")" + levels + R"(", "startLevel": 0, "end": 9, "steps": [
+      {"at": 2.5, "event": "slowDown"},
+      {"at": 2.6, "event": "nosuch"},
+      {"at": 3, "swing": {"angle": 0, "hold": 0.1}},
+      {"at": 5, "swing": {"angle": 141, "hold": 0.1}}]})");
+  const std::vector<long> at = InOrder(
+      run,
+      {{"fired by the scenario", Is("event", "fired", {{"event", "slowDown"}, {"times", 1}})},
+       {"landing on the ceiling", Is("event", "fired", {{"event", "onLanding"}, {"call", "PlaySpring"}})},
+       {"the kill", Is("kill", "enemy")},
+       {"the death's event", Is("event", "fired", {{"event", "onDeath"}, {"call", "changeSpeed"}})}});
+  EXPECT_EQ(at.size(), 4u);
+  EXPECT_EQ(All(run, Is("event", "fired", {{"event", "onDeath"}})).size(), 1u);
+  const auto refused = All(run, Is("scenario", "step-skipped"));
+  bool named = false;
+  for (const TraceEvent* event : refused) named |= event->fields.dump().find("nosuch") != std::string::npos;
+  EXPECT_TRUE(named) << "an unknown event id is reported";
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ class Checker {
   std::vector<LevelIssue> Run() {
     CheckIds();
     CheckReferences();
+    CheckEvents();
     CheckLevelObjects();
     CheckCounter();
     CheckPlacement();
@@ -160,6 +161,24 @@ class Checker {
                "refers to \"" + target + "\", a " + std::string(found->Kind()) + "; expected " + expected);
         }
         if (found == &entry) Warn(&entry, row.key, "refers to the entry itself");
+      }
+    }
+  }
+
+  // The moment an event waits for needs a source that has it.
+  void CheckEvents() {
+    for (const LevelEntry& entry : level_.entries) {
+      if (entry.Kind() != "event") continue;
+      const std::string_view when =
+          entry.row->Find("when")->names[static_cast<std::size_t>(entry.Int("when"))];
+      const std::string& source = entry.RefId("source");
+      if (when == "never") continue;
+      if (source.empty()) {
+        Warn(&entry, "when", "\"" + std::string(when) + "\" needs a source");
+      } else if (const LevelEntry* found = level_.FindId(source);
+                 found && when == "death" && found->Kind() != "enemy") {
+        Warn(&entry, "source",
+             "\"death\" waits for an enemy, and \"" + source + "\" is a " + std::string(found->Kind()));
       }
     }
   }

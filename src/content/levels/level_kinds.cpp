@@ -286,6 +286,25 @@ std::vector<KindRow> BuildKinds() {
        Counting::kNever,
        {Flag("destroyInstead", false, "destroy instead of deactivating"),
         Number("delay", 2, 0, "seconds after each enabling")}},
+      // Wiring: a moment of one object calls an operation of another.
+      {"event",
+       "LevelEvent",
+       kPlayPlaneZ,
+       {1, 1, 1},
+       false,
+       false,
+       Counting::kNever,
+       {Names("when", {"death", "landed", "never"}, 0,
+              "the moment: the source enemy dies, a lancer lands on the source, or only when fired by a "
+              "scenario"),
+        Reference("source", {"enemy", "wall", "mirror", "metal", "prop", "breakable", "fan", "drum", "saw"},
+                  false, {}, "the object whose moment it waits for (not needed with \"never\")"),
+        Reference("target", {"spinner", "spring", "flip", "auto_disable"}, true, {},
+                  "the object whose operation it calls"),
+        Names("call", {"PlayAnim", "PlaySpring", "changeSpeed", "ChangeRotationFunc", "HandleAction"}, 0,
+              "the operation called on the target"),
+        Number("argument", 0, {}, "the argument of changeSpeed (degrees per second)"),
+        Flag("once", false, "call it at the first moment only")}},
   };
   return kinds;
 }

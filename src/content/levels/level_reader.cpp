@@ -270,8 +270,10 @@ class Reader {
       }
       if (error) FailEntry(entry, key, *error);
     }
+    // An event wires two objects and has no place of its own.
     for (std::string_view required : {"x", "y"}) {
-      if (!object.contains(required)) FailEntry(entry, "", "missing \"" + std::string(required) + "\"");
+      if (!object.contains(required) && entry.row->kind != "event")
+        FailEntry(entry, "", "missing \"" + std::string(required) + "\"");
     }
     for (const KeyRow& row : entry.row->keys) {
       if (row.required && !object.contains(row.key)) {

@@ -104,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                "L.json:6:19: warning: entry 3 (metal), key \"x\": overlaps entry 2 (wall) by 0.22"},
         Warned{"TutorialFlagWithoutOverlay", Level(kEnemy, "\"EnemyCounter\": 1, \"isTutorial\": true"),
                "L.json:1:21: warning: key \"isTutorial\": isTutorial is true but no tutorial entry exists"},
+        Warned{"EventDeathOfAWall", Level(kEnemy + ",\n" + R"({"kind": "spring", "id": "s", "x": 2, "y": 0},
+{"kind": "event", "when": "death", "source": "e2", "target": "s", "call": "PlaySpring"},
+{"kind": "wall", "id": "e2", "x": -2, "y": 0})"),
+               "L.json:6:36: warning: entry 3 (event), key \"source\": \"death\" waits for an enemy, and "
+               "\"e2\" is a "
+               "wall"},
+        Warned{"EventWithoutSource", Level(kEnemy + ",\n" + R"({"kind": "spring", "id": "s", "x": 2, "y": 0},
+{"kind": "event", "when": "landed", "target": "s", "call": "PlaySpring"})"),
+               "L.json:6:19: warning: entry 3 (event), key \"when\": \"landed\" needs a source"},
         Warned{"SecondSpawn", Level(kEnemy + ",\n" + R"({"kind": "spawn", "x": 1, "y": -7.5})"),
                "L.json:5:2: warning: entry 2 (spawn), key \"kind\": a level has one spawn; entry 0 (spawn) "
                "is used"},
