@@ -253,10 +253,11 @@ void World::ProcessDestroys() {
       if (!component) continue;
       ForgetComponent(*component);
       if (component->awoken_) CallHook(*component, "OnDestroy", &Component::OnDestroy);
-      auto& owned = component->owner_->components_;
+      GameObject& owner = *component->owner_;
+      auto& owned = owner.components_;
       owned.erase(
           std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == component; }));
-      ++component->owner_->componentsVersion_;
+      ++owner.componentsVersion_;
     }
     std::vector<Ref<GameObject>> objects;
     objects.swap(pendingDestroyObjects_);
