@@ -45,9 +45,11 @@ class ScriptedRenderTest : public ::testing::Test {
     renderer_ = nullptr;
   }
 
-  std::optional<ScriptedFrame> Render(const std::string& at) {
+  std::optional<ScriptedFrame> Render(
+      const std::string& at,
+      const std::filesystem::path& script = std::filesystem::path(LANCER_SOLUTIONS_DIR) / "Level_0.json") {
     RenderRequest request;
-    request.script = std::filesystem::path(LANCER_SOLUTIONS_DIR) / "Level_0.json";
+    request.script = script;
     if (!at.empty()) {
       EXPECT_TRUE(ParseAt(at, request)) << at;
     }
@@ -92,6 +94,16 @@ TEST_F(ScriptedRenderTest, TheFirstLevelsSolutionIsDrawnPlayingThenWonThenAtItsE
   EXPECT_GT(wall(won->image), 0.1);
   // A run repeats exactly: the same moment draws the same pixels.
   EXPECT_EQ(Render("level-end")->image.rgba, won->image.rgba);
+}
+
+TEST_F(ScriptedRenderTest, ALostDuelIsDrawnAtItsFailScreen) {
+  ASSERT_NE(renderer_, nullptr);
+  const std::optional<ScriptedFrame> lost =
+      Render("level-end", std::filesystem::path(LANCER_SCENARIOS_DIR) / "game_duel_lose.json");
+  ASSERT_TRUE(lost);
+  EXPECT_TRUE(lost->failScreen);
+  EXPECT_FALSE(lost->completeScreen || lost->drawnAt.last);
+  EXPECT_EQ(lost->final["game"]["levelsLost"], nlohmann::json::array({0}));
 }
 
 TEST_F(ScriptedRenderTest, ABadScriptIsRefusedWithItsLocatedIssues) {
