@@ -49,7 +49,10 @@ void AddDesktopCommands(CLI::App& app) {
                        "Play the game through this lancer sim scenario and draw its last frame")
           ->check(CLI::ExistingFile)
           ->excludes("--contact-sheet")
-          ->excludes("--ad-screen");
+          ->excludes("--ad-screen")
+          ->excludes("--scene")
+          ->excludes("--level")
+          ->excludes("--frames");
   renderCommand
       ->add_option_function<std::string>(
           "--at",
