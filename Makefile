@@ -17,13 +17,15 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The game: in a window where there is a display, else the first level drawn offscreen into a PNG.
+# The game: in a window where there is a display, else the first level played headless through its
+# recorded solution and its last moment (the complete screen) drawn offscreen into a PNG.
 run: build
 	@if [ -n "$$DISPLAY" ]; then \
 	  $(BUILD)/app/cli/lancer play; \
 	else \
-	  echo "no display: drawing the first level offscreen instead (lancer play needs a window)"; \
-	  $(BUILD)/app/cli/lancer render --scene gameplay --level 0 --frames 60 --out $(BUILD)/first-level.png; \
+	  echo "no display: playing the first level headless through its recorded solution (lancer play needs a window)"; \
+	  $(BUILD)/app/cli/lancer render --script assets/levels/solutions/Level_0.json --at level-end \
+	    --out $(BUILD)/first-level.png; \
 	fi
 
 bench: setup

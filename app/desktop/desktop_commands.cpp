@@ -43,6 +43,27 @@ void AddDesktopCommands(CLI::App& app) {
   renderCommand->add_flag("--physics-view", render->physicsView, "Colliders and aim rays over the scene");
   renderCommand->add_flag("--colour-safe", render->colourSafe,
                           "Colour-blind-safe palette for the ad screens");
+  CLI::Option* script =
+      renderCommand
+          ->add_option("--script", render->script,
+                       "Play the game through this lancer sim scenario and draw its last frame")
+          ->check(CLI::ExistingFile)
+          ->excludes("--contact-sheet")
+          ->excludes("--ad-screen")
+          ->excludes("--scene")
+          ->excludes("--level")
+          ->excludes("--frames");
+  renderCommand
+      ->add_option_function<std::string>(
+          "--at",
+          [render](const std::string& text) {
+            if (!ParseAt(text, *render))
+              throw CLI::ValidationError("--at",
+                                         "expected seconds (0 or more) or level-end, got \"" + text + "\"");
+          },
+          "With --script: the frame at this many seconds of real time, or level-end (half a second after "
+          "the level's complete or fail screen)")
+      ->needs(script);
   renderCommand->callback([render, renderSize, renderCommand] {
     CheckSize(*renderCommand, *renderSize, render->width, render->height);
     throw CLI::RuntimeError(RunRender(*render, std::cout, std::cerr));

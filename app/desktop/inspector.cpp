@@ -17,6 +17,7 @@
 #include "platform/services/admob_sdk.h"
 #include "platform/services/max_sdk.h"
 #include "platform/services/service_hub.h"
+#include "platform/store/prefs_store.h"
 #include "remote_config/remote_values_tables.h"
 
 namespace lancer::desktop {
@@ -149,6 +150,7 @@ void Inspector::Draw(engine::World& world, services::ServiceHub* hub, const Fram
                   world.ObjectCount(), static_cast<double>(world.GetTime().TimeScale()));
     }
     if (hub) Services(*hub);
+    Store(world);
     Level(world);
   }
   ImGui::End();
@@ -207,6 +209,36 @@ void Inspector::Services(services::ServiceHub& hub) {
     if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
     ImGui::EndChild();
   }
+}
+
+void Inspector::Store(engine::World& world) {
+  const store::PrefsStore& prefs = world.Prefs();
+  const std::vector<store::StoreEntry> entries = prefs.Entries();
+  char title[64];
+  std::snprintf(title, sizeof title, "Store (%zu keys)###store", entries.size());
+  if (!ImGui::CollapsingHeader(title)) return;
+  if (prefs.IsInMemory()) {
+    ImGui::TextWrapped("in memory, not saved: %s", prefs.UnusableReason().c_str());
+  } else {
+    ImGui::TextWrapped("%s", prefs.File().string().c_str());
+  }
+  constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV |
+                                     ImGuiTableFlags_Resizable | ImGuiTableFlags_SizingStretchProp;
+  if (!ImGui::BeginTable("store", 3, kFlags)) return;
+  ImGui::TableSetupColumn("key");
+  ImGui::TableSetupColumn("type");
+  ImGui::TableSetupColumn("value (* not flushed yet)");
+  ImGui::TableHeadersRow();
+  for (const store::StoreEntry& entry : entries) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(entry.key.c_str());
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(entry.type.data(), entry.type.data() + entry.type.size());
+    ImGui::TableNextColumn();
+    ImGui::Text("%s%s", entry.pending ? "* " : "", entry.value.c_str());
+  }
+  ImGui::EndTable();
 }
 
 void Inspector::Level(engine::World& world) {

@@ -49,6 +49,7 @@ class Inspector {
   Inspector() = default;
   void Services(services::ServiceHub& hub);
   void Level(engine::World& world);
+  void Store(engine::World& world);
 
   bool visible_ = false;
   int framesShown_ = 0;

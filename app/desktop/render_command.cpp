@@ -17,6 +17,7 @@
 #include "physics_view.h"
 #include "platform/services/service_hub.h"
 #include "png_file.h"
+#include "scripted_render.h"
 #include "test_scene.h"
 
 namespace lancer::desktop {
@@ -180,6 +181,7 @@ int RenderContactSheet(const RenderRequest& request, std::ostream& out, std::ost
 }
 
 int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err) {
+  if (!request.script.empty()) return RunScriptedRender(request, out, err);
   if (request.contactSheet) return RenderContactSheet(request, out, err);
   if (!request.adScreen.empty()) {
     const std::vector<std::string>& names = AdScreenNames();

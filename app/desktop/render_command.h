@@ -2,6 +2,7 @@
 // `lancer render`: a scene drawn offscreen into a PNG file, with no display.
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -29,7 +30,19 @@ struct RenderRequest {
   bool physicsView = false;
   /// The colour-blind-safe palette for the ad screens' buttons.
   bool colourSafe = false;
+  /// Not empty: the game played through this `lancer sim` scenario; `scene`, `level` and `frames` are
+  /// not used.
+  std::filesystem::path script;
+  /// With `script`: the frame drawn is the first at or after this many seconds of the run's real clock
+  /// (default: its last frame).
+  std::optional<double> at;
+  /// With `script`: the frame drawn is the one half a second after the level's complete or fail
+  /// screen came up (the last frame when neither did).
+  bool atLevelEnd = false;
 };
+
+/// Parses an `--at` value: seconds (≥ 0) or "level-end". False leaves `request` untouched.
+bool ParseAt(const std::string& text, RenderRequest& request);
 
 /// Parses "WxH" into positive sizes; false leaves them untouched.
 bool ParseSize(const std::string& text, int& width, int& height);

@@ -179,6 +179,7 @@ class Run {
       if (options_.game.afterFrame) options_.game.afterFrame(*world_, trace_);
       RunDueSteps();
       trace_.FrameDone();
+      if (options_.frameDone) options_.frameDone(*world_, {RealNow(), GameNow(), Ended(realLimit)});
     }
     std::uint64_t notRun = 0;
     for (const std::vector<Due>* queue : {&realQueue_, &gameQueue_}) {

@@ -43,6 +43,14 @@ struct GameHooks {
   std::function<nlohmann::json(engine::World&)> finalState;
 };
 
+/// Where a run stands at the end of a frame (seconds of the run's clocks, across launches).
+struct FrameInfo {
+  double real = 0;
+  double game = 0;
+  /// The run ends after this frame: the world is still the one its final state is read from.
+  bool last = false;
+};
+
 struct RunOptions {
   /// Where trace.jsonl, final.json and the store (folder "store") go; empty: a scratch folder for the
   /// store and no files. The store folder is made and marked by the run; a later run empties it only
@@ -56,6 +64,9 @@ struct RunOptions {
   bool keepEvents = false;
   /// Set by the game's runner; the framework-only runner skips the player's steps.
   GameHooks game;
+  /// After each frame, once its steps have run (main thread): a look at the live world, e.g. to draw it.
+  /// The world may be another one next frame (a restart).
+  std::function<void(engine::World&, const FrameInfo&)> frameDone;
 };
 
 struct RunResult {

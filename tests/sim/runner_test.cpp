@@ -2,6 +2,8 @@
 
 #include "sim/runner.h"
 
+#include "platform/engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,6 +302,34 @@ TEST(AdsSimClocks, StepsRunOnTheirClockAndTheClocksRunOnAcrossARestart) {
   EXPECT_NEAR(run.final["end"]["real"].get<double>(), 4.0, 1e-6);
   EXPECT_NEAR(run.final["end"]["game"].get<double>(), 1 + 0.75 + 1.5, 0.05);
   EXPECT_EQ(run.final["end"]["frame"], 240);
+}
+
+TEST(AdsSimFrameDone, SeesEveryFrameOnTheRunsClocksAndMarksOnlyTheLastOne) {
+  const ScenarioRead read = ReadScenario(R"({"end": 2, "steps": [
+      {"at": 0.5, "timeScale": 0.5}, {"at": 1, "restart": true}]})",
+                                         ".");
+  ASSERT_TRUE(read.scenario.has_value());
+  RunOptions options;
+  options.muteConsole = true;
+  std::vector<FrameInfo> frames;
+  // A new world counts its frames from 1 again.
+  int launches = 0;
+  std::int64_t lastFrame = 0;
+  options.frameDone = [&](engine::World& world, const FrameInfo& info) {
+    frames.push_back(info);
+    if (world.GetTime().FrameCount() <= lastFrame || launches == 0) ++launches;
+    lastFrame = world.GetTime().FrameCount();
+  };
+  const RunResult run = RunScenario(*read.scenario, options);
+  ASSERT_EQ(frames.size(), 120u);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_NEAR(frames[i].real, static_cast<double>(i + 1) / 60, 1e-6) << i;
+    EXPECT_EQ(frames[i].last, i + 1 == frames.size()) << i;
+  }
+  // The clocks run on across the restart, as the final state reports them.
+  EXPECT_NEAR(frames.back().game, run.final["end"]["game"].get<double>(), 1e-9);
+  EXPECT_LT(frames.back().game, frames.back().real - 0.2);
+  EXPECT_EQ(launches, 2);
 }
 
 TEST(AdsSimRepetition, RepeatsAStepEveryPeriodUntilItsTimeOrCountAndCountsWhatTheEndCutOff) {

@@ -197,6 +197,20 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
   return value != nullptr ? *value : std::string(fallback);
 }
 
+std::vector<StoreEntry> PrefsStore::Entries() const {
+  std::vector<StoreEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
+    const std::string_view type = std::holds_alternative<std::int32_t>(value) ? "int"
+                                  : std::holds_alternative<float>(value)      ? "float"
+                                                                              : "string";
+    // After a DeleteAll the whole file is rewritten at the next Flush, so every key waits for it.
+    const bool pending = !db_ || deleteAllPending_ || dirty_.contains(key);
+    entries.push_back({key, type, ValueText(value), pending});
+  }
+  return entries;
+}
+
 bool PrefsStore::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }

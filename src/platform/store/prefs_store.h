@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace lancer::store {
 
@@ -38,6 +39,19 @@ struct StoreEvent {
   std::size_t keysWritten = 0;
   /// kFlush only: what Flush returned.
   bool success = true;
+};
+
+/// One key of the store as a tool shows it: a copy, read-only.
+struct StoreEntry {
+  std::string key;
+  /// "int", "float" or "string".
+  std::string_view type;
+  /// The value as text (floats in shortest round-trip form, as StoreEvent::value).
+  std::string value;
+  /// Not on disk yet: set since the last successful Flush, or the store has no file.
+  bool pending = false;
+
+  bool operator==(const StoreEntry&) const = default;
 };
 
 /// Stable lower-case name of an event kind for traces ("set-int", "delete-all", "flush"...).
@@ -91,6 +105,9 @@ class PrefsStore {
   const std::map<std::string, std::variant<std::int32_t, float, std::string>, std::less<>>& Values() const {
     return values_;
   }
+  /// Every key in key order with its type, its value as text and whether it waits for a Flush; a
+  /// snapshot that later changes do not touch.
+  std::vector<StoreEntry> Entries() const;
   /// Removes `key` (nothing when missing). Pending until Flush.
   void DeleteKey(std::string_view key);
   /// Removes every key. Pending until Flush.

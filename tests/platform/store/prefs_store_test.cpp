@@ -16,6 +16,12 @@
 #include "support/temp_dir.h"
 
 namespace lancer::store {
+
+// Found by the test framework next to the type.
+void PrintTo(const StoreEntry& e, std::ostream* out) {
+  *out << e.key << " " << e.type << " \"" << e.value << "\"" << (e.pending ? " pending" : "");
+}
+
 namespace {
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string at -O2.
@@ -243,6 +249,38 @@ TEST_F(PrefsStoreTest, FailedFlushKeepsChangesPendingForTheNextOne) {
   EXPECT_TRUE(store->Flush());
   store.reset();
   EXPECT_EQ(Open()->GetInt("score"), 9);
+}
+
+TEST_F(PrefsStoreTest, EntriesListEachKeyWithItsTypeTextAndWhetherItWaitsForAFlush) {
+  auto store = Open();
+  store->SetInt("b", 7);
+  store->SetFloat("a", 0.1f);
+  store->SetString("c", "x = 1");
+  ASSERT_TRUE(store->Flush());
+  store->SetInt("b", -8);
+  store->DeleteKey("c");
+  EXPECT_EQ(store->Entries(),
+            (std::vector<StoreEntry>{{"a", "float", "0.1", false}, {"b", "int", "-8", true}}));
+
+  // Everything waits for the flush that rewrites the file after a DeleteAll.
+  store->DeleteAll();
+  store->SetString("z", "");
+  store->SetFloat("y", 2.0f);
+  EXPECT_EQ(store->Entries(),
+            (std::vector<StoreEntry>{{"y", "float", "2", true}, {"z", "string", "", true}}));
+  ASSERT_TRUE(store->Flush());
+  store.reset();
+  EXPECT_EQ(Open()->Entries(),
+            (std::vector<StoreEntry>{{"y", "float", "2", false}, {"z", "string", "", false}}));
+}
+
+TEST_F(PrefsStoreTest, EntriesOfAStoreWithoutAFileStayPending) {
+  log::ScopedCapture capture;
+  auto store = PrefsStore::Open(dir_.Path());  // a folder: no database can live there
+  ASSERT_TRUE(store->IsInMemory());
+  store->SetInt("k", 1);
+  EXPECT_FALSE(store->Flush());
+  EXPECT_EQ(store->Entries(), (std::vector<StoreEntry>{{"k", "int", "1", true}}));
 }
 
 }  // namespace
