@@ -14,7 +14,9 @@ void PlanFrame(engine::World& world, int width, int height, FrameBuilder& builde
   if (const render::Camera* camera = render::Camera::Main(world)) {
     render::BuildRenderSnapshot(world, *camera, snapshot);
   }
-  snapshot.ui = ui::CollectUiDraws(world, {width, height});
+  // After the world's own texts, which the snapshot already holds.
+  for (render::UiDraw& draw : ui::CollectUiDraws(world, {width, height}))
+    snapshot.ui.push_back(std::move(draw));
   builder.Build(snapshot, width, height, plan);
   if (overlay) builder.AddOverlay(*overlay, plan);
 }

@@ -24,11 +24,13 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/sequence.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/tweens.h"
+#include "presentation/keep_on_screen.h"
 
 namespace lancer::content {
 
@@ -194,25 +196,24 @@ engine::Template KillSignTemplate(KillSign sign) {
   struct Look {
     const char* name;
     render::Color face;
-    int pips;  // the kill's rank, counted in white pips; the head shot carries a target ring instead
+    const char* words;
   };
-  static constexpr Look kLooks[] = {{"HeadShotSign", {0.95f, 0.2f, 0.25f, 1}, 0},
-                                    {"DoubleKillSign", {0.2f, 0.65f, 1, 1}, 2},
-                                    {"TripleKillSign", {0.3f, 0.85f, 0.3f, 1}, 3},
-                                    {"MasterKillSign", {1, 0.75f, 0.1f, 1}, 4}};
+  static constexpr Look kLooks[] = {{"HeadShotSign", {0.95f, 0.2f, 0.25f, 1}, "HEADSHOT!"},
+                                    {"DoubleKillSign", {0.2f, 0.65f, 1, 1}, "DOUBLE KILL!"},
+                                    {"TripleKillSign", {0.3f, 0.85f, 0.3f, 1}, "TRIPLE KILL!"},
+                                    {"MasterKillSign", {1, 0.75f, 0.1f, 1}, "MASTER KILL!"}};
   const Look look = kLooks[static_cast<int>(sign)];
   return {look.name, [look](GameObject& root) {
-            // A dark rim around a bright face reads over the light and the coloured backgrounds alike.
+            // A dark rim around a bright face reads over the light and the coloured backgrounds alike;
+            // white lettering on it says what the kill was.
             GameObject& badge = AddChild(root, "Badge", {0, 0, 0});
-            Quad(badge, "Rim", {0, 0, 0}, {2.7f, 1.2f}, {0.08f, 0.08f, 0.1f, 0.95f}, 10);
-            Quad(badge, "Face", {0, 0, 0}, {2.5f, 1.0f}, look.face, 11);
-            if (look.pips == 0) {
-              Quad(badge, "Ring", {0, 0, 0}, {0.9f, 0.9f}, {1, 1, 1, 1}, 12, "ring");
-            }
-            for (int i = 0; i < look.pips; ++i) {
-              const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(look.pips - 1)) * 0.5f;
-              Quad(badge, "Pip", {x, 0, 0}, {0.3f, 0.3f}, {1, 1, 1, 1}, 12);
-            }
+            Quad(badge, "Rim", {0, 0, 0}, {4.0f, 1.15f}, {0.08f, 0.08f, 0.1f, 0.95f}, 10);
+            Quad(badge, "Face", {0, 0, 0}, {3.8f, 0.95f}, look.face, 11);
+            root.AddComponent<presentation::KeepOnScreen>().halfWidth = 2.0f;
+            auto& words = AddChild(badge, "Words", {0, 0, 0}).AddComponent<render::WorldText>();
+            words.text = look.words;
+            words.height = 0.5f;
+            words.color = {1, 1, 1, 1};
             // Pops in, floats up a little and goes.
             engine::Transform& pop = badge.GetTransform();
             pop.SetLocalScale(glm::vec3(0.01f));

@@ -3,6 +3,7 @@
 set(LANCER_PRESENTATION_SOURCES
     ${PROJECT_SOURCE_DIR}/src/presentation/camera_zoom_and_focus.cpp
     ${PROJECT_SOURCE_DIR}/src/presentation/camera_zoom_and_focus_by_position.cpp
+    ${PROJECT_SOURCE_DIR}/src/presentation/keep_on_screen.cpp
     ${PROJECT_SOURCE_DIR}/src/presentation/loading_screen_manager.cpp
     ${PROJECT_SOURCE_DIR}/src/presentation/progress_bar.cpp
     ${PROJECT_SOURCE_DIR}/src/presentation/shake_camera.cpp

@@ -4,12 +4,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/game_object.h"
 #include "platform/engine/rotation.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
 #include "presentation/camera_zoom_and_focus.h"
 #include "presentation/camera_zoom_and_focus_by_position.h"
+#include "presentation/keep_on_screen.h"
 #include "presentation/shake_camera.h"
 #include "presentation/slow_mo_effect.h"
 #include "support/test_world.h"
@@ -167,6 +169,38 @@ TEST(CameraZoomAndFocusByPosition, MovesAlongTheViewRayAndBack) {
   EXPECT_NEAR(camera.GetTransform().Position().z, 12, 1e-3);  // the target's depth + zoomDistance
   run.StepSeconds(0.92);
   EXPECT_NEAR(camera.GetTransform().Position().z, 0, 1e-3);
+}
+
+}  // namespace
+}  // namespace lancer::presentation
+
+namespace lancer::presentation {
+namespace {
+
+TEST(KeepOnScreen, ABadgeByTheEdgeIsNudgedWholeIntoViewAndOneInsideStaysPut) {
+  testing::TestWorld run;
+  engine::World& world = run.World();
+  engine::GameObject& eye = world.CreateObject("Main Camera");
+  eye.SetTag(render::Camera::kMainCameraTag);
+  eye.GetTransform().SetPosition({0, 0, -20});
+  const render::Camera& camera = eye.AddComponent<render::Camera>();
+  auto badge = [&](float x) -> engine::Transform& {
+    engine::GameObject& object = world.CreateObject("Badge");
+    object.GetTransform().SetPosition({x, 2, 0});
+    object.AddComponent<KeepOnScreen>().halfWidth = 2;
+    return object.GetTransform();
+  };
+  engine::Transform& right = badge(40);
+  engine::Transform& left = badge(-40);
+  engine::Transform& inside = badge(0.5f);
+  run.StepFrames(1);
+  for (engine::Transform* t : {&right, &left}) {
+    const float lo = camera.WorldToViewportPoint(t->Position() - glm::vec3(2, 0, 0)).x;
+    const float hi = camera.WorldToViewportPoint(t->Position() + glm::vec3(2, 0, 0)).x;
+    EXPECT_NEAR(std::min(lo, 1 - hi), 0.03f, 1e-3f) << "whole, at the margin";
+    EXPECT_FLOAT_EQ(t->Position().y, 2);
+  }
+  EXPECT_FLOAT_EQ(inside.Position().x, 0.5f);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/render/screen.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
 
 namespace lancer::render {
 namespace {
@@ -227,6 +228,33 @@ class Builder {
   std::vector<glm::vec3> scratch_;
 };
 
+// World texts go under the user interface, which starts at depth 0.
+constexpr int kWorldTextDepth = -1;
+// A line of the UI font is about this much wider than high per character.
+constexpr float kGlyphAspect = 0.62f;
+
+void AddWorldTexts(engine::World& world, const Camera& camera, std::vector<UiDraw>& out) {
+  const glm::vec2 screen = camera.ScreenSize();
+  const float pixelsPerUnitAtOne = screen.y / (2 * std::tan(glm::radians(camera.FieldOfView()) * 0.5f));
+  for (const WorldText* label : world.FindObjectsByType<WorldText>()) {
+    if (label->text.empty() || label->color.a <= 0) continue;
+    const engine::Transform& transform = label->GetTransform();
+    const glm::vec3 at = camera.WorldToScreenPoint(transform.Position());
+    if (at.z <= camera.NearClipPlane()) continue;
+    const float pixels = label->height * std::abs(transform.LossyScale().y) * pixelsPerUnitAtOne / at.z;
+    if (pixels < 1) continue;
+    UiDraw draw;
+    draw.kind = UiDrawKind::kText;
+    draw.text = label->text;
+    draw.fontSize = pixels;
+    draw.color = label->color;
+    draw.size = {pixels * kGlyphAspect * static_cast<float>(label->text.size()) + pixels, pixels * 1.2f};
+    draw.position = glm::vec2(at.x, screen.y - at.y) - draw.size * 0.5f;
+    draw.depth = kWorldTextDepth;
+    out.push_back(std::move(draw));
+  }
+}
+
 }  // namespace
 
 void RenderSnapshot::Clear() {
@@ -251,6 +279,7 @@ RenderSnapshot BuildRenderSnapshot(engine::World& world, const Camera& camera) {
 
 void BuildRenderSnapshot(engine::World& world, const Camera& camera, RenderSnapshot& out) {
   Builder(world, camera, out).Run();
+  AddWorldTexts(world, camera, out.ui);
 }
 
 }  // namespace lancer::render

@@ -6,7 +6,6 @@
 #include "platform/render/camera.h"
 
 namespace lancer::render {
-
 void RenderSnapshotSystem::EndOfFrame() {
   if (!requested_ && !everyFrame_) return;
   requested_ = false;

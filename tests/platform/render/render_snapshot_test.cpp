@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "platform/render/render_snapshot_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
 #include "support/test_world.h"
 
 namespace lancer::render {
@@ -228,4 +231,41 @@ TEST_F(SnapshotTest, SystemBuildsOnlyWhenAskedAndSortsTheUi) {
 }
 
 }  // namespace
+TEST_F(SnapshotTest, WorldTextsAreDrawnAtTheirProjectionSizedByDistanceUnderTheUi) {
+  auto& system = world().GetSystem<RenderSnapshotSystem>();
+  system.SetUiGatherer([](engine::World&, std::vector<UiDraw>& ui) { ui.push_back(UiDraw{}); });
+  auto label = [&](const std::string& name, glm::vec3 at, float scale) -> WorldText& {
+    engine::GameObject& object = world().CreateObject(name);
+    object.GetTransform().SetPosition(at);
+    object.GetTransform().SetLocalScale(glm::vec3(scale));
+    auto& text = object.AddComponent<WorldText>();
+    text.text = name;
+    text.height = 1;
+    return text;
+  };
+  label("near", {0, 0, 0}, 1);     // 10 units in front of the camera
+  label("far", {0, 0, 10}, 1);     // 20 units
+  label("half", {0, 0, 0}, 0.5f);  // scaled down with its object
+  label("behind", {0, 0, -20}, 1);
+  label("", {0, 0, 0}, 1).text.clear();
+  system.Request();
+  world_.StepFrames(1);
+
+  const std::vector<UiDraw>& ui = system.Latest().ui;
+  std::map<std::string, const UiDraw*> texts;
+  for (const UiDraw& draw : ui) {
+    if (draw.kind == UiDrawKind::kText) texts[draw.text] = &draw;
+  }
+  ASSERT_EQ(texts.size(), 3u) << "nothing for a text behind the camera or without letters";
+  const glm::vec2 screen = camera_->ScreenSize();
+  const float atTen = screen.y / (2 * std::tan(glm::radians(camera_->FieldOfView()) * 0.5f)) / 10;
+  EXPECT_NEAR(texts["near"]->fontSize, atTen, 1e-3f);
+  EXPECT_NEAR(texts["far"]->fontSize, atTen / 2, 1e-3f);
+  EXPECT_NEAR(texts["half"]->fontSize, atTen / 2, 1e-3f);
+  const glm::vec2 centre = texts["near"]->position + texts["near"]->size * 0.5f;
+  EXPECT_NEAR(centre.x, screen.x / 2, 1e-2f);
+  EXPECT_NEAR(centre.y, screen.y / 2, 1e-2f);
+  EXPECT_EQ(ui.back().kind, UiDrawKind::kImage) << "the user interface draws over the world's texts";
+}
+
 }  // namespace lancer::render
