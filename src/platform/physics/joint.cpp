@@ -62,10 +62,25 @@ bool Joint::UsesBody(const RigidBody& body) const {
 }
 
 void Joint::DestroyConstraint() {
-  if (constraint_ && physics_) DynamicsAccess::World(*physics_).removeConstraint(constraint_.get());
+  if (constraint_ && solving_ && physics_)
+    DynamicsAccess::World(*physics_).removeConstraint(constraint_.get());
   constraint_.reset();
+  solving_ = false;
   own_ = nullptr;
   connected_ = nullptr;
+}
+
+void Joint::UpdateSolving() {
+  if (!constraint_ || !physics_) return;
+  const bool wanted = !own_->IsKinematic() || (connected_ && !connected_->IsKinematic());
+  if (wanted == solving_) return;
+  btDiscreteDynamicsWorld& world = DynamicsAccess::World(*physics_);
+  if (wanted) {
+    world.addConstraint(constraint_.get(), !def_.enableCollision);
+  } else {
+    world.removeConstraint(constraint_.get());
+  }
+  solving_ = wanted;
 }
 
 void Joint::Sync() {
@@ -77,7 +92,11 @@ void Joint::Sync() {
       (connected && connected->IsActiveAndEnabled() && DynamicsAccess::Body(*connected));
   if (constraint_ && (!ownLive || !connectedLive || own != own_ || connected != connected_))
     DestroyConstraint();
-  if (constraint_ || !ownLive || !connectedLive || !physics_) return;
+  if (constraint_) {
+    UpdateSolving();
+    return;
+  }
+  if (!ownLive || !connectedLive || !physics_) return;
 
   const engine::Transform& self = own->GetTransform();
   const glm::vec3 worldAnchor = self.TransformPoint(def_.anchor);
@@ -111,9 +130,9 @@ void Joint::Sync() {
   Limits(def_.angularMotion, def_.angularLow, def_.angularHigh, glm::radians(1.0f), lower, upper);
   constraint_->setAngularLowerLimit(lower);
   constraint_->setAngularUpperLimit(upper);
-  DynamicsAccess::World(*physics_).addConstraint(constraint_.get(), !def_.enableCollision);
   own_ = own;
   connected_ = connected;
+  UpdateSolving();
 }
 
 }  // namespace lancer::physics

@@ -42,7 +42,9 @@ struct JointDef {
 
 /// Needs a RigidBody on its own object. The Bullet constraint is made at the first fixed step in which
 /// both bodies are live, and unmade when either stops being live (it is made again when both are back).
-/// Main thread only.
+/// While neither body is dynamic (an animated rig) the constraint is kept, with the frames it was made
+/// with, but out of the solver, which could move nothing; it rejoins at the first fixed step in which
+/// one of them is dynamic. Main thread only.
 class Joint final : public engine::Component {
  public:
   explicit Joint(JointDef def = {});
@@ -66,12 +68,15 @@ class Joint final : public engine::Component {
   /// Makes the constraint when both bodies are live; drops it when one has gone.
   void Sync();
   void DestroyConstraint();
+  /// Puts the constraint into the solver while one of its bodies is dynamic, and takes it out otherwise.
+  void UpdateSolving();
 
   JointDef def_;
   PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
   RigidBody* own_ = nullptr;  // bodies the constraint was made with, valid while it exists
   RigidBody* connected_ = nullptr;
+  bool solving_ = false;  // the constraint is in the Bullet world
 };
 
 }  // namespace lancer::physics

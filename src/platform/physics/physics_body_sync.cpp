@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,11 +23,29 @@ namespace {
 // Relative moves of a body's child colliders below this (units, or quaternion dot) are rounding.
 constexpr float kChildTolerance = 1e-5f;
 
+// Live bodies by object, sorted, each the first RigidBody of its object (the one GetComponent finds).
+// Asking every ancestor of every collider for its components each step cost more than the lookups.
+using BodyIndex = std::vector<std::pair<const engine::GameObject*, RigidBody*>>;
+
+void IndexBodies(const std::vector<RigidBody*>& bodies, BodyIndex& index) {
+  index.clear();
+  for (RigidBody* body : bodies) {
+    const engine::GameObject& object = body->GetGameObject();
+    if (body->IsActiveAndEnabled() && DynamicsAccess::Body(*body) && object.GetComponent<RigidBody>() == body)
+      index.emplace_back(&object, body);
+  }
+  std::sort(index.begin(), index.end());
+}
+
 // The live body a collider moves with: on its object or the nearest ancestor.
-RigidBody* FindBody(const Collider& collider) {
+RigidBody* FindBody(const Collider& collider, const BodyIndex& index) {
+  if (index.empty()) return nullptr;
   for (const engine::Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
-    RigidBody* body = t->GetGameObject().GetComponent<RigidBody>();
-    if (body && body->IsActiveAndEnabled() && DynamicsAccess::Body(*body)) return body;
+    const engine::GameObject* object = &t->GetGameObject();
+    const auto found = std::lower_bound(
+        index.begin(), index.end(), object,
+        [](const auto& entry, const engine::GameObject* key) { return std::less<>()(entry.first, key); });
+    if (found != index.end() && found->first == object) return found->second;
   }
   return nullptr;
 }
@@ -133,8 +154,10 @@ void PhysicsWorld::RebuildCompound(RigidBody& body) {
 }
 
 void PhysicsWorld::SyncDynamicsFromTransforms() {
+  static thread_local BodyIndex index;
+  IndexBodies(bodies_, index);
   for (Collider* collider : colliders_) {
-    RigidBody* body = FindBody(*collider);
+    RigidBody* body = FindBody(*collider, index);
     const bool rescaled = collider->placedScale_ != collider->dynamicsScale_;
     if (body != collider->body_ || collider->dynamicsDirty_ || rescaled || !collider->dynamicsShape_) {
       DetachCollider(*collider);

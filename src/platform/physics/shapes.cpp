@@ -74,7 +74,7 @@ bool RayConvex(const ConvexHull& hull, glm::vec3 origin, glm::vec3 direction, fl
   float tNear = -kInf;
   float tFar = maxDistance;
   const Plane* entry = nullptr;
-  for (const Plane& plane : hull.planes) {
+  for (const Plane& plane : hull.Planes()) {
     const float denominator = glm::dot(plane.normal, direction);
     const float height = glm::dot(plane.normal, origin) - plane.offset;
     if (denominator == 0) {
@@ -121,7 +121,7 @@ glm::vec3 ClosestOnTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) 
 
 glm::vec3 ClosestOnHull(const ConvexHull& hull, glm::vec3 point) {
   bool inside = true;
-  for (const Plane& plane : hull.planes) {
+  for (const Plane& plane : hull.Planes()) {
     if (glm::dot(plane.normal, point) > plane.offset) {
       inside = false;
       break;
@@ -170,14 +170,14 @@ Plane FacePlane(const std::vector<glm::vec3>& vertices, const std::vector<std::u
   return {n, offset};
 }
 
-void FinishHull(ConvexHull& hull) {
-  hull.planes.clear();
-  for (const auto& face : hull.faces) hull.planes.push_back(FacePlane(hull.vertices, face));
+void FinishHull(const ConvexHull& hull, std::vector<Plane>& planes) {
+  planes.clear();
+  for (const auto& face : hull.faces) planes.push_back(FacePlane(hull.vertices, face));
   // Orient planes away from the interior, whatever winding the faces came with.
   glm::vec3 inside(0);
   for (glm::vec3 v : hull.vertices) inside += v;
   inside /= static_cast<float>(hull.vertices.size());
-  for (Plane& plane : hull.planes) {
+  for (Plane& plane : planes) {
     if (glm::dot(plane.normal, inside) > plane.offset) {
       plane.normal = -plane.normal;
       plane.offset = -plane.offset;
@@ -186,6 +186,14 @@ void FinishHull(ConvexHull& hull) {
 }
 
 }  // namespace
+
+const std::vector<Plane>& ConvexHull::Planes() const {
+  if (planesPending_) {
+    FinishHull(*this, planes_);
+    planesPending_ = false;
+  }
+  return planes_;
+}
 
 Aabb Aabb::Empty() {
   return {glm::vec3(kInf), glm::vec3(-kInf)};
@@ -322,7 +330,7 @@ ConvexHull BuildHull(const std::vector<glm::vec3>& points) {
       hull.triangles.push_back({face[0], face[k], face[k + 1]});
     hull.faces.push_back(std::move(face));
   }
-  FinishHull(hull);
+  FinishHull(hull, hull.planes_);
   return hull;
 }
 
@@ -330,9 +338,11 @@ void PlaceHull(const ConvexHull& local, const glm::mat3& linear, glm::vec3 trans
   out.vertices.resize(local.vertices.size());
   for (std::size_t i = 0; i < local.vertices.size(); ++i)
     out.vertices[i] = linear * local.vertices[i] + translation;
-  out.faces = local.faces;
-  out.triangles = local.triangles;
-  if (!out.vertices.empty()) FinishHull(out);
+  // A collider places the same hull every step: comparing costs less than copying.
+  if (out.faces != local.faces) out.faces = local.faces;
+  if (out.triangles != local.triangles) out.triangles = local.triangles;
+  out.planes_.clear();
+  out.planesPending_ = !out.vertices.empty();
 }
 
 }  // namespace lancer::physics

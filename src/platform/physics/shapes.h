@@ -39,12 +39,23 @@ struct Plane {
 };
 
 /// A convex polytope: its corners, its faces (vertex indices, counter-clockwise seen from outside), one
-/// outward plane per face and the faces cut into triangles.
+/// outward plane per face and the faces cut into triangles. A placed hull works its planes out at the
+/// first Planes() after PlaceHull (a moved collider is placed every step, queried far less often), so a
+/// hull that PlaceHull writes must not be read by two threads at once.
 struct ConvexHull {
   std::vector<glm::vec3> vertices;
   std::vector<std::vector<std::uint32_t>> faces;
-  std::vector<Plane> planes;
   std::vector<std::array<std::uint32_t, 3>> triangles;
+
+  /// One outward plane per face, in face order.
+  const std::vector<Plane>& Planes() const;
+
+ private:
+  friend ConvexHull BuildHull(const std::vector<glm::vec3>& points);
+  friend void PlaceHull(const ConvexHull& local, const glm::mat3& linear, glm::vec3 translation,
+                        ConvexHull& out);
+  mutable std::vector<Plane> planes_;
+  mutable bool planesPending_ = false;
 };
 
 /// One collider's shape placed in the world. A plain value; `hull` (convex only) is owned by the collider

@@ -6,6 +6,7 @@
 
 #include "platform/engine/rotation.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_parts.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
@@ -229,6 +230,90 @@ TEST_F(Dynamics, JointHoldsABodyToAMovingKinematicAnchor) {
   world_.StepFrames(60, 0.02);
   EXPECT_NEAR(slider.GetTransform().Position().x, 21.0f, 0.05f);
   EXPECT_NEAR(slider.GetTransform().Position().y, 0.0f, 0.05f);
+}
+
+// A joint between bodies that code moves (an animated rig) stays out of the solver, and starts holding
+// with the frames it was made with once one of its bodies turns dynamic.
+struct RigJointCase {
+  const char* name;
+  bool connected;  // joined to a second body, else to the world
+  bool loosenOwn;  // the joint's own body turns dynamic, else the connected one
+};
+
+class RigJoint : public Dynamics, public ::testing::WithParamInterface<RigJointCase> {};
+
+TEST_P(RigJoint, ActsOnlyOnceABodyIsDynamicAndHoldsTheMadePose) {
+  const RigJointCase& c = GetParam();
+  btDiscreteDynamicsWorld& bullet = DynamicsAccess::World(PhysicsWorld::Of(world_.World()));
+  GameObject& upper = Crate({0, 10, 0}, {.isKinematic = true});
+  GameObject& lower = Crate({0, 8, 0}, {.isKinematic = true});
+  JointDef def;
+  if (c.connected) def.connectedBody = upper.GetComponent<RigidBody>();
+  def.anchor = {0, 2, 0};
+  Joint& joint = lower.AddComponent<Joint>(def);
+  world_.StepFrames(2, 0.02);
+  EXPECT_TRUE(joint.Connected());
+  EXPECT_EQ(bullet.getNumConstraints(), 0);
+
+  // The rig moves apart while animated; the joint keeps the pose it was made in.
+  upper.GetTransform().Translate({0, 1, 0});
+  lower.GetTransform().Translate({3, 0, 0});
+  world_.StepFrames(2, 0.02);
+  EXPECT_EQ(bullet.getNumConstraints(), 0);
+
+  GameObject& loose = c.loosenOwn ? lower : upper;
+  loose.GetComponent<RigidBody>()->SetKinematic(false);
+  world_.StepSeconds(3, 0.02);
+  EXPECT_EQ(bullet.getNumConstraints(), 1);
+  // Without the joint the loose body would have fallen 40 units; a swinging joint stretches a little.
+  const glm::vec3 anchorNow = lower.GetTransform().TransformPoint({0, 2, 0});
+  const glm::vec3 heldAt = c.connected ? upper.GetTransform().Position() : glm::vec3(0, 10, 0);
+  EXPECT_NEAR(glm::length(anchorNow - heldAt), 0, 0.1f)
+      << "loose body at " << loose.GetTransform().Position().y;
+
+  // Back to code-moved: out of the solver again, still made.
+  loose.GetComponent<RigidBody>()->SetKinematic(true);
+  world_.StepFrames(1, 0.02);
+  EXPECT_EQ(bullet.getNumConstraints(), 0);
+  EXPECT_TRUE(joint.Connected());
+  joint.SetEnabled(false);
+  world_.StepFrames(1, 0.02);
+  EXPECT_FALSE(joint.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, RigJoint,
+                         ::testing::Values(RigJointCase{"OwnLoosened", true, true},
+                                           RigJointCase{"ConnectedLoosened", true, false},
+                                           RigJointCase{"PinnedToTheWorld", false, true}),
+                         [](const ::testing::TestParamInfo<RigJointCase>& param) {
+                           return param.param.name;
+                         });
+
+TEST_F(Dynamics, CollidersFollowTheNearestLiveBodyAsBodiesComeAndGo) {
+  GameObject& outer = world_.World().CreateObject("outer");
+  outer.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+  GameObject& middle = world_.World().CreateObject("middle", &outer.GetTransform());
+  GameObject& leaf = world_.World().CreateObject("leaf", &middle.GetTransform());
+  SphereCollider& sphere = leaf.AddComponent<SphereCollider>();
+  world_.StepFrames(1, 0.02);
+  EXPECT_EQ(sphere.AttachedRigidBody(), outer.GetComponent<RigidBody>());
+
+  RigidBody& inner = middle.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+  world_.StepFrames(1, 0.02);
+  EXPECT_EQ(sphere.AttachedRigidBody(), &inner);
+
+  inner.SetEnabled(false);
+  world_.StepFrames(1, 0.02);
+  EXPECT_EQ(sphere.AttachedRigidBody(), outer.GetComponent<RigidBody>());
+
+  // A second body on an object does not count: only the one GetComponent finds.
+  middle.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+  world_.StepFrames(1, 0.02);
+  EXPECT_EQ(sphere.AttachedRigidBody(), outer.GetComponent<RigidBody>());
+
+  leaf.GetTransform().SetParent(nullptr, true);
+  world_.StepFrames(1, 0.02);
+  EXPECT_EQ(sphere.AttachedRigidBody(), nullptr);
 }
 
 // Hash of every body's placement and velocity, bit for bit.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/engine/rotation.h"
@@ -166,6 +167,35 @@ INSTANTIATE_TEST_SUITE_P(
                   4.5f,
                   {-2 / kRoot5, 1 / kRoot5, 0}}),
     [](const ::testing::TestParamInfo<ShapeCase>& param) { return param.param.name; });
+
+// A hull placed many times between queries (a moving collider) is queried where it is at the last sync,
+// also after its points change to a hull of another shape.
+TEST_F(Query, MovedAndReshapedHullIsQueriedWhereItIsNow) {
+  const std::vector<glm::vec3> cube = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                       {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+  ConvexMeshCollider& hull = Spawn<ConvexMeshCollider>("hull", {0, 0, 0}, cube);
+  engine::Transform& transform = hull.GetTransform();
+  for (int i = 1; i <= 5; ++i) {
+    transform.SetPosition({static_cast<float>(i), 0, 0});
+    Physics().SyncTransforms();
+  }
+  transform.SetRotation(engine::Euler(0, 0, 45));
+  Physics().SyncTransforms();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics().Raycast({5, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, std::sqrt(2.0f), 1e-5f);  // the turned cube's top edge
+  EXPECT_NEAR(glm::length(hull.ClosestPoint({5, 0, 0}) - glm::vec3(5, 0, 0)), 0, 1e-6f);  // inside
+  EXPECT_NEAR(hull.ClosestPoint({5, 0, 5}).z, 1.0f, 1e-5f);
+
+  // A wedge: fewer faces, a sloped one where the cube had a corner.
+  hull.SetPoints({{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}});
+  transform.SetRotation(glm::quat(1, 0, 0, 0));
+  Physics().SyncTransforms();
+  ASSERT_TRUE(Physics().Raycast({5, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 0, 1e-5f);
+  EXPECT_NEAR(glm::length(hit.normal - glm::normalize(glm::vec3(1, 1, 0))), 0, 1e-5f);
+  EXPECT_NEAR(glm::length(hull.ClosestPoint({6, 1, 0}) - glm::vec3(5, 0, 0)), 0, 1e-5f);
+}
 
 TEST_F(Query, MasksAndTriggerSettingsChooseWhatIsHit) {
   Spawn<BoxCollider>("trigger", {2, 0, 0}, glm::vec3(1), ColliderDef{.isTrigger = true});
