@@ -160,3 +160,31 @@ void RigidBody::AddTorque(glm::vec3 torque, ForceMode mode) {
 }
 
 }  // namespace lancer::physics
+
+namespace lancer::physics {
+
+void RigidBody::IgnoreCollisionWith(RigidBody& other, bool ignore) {
+  if (&other == this || IgnoresCollisionWith(other) == ignore) return;
+  if (ignore) {
+    ignored_.emplace_back(other);
+  } else {
+    std::erase_if(ignored_, [&](const engine::Ref<RigidBody>& ref) { return ref.Get() == &other; });
+  }
+  Readd();
+  other.Readd();
+}
+
+bool RigidBody::IgnoresCollisionWith(const RigidBody& other) const {
+  return std::any_of(ignored_.begin(), ignored_.end(),
+                     [&](const engine::Ref<RigidBody>& ref) { return ref.Get() == &other; });
+}
+
+void RigidBody::Readd() {
+  if (!body_ || !physics_) return;
+  btDiscreteDynamicsWorld& world = DynamicsAccess::World(*physics_);
+  if (body_->getWorldArrayIndex() < 0) return;
+  world.removeRigidBody(body_.get());
+  world.addRigidBody(body_.get());
+}
+
+}  // namespace lancer::physics

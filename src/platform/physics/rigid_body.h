@@ -68,6 +68,11 @@ class RigidBody final : public engine::Component {
   /// Torque about world axes; kImpulse makes it an angular impulse.
   void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::kForce);
 
+  /// Stops (or, with `ignore` false, restarts) contacts between this body's colliders and `other`'s:
+  /// the parts of one ragdoll that overlap without a joint between them would push each other for ever.
+  void IgnoreCollisionWith(RigidBody& other, bool ignore = true);
+  bool IgnoresCollisionWith(const RigidBody& other) const;
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -78,6 +83,10 @@ class RigidBody final : public engine::Component {
 
   /// Mass, inertia, flags and gravity from def_ and the compound's current children.
   void ApplySettings();
+  /// Takes the body out of the dynamics world and back, so that its pairs are judged again.
+  void Readd();
+
+  std::vector<engine::Ref<RigidBody>> ignored_;
 
   RigidBodyDef def_;
   PhysicsWorld* physics_ = nullptr;

@@ -364,3 +364,34 @@ TEST(ContactListeners, AListenerAddedOrRemovedDuringAContactIsHeardFromTheNextSt
 
 }  // namespace
 }  // namespace lancer::physics
+
+namespace lancer::physics {
+namespace {
+
+TEST(IgnoredPairs, BodiesThatIgnoreEachOtherNeitherTouchNorPushUntilToldAgain) {
+  Journal journal;
+  testing::TestWorld test;
+  engine::World& world = test.World();
+  auto ball = [&](const std::string& name, float x) -> RigidBody& {
+    engine::GameObject& object = world.CreateObject(name);
+    object.GetTransform().SetPosition({x, 0, 0});
+    object.AddComponent<SphereCollider>(0.5f);
+    object.AddComponent<ContactRecorder>(journal);
+    return object.AddComponent<RigidBody>(RigidBodyDef{.useGravity = false});
+  };
+  RigidBody& a = ball("a", 0);
+  RigidBody& b = ball("b", 0.6f);  // overlapping by 0.4
+  a.IgnoreCollisionWith(b);
+  EXPECT_TRUE(b.IgnoresCollisionWith(a) || a.IgnoresCollisionWith(b));
+  test.StepFrames(10, 0.02);
+  EXPECT_THAT(journal, IsEmpty());
+  EXPECT_NEAR(b.GetTransform().Position().x - a.GetTransform().Position().x, 0.6f, 1e-4f) << "no push";
+
+  a.IgnoreCollisionWith(b, false);
+  test.StepFrames(10, 0.02);
+  EXPECT_THAT(journal, ::testing::Contains("a:CollisionEnter:b"));
+  EXPECT_GT(b.GetTransform().Position().x - a.GetTransform().Position().x, 0.65f) << "pushed apart";
+}
+
+}  // namespace
+}  // namespace lancer::physics
