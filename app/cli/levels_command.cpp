@@ -19,10 +19,12 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "content/font/ui_font.h"
 #include "content/game_scenes.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_renamer.h"
 #include "platform/log/log.h"
+#include "tools/difficulty_chart.h"
 #include "tools/level_generator.h"
 #include "tools/level_solver.h"
 #include "tools/level_verifier.h"
@@ -474,6 +476,41 @@ int RunVerify(const LevelsRequest& request, std::ostream& out, std::ostream& err
   return failed == 0 ? 0 : 1;
 }
 
+// The solver's report of every level of the folder, in order; nullopt where a level has none.
+std::vector<std::optional<tools::SolveReport>> ReadReports(const fs::path& levels,
+                                                           const fs::path& solutions) {
+  std::vector<std::optional<tools::SolveReport>> reports;
+  for (int level = 0, count = CountLevels(levels); level < count; ++level) {
+    std::ifstream file(tools::ReportPath(solutions, level));
+    const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+    reports.push_back(file && !json.is_discarded() ? tools::ReadReport(json) : std::nullopt);
+  }
+  return reports;
+}
+
+int RunChart(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
+  const fs::path levels = LevelsFolder(request);
+  const std::vector<std::optional<tools::SolveReport>> reports =
+      ReadReports(levels, SolutionsFolder(request));
+  if (reports.empty()) {
+    err << "levels chart: no level files in " << levels.string() << "\n";
+    return 1;
+  }
+  Result<content::UiFont> font = content::UiFont::Load(content::kDefaultUiFontPath, 18);
+  if (!font) err << "levels chart: drawn without labels: " << font.GetError().message << "\n";
+  const tools::ChartImage image = tools::DrawDifficultyChart(reports, font ? &font.Value() : nullptr);
+  const Status written = tools::WriteChartPng(request.out, image);
+  if (!written) {
+    err << "levels chart: " << written.GetError().message << "\n";
+    return 1;
+  }
+  int missing = 0;
+  for (const auto& report : reports) missing += report ? 0 : 1;
+  out << fmt::format("levels chart: wrote {} ({} levels, {} without a report)\n", request.out, reports.size(),
+                     missing);
+  return 0;
+}
+
 }  // namespace
 
 std::string KindsMarkdown() {
@@ -548,7 +585,12 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
   generate.add_option("--seed", request.seed, "Seed of the generator");
   generate.add_option("--attempts", request.attempts, "Candidates tried per level")
       ->check(CLI::PositiveNumber);
-  for (CLI::App* command : {&solve, &verify, &generate}) {
+  CLI::App& chart = *levels.add_subcommand(
+      "chart",
+      "Draw the difficulty chart (PNG): per level the share of winning aim angles of its hardest shot and "
+      "the shots it takes, from the solver's reports beside the solutions.");
+  chart.add_option("--out", request.out, "PNG file to write")->required();
+  for (CLI::App* command : {&solve, &verify, &generate, &chart}) {
     command->add_option("--levels", request.levelsDir,
                         "Folder of the level files (default: the shipped levels)");
     command->add_option("--solutions", request.solutionsDir,
@@ -562,6 +604,7 @@ int RunLevels(const CLI::App& levels, const LevelsRequest& request, std::ostream
   if (levels.get_subcommand("solve")->parsed()) return RunSolve(request, out, err);
   if (levels.get_subcommand("verify")->parsed()) return RunVerify(request, out, err);
   if (levels.get_subcommand("generate")->parsed()) return RunGenerate(request, out, err);
+  if (levels.get_subcommand("chart")->parsed()) return RunChart(request, out, err);
   if (levels.get_subcommand("kinds")->parsed()) {
     out << KindsMarkdown();
     return 0;

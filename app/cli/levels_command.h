@@ -33,6 +33,8 @@ struct LevelsRequest {
   int count = 1;
   std::uint64_t seed = 1;
   int attempts = 60;
+  /// `levels chart`: the PNG written.
+  std::string out;
 };
 
 /// Every kind a level file may place with its keys, types, defaults, ranges and references, as the
@@ -40,7 +42,7 @@ struct LevelsRequest {
 std::string KindsMarkdown();
 
 /// Adds `levels check`, `levels renumber`, `levels kinds`, `levels solve`, `levels verify` and
-/// `levels generate` to `app`,
+/// `levels generate` and `levels chart` to `app`,
 /// writing into `request`. Returns the `levels` command; its subcommands are named after them.
 CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request);
 
@@ -50,7 +52,8 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request);
 /// it refused or failed, with nothing changed. `levels solve` returns 0 when it wrote a solution that
 /// replays to a win, 1 otherwise; `levels verify` 0 when every solution still wins, 1 naming each level
 /// that does not; `levels generate` 0 when every level asked for was made, solved and written, 1 naming
-/// each that was not. They play the game headless and must run while no world lives in this process.
+/// each that was not; `levels chart` 0 when it wrote the chart. They play the game headless and must run
+/// while no world lives in this process.
 int RunLevels(const CLI::App& levels, const LevelsRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace lancer::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace lancer::tools {
@@ -64,7 +65,7 @@ class Builder {
     return level_["objects"].back();
   }
   bool Free(const Box& box) const {
-    constexpr double kSlack = 0.06;  // positions are rounded to a tenth
+    constexpr double kSlack = 0.01;  // rounding
     if (box.x0 < kLeft - kSlack || box.x1 > kRight + kSlack || box.y0 < kFloor - kSlack ||
         box.y1 > kCeiling + kSlack)
       return false;
@@ -82,6 +83,9 @@ class Builder {
 
   // A solid box; false (nothing added) when its place is taken.
   bool Solid(const char* kind, const std::string& id, double x, double y, double w, double h) {
+    // Sizes on a fifth, so that half a size is on the tenth of the positions and flush fits stay flush.
+    w = std::round(w * 5) / 5;
+    h = std::round(h * 5) / 5;
     x = Tidy(x);
     y = Tidy(y);
     const Box box{x - w / 2, y - h / 2, x + w / 2, y + h / 2};
@@ -94,6 +98,7 @@ class Builder {
   // A ledge reaching out from the left or right wall, or standing free.
   // Ledges keep a lancer's or enemy's height clear of each other, so no space between them is too tight.
   bool Ledge(const std::string& id, double x, double y, double w) {
+    w = std::round(w * 5) / 5;
     const double cx = Tidy(x), cy = Tidy(y);
     const Box clear{cx - w / 2, cy - 2.2, cx + w / 2, cy + 2.2};
     if (std::any_of(taken_.begin(), taken_.end(), [&](const Box& t) { return t.Overlaps(clear); }))
@@ -166,6 +171,8 @@ class Builder {
   void Spoil() { spoiled_ = true; }
   bool Spoiled() const { return spoiled_; }
   int Enemies() const { return enemies_; }
+  // "ledge0", "ledge1", ...: a fresh id per stem.
+  std::string NewId(const std::string& stem) { return stem + std::to_string(ids_[stem]++); }
   void Count(int more) { counted_ += more; }
   std::array<double, 2> Pivot() const { return pivot_; }
   Json Finish() {
@@ -186,15 +193,12 @@ class Builder {
   int enemies_ = 0;
   int counted_ = 0;
   bool spoiled_ = false;
+  std::map<std::string, int> ids_;
 };
 
 // How far into the generated set `index` lies, 0 to 1.
 double Progress(int index) {
   return std::clamp((index - 50) / 148.0, 0.0, 1.0);
-}
-
-std::string Id(const char* stem, int n) {
-  return std::string(stem) + std::to_string(n);
 }
 
 // A random spawn: side walls mostly, the floor now and then.
@@ -209,15 +213,15 @@ void RandomSpawn(Builder& b, Random& r, int side = -1) {
 
 void Ledges(Builder& b, Random& r, int count) {
   for (int i = 0, made = 0; i < count * 6 && made < count; ++i) {
-    const double w = Tidy(r.Uniform(2, 3.6));
+    const double w = std::round(r.Uniform(2, 3.6) * 5) / 5;
     const int anchor = r.Int(0, 2);  // 0 left wall, 1 right wall, 2 free
     const double x = anchor == 0 ? kLeft + w / 2 : anchor == 1 ? kRight - w / 2 : r.Uniform(-2.5, 2.5);
-    if (b.Ledge(Id("ledge", made), x, r.Uniform(-5.5, 6.5), w)) ++made;
+    if (b.Ledge(b.NewId("ledge"), x, r.Uniform(-5.5, 6.5), w)) ++made;
   }
 }
 
 void Enemies(Builder& b, int count) {
-  for (int i = 0; i < count; ++i) b.EnemyAnywhere(Id("enemy", i));
+  for (int i = 0; i < count; ++i) b.EnemyAnywhere(b.NewId("enemy"));
 }
 
 void MakeRow(Builder& b, Random& r, int enemies) {
@@ -229,7 +233,7 @@ void MakeRow(Builder& b, Random& r, int enemies) {
     b.Spawn(side, r.Uniform(-7, -3));
   } else {
     const double y = r.Uniform(-3, 5);
-    const double w = Tidy(r.Uniform(5, 7));
+    const double w = std::round(r.Uniform(5, 7) * 5) / 5;
     b.Spawn(side, y + r.Uniform(-1, 1.5));
     const double x = side == 0 ? kRight - w / 2 : kLeft + w / 2;
     if (!b.Ledge("shelf", x, y - r.Uniform(1.5, 3), w)) b.Spoil();
@@ -240,10 +244,10 @@ void MakeRow(Builder& b, Random& r, int enemies) {
   for (int i = 0, placed = 0; i < enemies * 4 && placed < enemies; ++i) {
     if (!onFloor) {
       // Enemies stand on whatever surface is under them; EnemyAnywhere knows the shelf.
-      if (b.EnemyAnywhere(Id("enemy", placed), 1)) ++placed;
+      if (b.EnemyAnywhere(b.NewId("enemy"), 1)) ++placed;
       continue;
     }
-    if (b.Enemy(x, top, Id("enemy", placed))) ++placed;
+    if (b.Enemy(x, top, b.NewId("enemy"))) ++placed;
     x += dir * r.Uniform(1.3, 2.2);
   }
 }
@@ -271,15 +275,15 @@ void MakeBounce(Builder& b, Random& r, int enemies, double t) {
   bool divided = false;
   for (int i = 0; i < 10 && !divided; ++i) {
     const double dx = Tidy(r.Uniform(-0.8, 0.8));
-    const double h = Tidy(r.Uniform(5, 10));
+    const double h = std::round(r.Uniform(5, 10) * 5) / 5;
     divided = r.Chance(0.6) ? b.Solid("wall", "divider", dx, kFloor + h / 2, 0.6, h)
                             : b.Solid("wall", "divider", dx, kCeiling - h / 2, 0.6, h);
   }
   if (!divided) b.Spoil();
   const double dir = side == 0 ? 1 : -1;
-  if (r.Chance(0.5)) b.Ledge("ledge0", dir > 0 ? kRight - 1.5 : kLeft + 1.5, r.Uniform(-3, 5), 3);
+  if (r.Chance(0.5)) b.Ledge(b.NewId("ledge"), dir > 0 ? kRight - 1.5 : kLeft + 1.5, r.Uniform(-3, 5), 3);
   for (int i = 0, placed = 0; i < 40 && placed < enemies; ++i) {
-    if (b.EnemyAnywhere(Id("enemy", placed), 1)) ++placed;
+    if (b.EnemyAnywhere(b.NewId("enemy"), 1)) ++placed;
   }
 }
 
@@ -308,7 +312,7 @@ void MakeHazard(Builder& b, Random& r, int enemies) {
     }
     case 1: {  // a saw standing on the floor or a ledge near an enemy
       Ledges(b, r, 2);
-      b.EnemyAnywhere("enemy0");
+      b.EnemyAnywhere(b.NewId("enemy"));
       const double x = Tidy(r.Uniform(-3, 3));
       const Box box{x - 0.75, kFloor, x + 0.75, kFloor + 1.5};
       if (b.Free(box)) {
@@ -329,7 +333,7 @@ void MakeHazard(Builder& b, Random& r, int enemies) {
     }
   }
   Ledges(b, r, 1);
-  for (int i = b.Enemies(); i < enemies; ++i) b.EnemyAnywhere(Id("enemy", i + 1));
+  for (int i = b.Enemies(); i < enemies; ++i) b.EnemyAnywhere(b.NewId("enemy"));
 }
 
 void MakeGate(Builder& b, Random& r, int enemies) {
@@ -370,7 +374,7 @@ void MakeDuel(Builder& b, Random& r, int enemies, double t) {
     const Box box{side == 0 ? kRight - 2.2 : kLeft, y - 1.2, side == 0 ? kRight : kLeft + 2.2, y + 1.2};
     if (!b.Free(box)) continue;
     b.Take(box);
-    const std::string id = Id("rival", i);
+    const std::string id = b.NewId("rival");
     Json rival{{"kind", "ai_lancer"}, {"id", id}, {"x", x}, {"y", y}, {"rotation", side == 0 ? 90 : -90}};
     if (t < 0.3 || r.Chance(0.4)) rival["AiCanNotMove"] = true;
     b.Add(std::move(rival));
@@ -379,7 +383,7 @@ void MakeDuel(Builder& b, Random& r, int enemies, double t) {
     ++placed;
   }
   if (placed == 0) b.Spoil();
-  for (int i = 0; i < enemies - rivals; ++i) b.EnemyAnywhere(Id("enemy", i));
+  for (int i = 0; i < enemies - rivals; ++i) b.EnemyAnywhere(b.NewId("enemy"));
 }
 
 LevelFamily PickFamily(Random& r, double t) {
