@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <thread>
 #include <type_traits>
 #include <variant>
@@ -18,10 +19,13 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "content/font/ui_font.h"
 #include "content/game_scenes.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_renamer.h"
 #include "platform/log/log.h"
+#include "tools/difficulty_chart.h"
+#include "tools/level_generator.h"
 #include "tools/level_solver.h"
 #include "tools/level_verifier.h"
 #include "tools/solution_file.h"
@@ -238,6 +242,52 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// A solved level timed from the app's start, replayed once to a win and written with its report.
+bool StoreSolution(const fs::path& levels, const fs::path& solutions, int level,
+                   const tools::Solution& solution, std::ostream& out, std::ostream& err,
+                   const char* command) {
+  const std::optional<tools::SolutionScenario> timed = tools::TimeSolution(level, solution.shots, levels);
+  if (!timed) {
+    err << command << ": the shots found cannot be played from the app's start\n";
+    return false;
+  }
+  const tools::ReplayResult replay = tools::ReplaySolution(tools::SolutionJson(*timed).dump(), levels);
+  if (!replay.won) {
+    err << command << ": the solution found does not win when replayed from the app's start"
+        << (replay.problem.empty() ? "" : ": " + replay.problem) << "\n";
+    return false;
+  }
+  tools::SolveReport report;
+  report.level = level;
+  for (std::size_t i = 0; i < solution.shots.size(); ++i) {
+    report.shots.push_back({solution.shots[i].angle, solution.sweeps[i].Progressing(),
+                            static_cast<int>(solution.sweeps[i].angles.size())});
+  }
+  const fs::path file = tools::SolutionPath(solutions, level);
+  const fs::path reportFile = tools::ReportPath(solutions, level);
+  std::error_code error;
+  fs::create_directories(reportFile.parent_path(), error);
+  std::ofstream written(file);
+  written << tools::SolutionJson(*timed).dump(2) << "\n";
+  std::ofstream reportWritten(reportFile);
+  reportWritten << tools::ReportJson(report).dump(2) << "\n";
+  if (!written.flush() || !reportWritten.flush()) {
+    err << command << ": cannot write " << file.string() << "\n";
+    return false;
+  }
+  out << "  wrote " << file.string() << "\n";
+  return true;
+}
+
+void PrintShots(const tools::Solution& solution, std::ostream& out) {
+  for (std::size_t i = 0; i < solution.shots.size(); ++i) {
+    const tools::ShotSweep& sweep = solution.sweeps[i];
+    out << fmt::format("  shot {}: angle {:.1f}, {} of {} swept angles make progress ({:.1f}%)\n", i + 1,
+                       solution.shots[i].angle, sweep.Progressing(), sweep.angles.size(),
+                       100 * sweep.ProgressShare());
+  }
+}
+
 int RunSolve(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
   const fs::path levels = LevelsFolder(request);
   const fs::path level = levels / ("Level_" + std::to_string(request.level) + ".json");
@@ -258,35 +308,132 @@ int RunSolve(const LevelsRequest& request, std::ostream& out, std::ostream& err)
       "Level {}: {} after {} games ({} frames) in {:.1f} s\n", request.level,
       solution.solved ? "solved in " + std::to_string(solution.shots.size()) + " shot(s)" : "not solved",
       solution.games, solution.frames, Seconds(start));
-  for (std::size_t i = 0; i < solution.shots.size(); ++i) {
-    const tools::ShotSweep& sweep = solution.sweeps[i];
-    out << fmt::format("  shot {}: angle {:.1f}, {} of {} swept angles make progress ({:.1f}%)\n", i + 1,
-                       solution.shots[i].angle, sweep.Progressing(), sweep.angles.size(),
-                       100 * sweep.ProgressShare());
-  }
+  PrintShots(solution, out);
   if (!solution.solved) return 1;
-  const std::optional<tools::SolutionScenario> timed =
-      tools::TimeSolution(request.level, solution.shots, levels);
-  if (!timed) {
-    err << "levels solve: the shots found cannot be played from the app's start\n";
+  return StoreSolution(levels, SolutionsFolder(request), request.level, solution, out, err, "levels solve")
+             ? 0
+             : 1;
+}
+
+// The game plays level N only when Level_0 .. Level_N all exist: a scratch folder of stand-ins (links
+// to the first level) up to the candidate gives the solver that without the other levels being made.
+class ScratchFolder {
+ public:
+  ScratchFolder(const fs::path& levels) : path_(levels / (".generate-" + std::to_string(getpid()))) {
+    std::error_code error;
+    fs::remove_all(path_, error);
+    fs::create_directories(path_, error);
+    first_ = fs::absolute(levels / "Level_0.json", error);
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // Holds `text` as level `index`, stand-ins below it.
+  bool Hold(int index, const std::string& text) {
+    std::error_code error;
+    for (int i = 0; i < index; ++i) {
+      const fs::path standIn = path_ / ("Level_" + std::to_string(i) + ".json");
+      if (!fs::exists(standIn, error)) fs::create_symlink(first_, standIn, error);
+    }
+    std::ofstream file(path_ / ("Level_" + std::to_string(index) + ".json"));
+    file << text;
+    return static_cast<bool>(file.flush());
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+  fs::path first_;
+};
+
+// Every level file of `folder` but `skip`, read as JSON (unreadable ones left out).
+std::vector<nlohmann::json> OtherLevels(const fs::path& folder, int skip) {
+  std::vector<nlohmann::json> out;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(error) || name.rfind("Level_", 0) != 0 || entry.path().extension() != ".json")
+      continue;
+    if (name == "Level_" + std::to_string(skip) + ".json") continue;
+    std::ifstream file(entry.path());
+    nlohmann::json level = nlohmann::json::parse(file, nullptr, false);
+    if (!level.is_discarded()) out.push_back(std::move(level));
+  }
+  return out;
+}
+
+int RunGenerate(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
+  const fs::path levels = LevelsFolder(request);
+  const fs::path solutions = SolutionsFolder(request);
+  std::error_code error;
+  if (!fs::is_regular_file(levels / "Level_0.json", error)) {
+    err << "levels generate: " << levels.string() << " has no Level_0.json\n";
     return 1;
   }
-  const tools::ReplayResult replay = tools::ReplaySolution(tools::SolutionJson(*timed).dump(), levels);
-  if (!replay.won) {
-    err << "levels solve: the solution found does not win when replayed from the app's start"
-        << (replay.problem.empty() ? "" : ": " + replay.problem) << "\n";
-    return 1;
+  QuietLog quiet;
+  ScratchFolder scratch(levels);
+  std::vector<int> missed;
+  for (int index = request.from; index < request.from + request.count; ++index) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<nlohmann::json> others = OtherLevels(levels, index);
+    bool kept = false;
+    for (int attempt = 0; attempt < request.attempts && !kept; ++attempt) {
+      const tools::GeneratedLevel made =
+          tools::GenerateLevel(index, request.seed + static_cast<std::uint64_t>(attempt) * 1000003u);
+      const nlohmann::json plain = nlohmann::json::parse(made.level.dump());
+      if (!made.complete || plain["EnemyCounter"].get<int>() == 0 ||
+          !tools::UnsupportedEnemies(plain).empty())
+        continue;
+      if (std::any_of(others.begin(), others.end(),
+                      [&](const nlohmann::json& other) { return tools::SameLayout(plain, other); }))
+        continue;
+      const std::string text = tools::LevelText(made.level);
+      if (!scratch.Hold(index, text)) continue;
+      const fs::path candidate = scratch.Path() / ("Level_" + std::to_string(index) + ".json");
+      if (content::CheckLevelFile(candidate).status != LevelReport::Status::kClean) continue;
+      tools::SolveOptions options;
+      // Whole degrees: a candidate costs half the games of the fine sweep, and most are thrown away.
+      options.step = 1.0;
+      options.maxShots = 2;
+      options.beam = 1;
+      tools::LevelSolver solver(scratch.Path(), index, options);
+      const tools::Solution solution = solver.Solve();
+      if (!solution.solved) continue;
+      double hardest = 1;
+      for (const tools::ShotSweep& sweep : solution.sweeps)
+        hardest = std::min(hardest, sweep.ProgressShare());
+      if (hardest > tools::MaxWinningShare(index)) continue;
+      std::ostringstream quietOut;
+      if (!StoreSolution(scratch.Path(), scratch.Path() / "solutions", index, solution, quietOut, err,
+                         "levels generate"))
+        continue;
+      std::ofstream file(levels / ("Level_" + std::to_string(index) + ".json"));
+      file << text;
+      fs::create_directories(tools::ReportPath(solutions, index).parent_path(), error);
+      fs::copy_file(tools::SolutionPath(scratch.Path() / "solutions", index),
+                    tools::SolutionPath(solutions, index), fs::copy_options::overwrite_existing, error);
+      fs::copy_file(tools::ReportPath(scratch.Path() / "solutions", index),
+                    tools::ReportPath(solutions, index), fs::copy_options::overwrite_existing, error);
+      if (!file.flush() || error) {
+        err << "levels generate: cannot write level " << index << "\n";
+        break;
+      }
+      out << fmt::format("Level {}: {} after {} candidate(s), {} shot(s), hardest share {:.1f}% ({:.0f} s)\n",
+                         index, tools::FamilyName(made.family), attempt + 1, solution.shots.size(),
+                         100 * hardest, Seconds(start))
+          << std::flush;
+      kept = true;
+    }
+    if (!kept) {
+      missed.push_back(index);
+      out << "Level " << index << ": no candidate kept after " << request.attempts << "\n" << std::flush;
+    }
   }
-  const fs::path file = tools::SolutionPath(SolutionsFolder(request), request.level);
-  fs::create_directories(file.parent_path(), error);
-  std::ofstream written(file);
-  written << tools::SolutionJson(*timed).dump(2) << "\n";
-  if (!written.flush()) {
-    err << "levels solve: cannot write " << file.string() << "\n";
-    return 1;
-  }
-  out << "  wrote " << file.string() << "\n";
-  return 0;
+  return missed.empty() ? 0 : 1;
 }
 
 void DrawBar(std::ostream& err, int done, int total) {
@@ -327,6 +474,41 @@ int RunVerify(const LevelsRequest& request, std::ostream& out, std::ostream& err
   out << fmt::format("levels verify: {} of {} levels win ({} processes, {:.1f} s)\n", total - failed, total,
                      jobs, Seconds(start));
   return failed == 0 ? 0 : 1;
+}
+
+// The solver's report of every level of the folder, in order; nullopt where a level has none.
+std::vector<std::optional<tools::SolveReport>> ReadReports(const fs::path& levels,
+                                                           const fs::path& solutions) {
+  std::vector<std::optional<tools::SolveReport>> reports;
+  for (int level = 0, count = CountLevels(levels); level < count; ++level) {
+    std::ifstream file(tools::ReportPath(solutions, level));
+    const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+    reports.push_back(file && !json.is_discarded() ? tools::ReadReport(json) : std::nullopt);
+  }
+  return reports;
+}
+
+int RunChart(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
+  const fs::path levels = LevelsFolder(request);
+  const std::vector<std::optional<tools::SolveReport>> reports =
+      ReadReports(levels, SolutionsFolder(request));
+  if (reports.empty()) {
+    err << "levels chart: no level files in " << levels.string() << "\n";
+    return 1;
+  }
+  Result<content::UiFont> font = content::UiFont::Load(content::kDefaultUiFontPath, 18);
+  if (!font) err << "levels chart: drawn without labels: " << font.GetError().message << "\n";
+  const tools::ChartImage image = tools::DrawDifficultyChart(reports, font ? &font.Value() : nullptr);
+  const Status written = tools::WriteChartPng(request.out, image);
+  if (!written) {
+    err << "levels chart: " << written.GetError().message << "\n";
+    return 1;
+  }
+  int missing = 0;
+  for (const auto& report : reports) missing += report ? 0 : 1;
+  out << fmt::format("levels chart: wrote {} ({} levels, {} without a report)\n", request.out, reports.size(),
+                     missing);
+  return 0;
 }
 
 }  // namespace
@@ -392,7 +574,23 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
       ->check(CLI::NonNegativeNumber);
   verify.add_option("--jobs", request.jobs, "Processes at a time (default: one per core)")
       ->check(CLI::NonNegativeNumber);
-  for (CLI::App* command : {&solve, &verify}) {
+  CLI::App& generate = *levels.add_subcommand(
+      "generate",
+      "Make levels with the generator: each candidate is kept only when it reads clean, its enemies stand "
+      "on something, its layout differs from every other level and the solver wins it in one or two shots "
+      "with a share of winning angles that falls with the index. Writes the level, its solution and the "
+      "solver's report.");
+  generate.add_option("--from", request.from, "First level index made")->check(CLI::NonNegativeNumber);
+  generate.add_option("--count", request.count, "Levels made")->check(CLI::PositiveNumber);
+  generate.add_option("--seed", request.seed, "Seed of the generator");
+  generate.add_option("--attempts", request.attempts, "Candidates tried per level")
+      ->check(CLI::PositiveNumber);
+  CLI::App& chart = *levels.add_subcommand(
+      "chart",
+      "Draw the difficulty chart (PNG): per level the share of winning aim angles of its hardest shot and "
+      "the shots it takes, from the solver's reports beside the solutions.");
+  chart.add_option("--out", request.out, "PNG file to write")->required();
+  for (CLI::App* command : {&solve, &verify, &generate, &chart}) {
     command->add_option("--levels", request.levelsDir,
                         "Folder of the level files (default: the shipped levels)");
     command->add_option("--solutions", request.solutionsDir,
@@ -405,6 +603,8 @@ int RunLevels(const CLI::App& levels, const LevelsRequest& request, std::ostream
   if (levels.get_subcommand("renumber")->parsed()) return RunRenumber(request, out, err);
   if (levels.get_subcommand("solve")->parsed()) return RunSolve(request, out, err);
   if (levels.get_subcommand("verify")->parsed()) return RunVerify(request, out, err);
+  if (levels.get_subcommand("generate")->parsed()) return RunGenerate(request, out, err);
+  if (levels.get_subcommand("chart")->parsed()) return RunChart(request, out, err);
   if (levels.get_subcommand("kinds")->parsed()) {
     out << KindsMarkdown();
     return 0;

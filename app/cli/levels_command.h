@@ -1,6 +1,7 @@
 #pragma once
 // `lancer levels check [FILES...]` and `lancer levels renumber DIR`: tools for level designers.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -27,13 +28,21 @@ struct LevelsRequest {
   std::string solutionsDir;
   /// `levels verify`: processes at a time; 0 means one per core.
   int jobs = 0;
+  /// `levels generate`: the first index made, how many, the seed and candidates tried per level.
+  int from = 50;
+  int count = 1;
+  std::uint64_t seed = 1;
+  int attempts = 60;
+  /// `levels chart`: the PNG written.
+  std::string out;
 };
 
 /// Every kind a level file may place with its keys, types, defaults, ranges and references, as the
 /// Markdown tables of docs/level-format.md.
 std::string KindsMarkdown();
 
-/// Adds `levels check`, `levels renumber`, `levels kinds`, `levels solve` and `levels verify` to `app`,
+/// Adds `levels check`, `levels renumber`, `levels kinds`, `levels solve`, `levels verify` and
+/// `levels generate` and `levels chart` to `app`,
 /// writing into `request`. Returns the `levels` command; its subcommands are named after them.
 CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request);
 
@@ -42,7 +51,9 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request);
 /// is not JSON; `levels renumber` returns 0 when the files were renamed (or already were in order) and 1 when
 /// it refused or failed, with nothing changed. `levels solve` returns 0 when it wrote a solution that
 /// replays to a win, 1 otherwise; `levels verify` 0 when every solution still wins, 1 naming each level
-/// that does not. Both play the game headless and must run while no world lives in this process.
+/// that does not; `levels generate` 0 when every level asked for was made, solved and written, 1 naming
+/// each that was not; `levels chart` 0 when it wrote the chart. They play the game headless and must run
+/// while no world lives in this process.
 int RunLevels(const CLI::App& levels, const LevelsRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace lancer::cli

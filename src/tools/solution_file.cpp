@@ -1,5 +1,6 @@
 #include "tools/solution_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,45 @@ nlohmann::json SolutionJson(const SolutionScenario& scenario) {
 
 std::filesystem::path SolutionPath(const std::filesystem::path& solutions, int level) {
   return solutions / ("Level_" + std::to_string(level) + ".json");
+}
+
+double SolveReport::HardestShare() const {
+  double hardest = shots.empty() ? 0.0 : 1.0;
+  for (const Shot& shot : shots)
+    hardest = std::min(hardest, shot.swept > 0 ? double(shot.progressing) / shot.swept : 0.0);
+  return hardest;
+}
+
+nlohmann::json ReportJson(const SolveReport& report) {
+  nlohmann::json shots = nlohmann::json::array();
+  for (const SolveReport::Shot& shot : report.shots)
+    shots.push_back({{"angle", std::round(shot.angle * 1000) / 1000},
+                     {"progressing", shot.progressing},
+                     {"swept", shot.swept}});
+  return {{"level", report.level}, {"shots", shots}};
+}
+
+std::optional<SolveReport> ReadReport(const nlohmann::json& json) {
+  if (!json.is_object() || !json.contains("level") || !json["level"].is_number_integer() ||
+      !json.contains("shots") || !json["shots"].is_array())
+    return std::nullopt;
+  SolveReport report;
+  report.level = json["level"].get<int>();
+  for (const nlohmann::json& shot : json["shots"]) {
+    if (!shot.is_object() || !shot.value("angle", nlohmann::json()).is_number() ||
+        !shot.value("progressing", nlohmann::json()).is_number_integer() ||
+        !shot.value("swept", nlohmann::json()).is_number_integer())
+      return std::nullopt;
+    const SolveReport::Shot read{shot["angle"].get<double>(), shot["progressing"].get<int>(),
+                                 shot["swept"].get<int>()};
+    if (read.progressing < 0 || read.swept < read.progressing) return std::nullopt;
+    report.shots.push_back(read);
+  }
+  return report;
+}
+
+std::filesystem::path ReportPath(const std::filesystem::path& solutions, int level) {
+  return solutions / "reports" / ("Level_" + std::to_string(level) + ".json");
 }
 
 ReplayResult ReplaySolution(const std::string& text, const std::filesystem::path& levelsFolder) {

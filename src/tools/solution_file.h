@@ -31,6 +31,27 @@ nlohmann::json SolutionJson(const SolutionScenario& scenario);
 /// assets/levels/solutions/Level_<level>.json under `solutions`.
 std::filesystem::path SolutionPath(const std::filesystem::path& solutions, int level);
 
+/// The solver's measure of a level, stored beside its solution: per winning shot, the aim angles swept
+/// and those of them that make progress.
+struct SolveReport {
+  struct Shot {
+    double angle = 0;
+    int progressing = 0;
+    int swept = 0;
+  };
+  int level = 0;
+  std::vector<Shot> shots;
+  /// The lowest share of progressing angles over the shots (0 without shots).
+  double HardestShare() const;
+};
+
+/// The report as JSON ("level", "shots": [{"angle", "progressing", "swept"}]).
+nlohmann::json ReportJson(const SolveReport& report);
+/// The report read back; nullopt when `json` is not one.
+std::optional<SolveReport> ReadReport(const nlohmann::json& json);
+/// <solutions>/reports/Level_<level>.json.
+std::filesystem::path ReportPath(const std::filesystem::path& solutions, int level);
+
 /// What replaying a solution did.
 struct ReplayResult {
   /// The scenario's start level was won.

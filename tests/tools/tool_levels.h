@@ -30,10 +30,15 @@ inline std::string BoxLevel(int counter, const std::string& more) {
 class ToolLevels {
  public:
   ToolLevels() {
-    Write(0, BoxLevel(1, std::string(kShaftWalls) + R"(
-    {"kind": "enemy", "x": 0, "y": 5},)"));
-    Write(1, BoxLevel(1, std::string(kShaftWalls) + R"(
-    {"kind": "enemy", "x": -4, "y": -7.5},)"));
+    // Appended rather than concatenated: GCC 12's release build misreads `std::string(...) + literal`.
+    std::string above(kShaftWalls);
+    above.append(R"(
+    {"kind": "enemy", "x": 0, "y": 5},)");
+    std::string aside(kShaftWalls);
+    aside.append(R"(
+    {"kind": "enemy", "x": -4, "y": -7.5},)");
+    Write(0, BoxLevel(1, above));
+    Write(1, BoxLevel(1, aside));
   }
   const std::filesystem::path& Path() const { return dir_.Path(); }
   void Write(int level, const std::string& text) const {

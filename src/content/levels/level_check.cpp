@@ -173,12 +173,15 @@ class Checker {
           entry.row->Find("when")->names[static_cast<std::size_t>(entry.Int("when"))];
       const std::string& source = entry.RefId("source");
       if (when == "never") continue;
+      std::string message;
       if (source.empty()) {
-        Warn(&entry, "when", "\"" + std::string(when) + "\" needs a source");
+        message.append("\"").append(when).append("\" needs a source");
+        Warn(&entry, "when", std::move(message));
       } else if (const LevelEntry* found = level_.FindId(source);
                  found && when == "death" && found->Kind() != "enemy") {
-        Warn(&entry, "source",
-             "\"death\" waits for an enemy, and \"" + source + "\" is a " + std::string(found->Kind()));
+        message.append("\"death\" waits for an enemy, and \"").append(source).append("\" is a ");
+        message.append(found->Kind());
+        Warn(&entry, "source", std::move(message));
       }
     }
   }

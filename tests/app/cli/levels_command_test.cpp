@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "levels_command.h"
@@ -136,6 +137,15 @@ TEST_F(LevelsCommand, SolveWritesASolutionThatVerifyReplaysAndABrokenLevelIsName
   EXPECT_EQ(scenario["startLevel"], 0);
   ASSERT_EQ(scenario["steps"].size(), 1u);
   EXPECT_TRUE(scenario["steps"][0]["swing"].contains("angle"));
+  // The solver's measure is stored beside it, as printed.
+  const nlohmann::json report =
+      nlohmann::json::parse(std::ifstream(dir_.Path() / "solutions" / "reports" / "Level_0.json"));
+  ASSERT_EQ(report["shots"].size(), 1u);
+  const std::string printed =
+      fmt::format("{} of {} swept angles", report["shots"][0]["progressing"].get<int>(),
+                  report["shots"][0]["swept"].get<int>());
+  EXPECT_NE(out_.str().find(printed), std::string::npos) << out_.str();
+  EXPECT_EQ(report["shots"][0]["angle"], scenario["steps"][0]["swing"]["angle"]);
 
   EXPECT_EQ(Run({"levels", "verify", "0", "--levels", levels, "--jobs", "2"}), 0) << out_.str();
   EXPECT_NE(out_.str().find("1 of 1 levels win"), std::string::npos) << out_.str();
@@ -150,6 +160,25 @@ TEST_F(LevelsCommand, SolveWritesASolutionThatVerifyReplaysAndABrokenLevelIsName
       << out_.str();
   EXPECT_NE(out_.str().find("Level 1 no longer wins: no solution"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("0 of 2 levels win"), std::string::npos) << out_.str();
+}
+
+TEST_F(LevelsCommand, ChartDrawsTheReportsOfTheFolder) {
+  Write("Level_0.json", kSlot);
+  Write("Level_1.json", kSlot);
+  fs::create_directories(dir_.Path() / "solutions" / "reports");
+  Write("solutions/reports/Level_0.json",
+        R"({"level": 0, "shots": [{"angle": 3, "progressing": 5, "swept": 20}]})");
+  const std::string png = (dir_.Path() / "chart.png").string();
+  ASSERT_EQ(Run({"levels", "chart", "--levels", dir_.Path().string(), "--out", png}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("2 levels, 1 without a report"), std::string::npos) << out_.str();
+  std::ifstream file(png, std::ios::binary);
+  std::string magic(8, '\0');
+  file.read(magic.data(), 8);
+  EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(Run({"levels", "chart", "--levels", dir_.Path().string(), "--out",
+                 (dir_.Path() / "absent" / "chart.png").string()}),
+            1);
+  EXPECT_NE(err_.str().find("cannot write"), std::string::npos) << err_.str();
 }
 
 TEST(LevelsKinds, TheFormatDocumentListsTheKindsTableAsItIs) {
