@@ -176,10 +176,26 @@ void PlayerArrowController::NormalWall(glm::vec3 origin, glm::vec3 direction) {
   if (TreeTrunkLevel()) FirePreview(GetFireCubeBetween(origin, direction, aimHit.distance));
 }
 
-void PlayerArrowController::MirrorAimLogic() {
-  const glm::vec3 start = GetTransform().Position();
+void PlayerArrowController::ResetAimLines(glm::vec3 start) {
   if (aimLine) aimLine->SetPositions(std::span<const glm::vec3>(&start, 1));
   if (aimLineForMetal) aimLineForMetal->SetPositions(std::span<const glm::vec3>(&start, 1));
+}
+
+// One leg of a bounced aim: the walls' hit (or the end of the reach) goes on the visible line, and on the
+// metal line until a metal wall has turned the path. False when the leg hits nothing.
+bool PlayerArrowController::TraceAimLeg(glm::vec3 from, glm::vec3 direction, bool metalSeen,
+                                        physics::RaycastHit& hit) {
+  const bool found =
+      Physics().Raycast(from, direction, hit, raycastDistance, wallLayer, physics::QueryTriggers::kCollide);
+  const glm::vec3 end = found ? hit.point : from + raycastDistance * direction;
+  AppendPoint(aimLine.Get(), end);
+  if (!metalSeen) AppendPoint(aimLineForMetal.Get(), end);
+  return found;
+}
+
+void PlayerArrowController::MirrorAimLogic() {
+  const glm::vec3 start = GetTransform().Position();
+  ResetAimLines(start);
   glm::vec3 p = start;
   glm::vec3 d = launchDir;
   secondTargetPoint.reset();
@@ -191,14 +207,7 @@ void PlayerArrowController::MirrorAimLogic() {
   level_objects::FireEffect* fire = nullptr;
   for (int i = 0;;) {
     physics::RaycastHit h;
-    if (!Physics().Raycast(p, d, h, raycastDistance, wallLayer, physics::QueryTriggers::kCollide)) {
-      const glm::vec3 end = p + raycastDistance * d;
-      AppendPoint(aimLine.Get(), end);
-      if (!metalSeen) AppendPoint(aimLineForMetal.Get(), end);
-      break;
-    }
-    AppendPoint(aimLine.Get(), h.point);
-    if (!metalSeen) AppendPoint(aimLineForMetal.Get(), h.point);
+    if (!TraceAimLeg(p, d, metalSeen, h)) break;
     anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
     if (trunks) fire = GetFireCubeBetween(p, d, h.distance);
     CollectEnemiesBetween(p, d, h.distance, _hitsThisFrame);
@@ -230,8 +239,7 @@ void PlayerArrowController::MirrorAimLogic() {
 
 void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction) {
   const glm::vec3 start = GetTransform().Position();
-  if (aimLine) aimLine->SetPositions(std::span<const glm::vec3>(&start, 1));
-  if (aimLineForMetal) aimLineForMetal->SetPositions(std::span<const glm::vec3>(&start, 1));
+  ResetAimLines(start);
   glm::vec3 p = start;
   glm::vec3 d = launchDir;
   secondTargetPoint.reset();
@@ -243,14 +251,7 @@ void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction)
   level_objects::FireEffect* fire = nullptr;
   for (int bounces = 0;;) {
     physics::RaycastHit h;
-    if (!Physics().Raycast(p, d, h, raycastDistance, wallLayer, physics::QueryTriggers::kCollide)) {
-      const glm::vec3 end = p + raycastDistance * d;
-      AppendPoint(aimLine.Get(), end);
-      if (!metalSeen) AppendPoint(aimLineForMetal.Get(), end);
-      break;
-    }
-    AppendPoint(aimLine.Get(), h.point);
-    if (!metalSeen) AppendPoint(aimLineForMetal.Get(), h.point);
+    if (!TraceAimLeg(p, d, metalSeen, h)) break;
     anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
     if (trunks) fire = GetFireCubeBetween(p, d, h.distance);
 

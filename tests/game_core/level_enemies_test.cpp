@@ -28,7 +28,7 @@ using testing::FrameworkWorld;
 constexpr const char* kProfile =
     R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
 
-struct EnemySpec {
+struct EnemySetup {
   bool active = true;
   bool blender = true;
 };
@@ -36,7 +36,7 @@ struct EnemySpec {
 // A level whose enemies share one theme set per background: three greens, two whites without hats.
 class EnemyLevel {
  public:
-  EnemyLevel(const std::string& theme, BgChange background, std::vector<EnemySpec> specs)
+  EnemyLevel(const std::string& theme, BgChange background, std::vector<EnemySetup> setups)
       : run_(kProfile, {}, [theme](ads::RemoteValues& hub) { hub.ThemeChangeValue = theme; }) {
     for (const char* name : {"Character_Teal", "Character_Red", "Character_Cyan"})
       greens_.push_back(render::Material::Create(name));
@@ -45,12 +45,12 @@ class EnemyLevel {
         "Level_0", [&](engine::GameObject& root) {
           level_ = &root.AddComponent<LevelData>();
           level_->bgChange = background;
-          for (std::size_t i = 0; i < specs.size(); ++i) {
+          for (std::size_t i = 0; i < setups.size(); ++i) {
             // The third enemy stands on the first, so hierarchy order is not creation order.
             engine::Transform* parent = i == 2 ? &made_[0]->GetTransform() : &root.GetTransform();
             engine::GameObject& object = run_.World().CreateObject("Enemy" + std::to_string(i), parent);
             auto& enemy = object.AddComponent<Enemy>();
-            if (specs[i].blender) {
+            if (setups[i].blender) {
               auto& blender = object.AddComponent<MaterialBlender>();
               blender.skinnedRenderer = object.AddComponent<render::SkinnedMeshRenderer>(
                   nullptr, render::Material::Create("Character_Base"));
@@ -62,7 +62,7 @@ class EnemyLevel {
               blender.hat = hat;
               enemy._MaterialBlender = blender;
             }
-            if (!specs[i].active) object.SetActive(false);
+            if (!setups[i].active) object.SetActive(false);
             made_.push_back(&enemy);
           }
         }});

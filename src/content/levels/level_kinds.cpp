@@ -304,7 +304,8 @@ std::vector<KindRow> BuildKinds() {
         Names("call", {"PlayAnim", "PlaySpring", "changeSpeed", "ChangeRotationFunc", "HandleAction"}, 0,
               "the operation called on the target"),
         Number("argument", 0, {}, "the argument of changeSpeed (degrees per second)"),
-        Flag("once", false, "call it at the first moment only")}},
+        Flag("once", false, "call it at the first moment only")},
+       true},
   };
   return kinds;
 }

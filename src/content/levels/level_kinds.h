@@ -74,6 +74,8 @@ struct KindRow {
   bool single = false;
   Counting counting = Counting::kNever;
   std::vector<KeyRow> keys;
+  /// Wires other entries and has no place of its own: "x" and "y" may be left out.
+  bool placeless = false;
 
   /// The row of `key`, or nullptr.
   const KeyRow* Find(std::string_view key) const;

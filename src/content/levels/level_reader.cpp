@@ -270,9 +270,8 @@ class Reader {
       }
       if (error) FailEntry(entry, key, *error);
     }
-    // An event wires two objects and has no place of its own.
     for (std::string_view required : {"x", "y"}) {
-      if (!object.contains(required) && entry.row->kind != "event")
+      if (!object.contains(required) && !entry.row->placeless)
         FailEntry(entry, "", "missing \"" + std::string(required) + "\"");
     }
     for (const KeyRow& row : entry.row->keys) {
