@@ -5,6 +5,9 @@ target_compile_options(lancer_options INTERFACE -Wall -Wextra -Wpedantic -Wshado
 if(LANCER_WERROR)
   target_compile_options(lancer_options INTERFACE -Werror)
 endif()
+# Debug info compressed: the debug and sanitizer trees together once filled a CI machine's disk.
+target_compile_options(lancer_options INTERFACE $<$<CONFIG:Debug>:-gz>)
+target_link_options(lancer_options INTERFACE $<$<CONFIG:Debug>:-gz>)
 # Sanitizer builds keep asserts (no NDEBUG) and use -O1 with line tables only (-g1): fast enough to run,
 # cheap to compile, and their reports still name file and line.
 if(LANCER_SANITIZE STREQUAL "address")
