@@ -6,6 +6,7 @@
 
 #include "content/game_assets.h"
 #include "content/meshes/primitives.h"
+#include "content/meshes/shared_meshes.h"
 #include "level_objects/auto_disable_or_destroy.h"
 #include "level_objects/bubble_fast.h"
 #include "level_objects/bubble_fast_big.h"
@@ -180,7 +181,7 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
     const float length = entry.size.x;
     return engine::Template{"spinner", [looks, speed, x, y, z, length](GameObject& object) {
                               // A cross of two bars: a turn reads at a glance.
-                              const MeshPtr bar = MakeRoundedBox({length, 0.25f, 0.25f}, 0.08f);
+                              const MeshPtr bar = SharedRoundedBox({length, 0.25f, 0.25f}, 0.08f);
                               object.AddComponent<render::MeshRenderer>(bar, looks->spinner);
                               GameObject& across = AddChild(object, "Bar");
                               across.AddComponent<render::MeshRenderer>(bar, looks->spinner);
@@ -283,7 +284,7 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
     const float delay = entry.Float("delay");
     const glm::vec3 size = entry.size;
     return engine::Template{"auto_disable", [looks, destroyInstead, delay, size](GameObject& object) {
-                              object.AddComponent<render::MeshRenderer>(MakeRoundedBox(size, 0.15f),
+                              object.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, 0.15f),
                                                                         looks->fading);
                               auto& vanish = object.AddComponent<level_objects::AutoDisableOrDestroy>();
                               vanish.destroyInstead = destroyInstead;

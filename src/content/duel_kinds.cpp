@@ -4,6 +4,7 @@
 
 #include "content/lancer_kind.h"
 #include "content/meshes/primitives.h"
+#include "content/meshes/shared_meshes.h"
 #include "content/object_parts.h"
 #include "lancer/multiplier.h"
 #include "lancer/player_arrow_controller.h"
@@ -126,16 +127,16 @@ engine::Template Gate(const LevelEntry& entry) {
             const float bar = 0.18f;
             const float z = -0.3f;
             Shape(root, "Pane", MakeBox({size.x, size.y, 0.02f}), looks->fill, {0, 0, z});
-            auto across = MakeRoundedBox({size.x + bar, bar, bar}, bar * 0.4f);
-            auto upright = MakeRoundedBox({bar, size.y + bar, bar}, bar * 0.4f);
+            auto across = SharedRoundedBox({size.x + bar, bar, bar}, bar * 0.4f);
+            auto upright = SharedRoundedBox({bar, size.y + bar, bar}, bar * 0.4f);
             Shape(root, "FrameTop", across, looks->frame, {0, size.y / 2, z});
             Shape(root, "FrameBottom", across, looks->frame, {0, -size.y / 2, z});
             Shape(root, "FrameLeft", upright, looks->frame, {-size.x / 2, 0, z});
             Shape(root, "FrameRight", upright, looks->frame, {size.x / 2, 0, z});
             // One pip per lancer that leaves the gate, in a row above it.
             // A dark rim keeps the white pips apart from a light background.
-            auto pip = MakeSphere(0.17f, 12, 8);
-            auto rim = MakeSphere(0.23f, 12, 8);
+            auto pip = SharedSphere(0.17f, 12, 8);
+            auto rim = SharedSphere(0.23f, 12, 8);
             const float step = 0.5f;
             const float above = size.y / 2 + bar + 0.35f;
             for (int i = 0; i < factor; ++i) {

@@ -11,6 +11,7 @@
 #include "content/game_assets.h"
 #include "content/meshes/enemy_parts.h"
 #include "content/meshes/primitives.h"
+#include "content/meshes/shared_meshes.h"
 #include "level_objects/attached_body.h"
 #include "level_objects/enemy.h"
 #include "level_objects/fire_ball.h"
@@ -354,7 +355,7 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
       std::string_view name;
       EnemyPart part;
     } slot{rigSlot.name, *rigSlot.part};
-    std::shared_ptr<render::Mesh> mesh = MakeEnemyPart(slot.part);
+    const render::MeshPtr mesh = SharedEnemyPart(slot.part);
     if (slot.part == EnemyPart::kTorso) {
       auto& skin = object.AddComponent<render::SkinnedMeshRenderer>(mesh, ownBase);
       blender.skinnedRenderer = skin;

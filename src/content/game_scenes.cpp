@@ -11,6 +11,7 @@
 #include "content/lancer_kind.h"
 #include "content/level_library.h"
 #include "content/meshes/primitives.h"
+#include "content/meshes/shared_meshes.h"
 #include "content/meshes/spear.h"
 #include "content/structure_kinds.h"
 #include "game_core/data_manager.h"
@@ -289,7 +290,7 @@ void BuildGameplay(World& world, const GameRun& run) {
   for (int ghost = 0; ghost < 2; ++ghost) {
     GameObject& shadow = world.CreateObject("Hint " + std::to_string(ghost), &lancerHint.GetTransform());
     shadow.GetTransform().SetLocalRotation(engine::Euler(0, 0, ghost == 0 ? -28.0f : -52.0f));
-    shadow.AddComponent<render::MeshRenderer>(MakeSpear(),
+    shadow.AddComponent<render::MeshRenderer>(SharedSpear(),
                                               assets.tutorialLancer[static_cast<std::size_t>(ghost)]);
   }
   lancerHint.SetActive(false);

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/meshes/primitives.h"
+#include "content/meshes/shared_meshes.h"
 #include "level_objects/activate_destruction.h"
 #include "level_objects/aim_lock.h"
 #include "level_objects/balloon_controller.h"
@@ -99,7 +100,7 @@ engine::GameObject& Burst(engine::GameObject& parent, const char* name, render::
 std::vector<engine::Ref<engine::Transform>> Pieces(engine::GameObject& root, glm::vec3 size,
                                                    const MaterialPtr& look, const char* name, bool hidden) {
   const glm::vec3 piece = size * 0.5f;
-  MeshPtr mesh = MakeRoundedBox(piece * 0.95f, 0.05f);
+  MeshPtr mesh = SharedRoundedBox(piece * 0.95f, 0.05f);
   std::vector<engine::Ref<engine::Transform>> pieces;
   for (int i = 0; i < 8; ++i) {
     const glm::vec3 at{(i & 1 ? 0.25f : -0.25f) * size.x, (i & 2 ? 0.25f : -0.25f) * size.y,
@@ -126,7 +127,7 @@ Block& PowerBlock(engine::GameObject& root, const GameAssets& assets, const char
                   render::Color burstColour) {
   root.SetTag(tag);
   root.SetLayer(GameLayer(layers::kPowerUp));
-  root.AddComponent<render::MeshRenderer>(MakeRoundedBox(size, 0.15f), assets.powersCube);
+  root.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, 0.15f), assets.powersCube);
   root.AddComponent<physics::BoxCollider>(size, physics::ColliderDef{.isTrigger = true});
   Block& block = root.AddComponent<Block>();
   block.blastParticle = Burst(root, "Burst", burstColour, {1, 1, 1, 1}, 40, 4).GetTransform();
@@ -136,7 +137,7 @@ Block& PowerBlock(engine::GameObject& root, const GameAssets& assets, const char
 void FireIcon(engine::GameObject& root, float scale) {
   const Palette& c = Colours();
   Shape(root, "Flame", MakeFrustum(0.3f * scale, 0, 0.7f * scale), c.flame, {0, 0.05f * scale, -0.5f});
-  Shape(root, "FlameCore", MakeSphere(0.26f * scale, 16, 10), c.flame, {0, -0.2f * scale, -0.5f});
+  Shape(root, "FlameCore", SharedSphere(0.26f * scale, 16, 10), c.flame, {0, -0.2f * scale, -0.5f});
 }
 
 void ElectricIcon(engine::GameObject& root, float scale) {
@@ -275,7 +276,7 @@ void RegisterBreakables(LevelBuilder& builder, const std::shared_ptr<const GameA
                                   const Palette& c = Colours();
                                   root.SetLayer(GameLayer(layers::kWall));
                                   auto& look = root.AddComponent<render::MeshRenderer>(
-                                      MakeRoundedBox(size, 0.08f), c.wood);
+                                      SharedRoundedBox(size, 0.08f), c.wood);
                                   auto& collider = root.AddComponent<physics::BoxCollider>(size);
                                   // Planks across the face tell a crate from a wall.
                                   MeshPtr plank = MakeBox({size.x * 1.02f, size.y * 0.12f, size.z * 1.02f});
@@ -314,7 +315,7 @@ void RegisterBreakables(LevelBuilder& builder, const std::shared_ptr<const GameA
         const bool detach = entry.Bool("doChildParentNull");
         return engine::Template{"ice_block", [=](engine::GameObject& root) {
                                   const Palette& c = Colours();
-                                  root.AddComponent<render::MeshRenderer>(MakeRoundedBox(size, 0.15f), c.ice);
+                                  root.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, 0.15f), c.ice);
                                   root.AddComponent<physics::BoxCollider>(size);
                                   auto& block = root.AddComponent<level_objects::IceBreak>();
                                   block.Childs = Pieces(root, size, c.ice, "Shard", true);
@@ -354,7 +355,7 @@ void RegisterFan(LevelBuilder& builder, const std::shared_ptr<const GameAssets>&
               auto& fan = root.AddComponent<level_objects::Fan>();
               const glm::vec3 bodySize{size.x, size.y * 0.6f, size.z};
               engine::GameObject& body =
-                  Shape(root, "FanBody", MakeRoundedBox(bodySize, 0.1f), c.fanBody, {0, -size.y * 0.2f, 0});
+                  Shape(root, "FanBody", SharedRoundedBox(bodySize, 0.1f), c.fanBody, {0, -size.y * 0.2f, 0});
               body.AddComponent<physics::BoxCollider>(bodySize).SetEnabled(false);
               auto& blocking = root.AddComponent<physics::BoxCollider>(size);
               root.AddComponent<physics::BoxCollider>(size * 1.2f, physics::ColliderDef{.isTrigger = true});
@@ -504,7 +505,7 @@ void RegisterBalloons(LevelBuilder& builder) {
               balloons.floatForce = floatForce;
               balloons.randomForceRange = range;
               const float r = 0.3f * std::min(size.x, size.y);
-              MeshPtr ball = MakeSphere(r, 20, 14);
+              MeshPtr ball = SharedSphere(r, 20, 14);
               MeshPtr thread = MakeCylinder(0.015f, size.y * 0.5f, 6);
               for (int i = 0; i < count; ++i) {
                 const float x = count > 1 ? (i / float(count - 1) - 0.5f) * size.x * 0.8f : 0;

@@ -9,6 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "content/game_assets.h"
+#include "content/meshes/shared_meshes.h"
 #include "content/meshes/spear.h"
 #include "lancer/arrow_face_detector.h"
 #include "lancer/player_arrow_controller.h"
@@ -242,7 +243,7 @@ engine::Template DeadLancerTemplate() {
   return {"DeadLancer", [](GameObject& root) {
             // The broken spear drops out of the play plane and goes.
             root.AddComponent<render::MeshRenderer>(
-                MakeSpear(), render::Material::Create("DeadSpear", {0.45f, 0.42f, 0.4f, 1}));
+                SharedSpear(), render::Material::Create("DeadSpear", {0.45f, 0.42f, 0.4f, 1}));
             root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 1, .angularDamping = 0.2f});
             root.AddComponent<physics::CapsuleCollider>(0.1f, 2.0f);
             root.GetWorld().Destroy(root, kDeadLancerSeconds);
@@ -297,7 +298,7 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             // The spear below the model turns end for end so that its point leads every flight.
             auto& spear = AddChild(model, "Spear", {0, 0, 0})
                               .AddComponent<render::SkinnedMeshRenderer>(
-                                  MakeSpear({.length = 2 + 2 * kSpearPastFace}),
+                                  SharedSpear({.length = 2 + 2 * kSpearPastFace}),
                                   render::Material::Create("Spear", {0.98f, 0.55f, 0.18f, 1}));
 
             auto& lancer = root.AddComponent<lancers::PlayerArrowController>();

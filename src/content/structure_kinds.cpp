@@ -1,6 +1,7 @@
 #include "content/structure_kinds.h"
 
 #include "content/meshes/primitives.h"
+#include "content/meshes/shared_meshes.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collider.h"
@@ -18,7 +19,7 @@ engine::Template Surface(const LevelEntry& entry, std::shared_ptr<render::Materi
   const glm::vec3 size = entry.size;
   return {std::string(entry.Kind()), [size, material, layer](engine::GameObject& object) {
             object.SetLayer(GameLayer(layer));
-            object.AddComponent<render::MeshRenderer>(MakeRoundedBox(size, kSlabRounding), material);
+            object.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, kSlabRounding), material);
             object.AddComponent<physics::BoxCollider>(size);
           }};
 }

@@ -15,6 +15,7 @@
 
 #include "content/meshes/enemy_parts.h"
 #include "content/meshes/primitives.h"
+#include "content/meshes/shared_meshes.h"
 #include "content/meshes/spear.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "support/test_world.h"
@@ -209,6 +210,31 @@ TEST(SpearMesh, SpansTheLancerAndBendsLikeADrawnBowAtFullWeight) {
     EXPECT_TRUE(glm::all(glm::lessThanEqual(spear->bounds.min - 1e-5f, positions[i])));
     EXPECT_TRUE(glm::all(glm::lessThanEqual(positions[i], spear->bounds.max + 1e-5f)));
   }
+}
+
+// One mesh per distinct set of arguments, equal to a fresh build; any differing argument is a new mesh.
+TEST(SharedMeshes, OneMeshPerArgumentsEqualToAFreshBuild) {
+  const auto same = [](const Mesh& a, const Mesh& b) {
+    return a.positions == b.positions && a.indices == b.indices && a.colors == b.colors &&
+           a.blendShapes.size() == b.blendShapes.size();
+  };
+  EXPECT_EQ(SharedEnemyPart(EnemyPart::kHead), SharedEnemyPart(EnemyPart::kHead));
+  EXPECT_NE(SharedEnemyPart(EnemyPart::kHead), SharedEnemyPart(EnemyPart::kHip));
+  EXPECT_TRUE(same(*SharedEnemyPart(EnemyPart::kJingaHat), *MakeEnemyPart(EnemyPart::kJingaHat)));
+
+  EXPECT_EQ(SharedSpear(), SharedSpear());
+  EXPECT_NE(SharedSpear(), SharedSpear({.length = 2.5f}));
+  EXPECT_NE(SharedSpear(), SharedSpear({.shaftRings = 8}));
+  EXPECT_TRUE(same(*SharedSpear({.length = 2.5f}), *MakeSpear({.length = 2.5f})));
+
+  EXPECT_EQ(SharedRoundedBox({1, 2, 3}, 0.1f), SharedRoundedBox({1, 2, 3}, 0.1f));
+  EXPECT_NE(SharedRoundedBox({1, 2, 3}, 0.1f), SharedRoundedBox({1, 2, 3.5f}, 0.1f));
+  EXPECT_NE(SharedRoundedBox({1, 2, 3}, 0.1f), SharedRoundedBox({1, 2, 3}, 0.2f));
+  EXPECT_NE(SharedRoundedBox({1, 2, 3}, 0.1f), SharedRoundedBox({1, 2, 3}, 0.1f, 2));
+  EXPECT_TRUE(same(*SharedRoundedBox({1, 2, 3}, 0.1f, 2), *MakeRoundedBox({1, 2, 3}, 0.1f, 2)));
+
+  EXPECT_EQ(SharedSphere(0.3f, 14, 10), SharedSphere(0.3f, 14, 10));
+  EXPECT_NE(SharedSphere(0.3f, 14, 10), SharedSphere(0.3f, 14, 12));
 }
 
 TEST(EnemyMeshes, RigNamesAreUniqueParentsComeFirstAndColouredPartsCarryColours) {
