@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -61,11 +63,23 @@ class GameObject final : public Object {
     return added;
   }
 
+  /// `component` as a T (or a type derived from it), or nullptr.
+  template <class T>
+  static T* As(Component* component) {
+    // Nothing derives from a final class, so the exact type answers, without the cost of a
+    // dynamic_cast; the physics step asks every body's object for its body each step.
+    if constexpr (std::is_final_v<T>) {
+      return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+      return dynamic_cast<T*>(component);
+    }
+  }
+
   /// First component of type T (or derived from it), or nullptr.
   template <class T>
   T* GetComponent() const {
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get())) return match;
+      if (auto* match = As<T>(component.get())) return match;
     }
     return nullptr;
   }
@@ -74,7 +88,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> matches;
     for (const auto& component : components_) {
-      if (auto* match = dynamic_cast<T*>(component.get())) matches.push_back(match);
+      if (auto* match = As<T>(component.get())) matches.push_back(match);
     }
     return matches;
   }
@@ -98,7 +112,7 @@ class GameObject final : public Object {
     std::vector<T*> found;
     VisitTree(includeInactive, [&](const GameObject& object) {
       for (const auto& component : object.components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        if (auto* match = As<T>(component.get())) found.push_back(match);
       }
       return true;
     });

@@ -87,7 +87,9 @@ class World {
     std::vector<T*> found;
     for (const auto& object : objects_) {
       if (!includeInactive && !object->ActiveInHierarchy()) continue;
-      for (T* match : object->GetComponents<T>()) found.push_back(match);
+      for (const auto& component : object->Components()) {
+        if (T* match = GameObject::As<T>(component.get())) found.push_back(match);
+      }
     }
     return found;
   }

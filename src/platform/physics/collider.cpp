@@ -211,6 +211,7 @@ ConvexMeshCollider::ConvexMeshCollider(std::vector<glm::vec3> points, ColliderDe
 void ConvexMeshCollider::SetPoints(std::vector<glm::vec3> points) {
   points_ = std::move(points);
   localHull_ = KeptHull(points_);
+  worldHullPlaced_ = false;
   ShapeChanged();
 }
 
@@ -219,7 +220,9 @@ void ConvexMeshCollider::PlaceShape(glm::vec3 position, glm::quat rotation, glm:
   out.kind = ShapeKind::kConvex;
   out.center = WorldCenter(position, rotation, scale);
   const glm::mat3 linear = glm::mat3_cast(rotation) * glm::mat3(scale.x, 0, 0, 0, scale.y, 0, 0, 0, scale.z);
-  PlaceHull(localHull_, linear, out.center, worldHull_);
+  // A moved collider is placed every step; the faces only change with the points.
+  PlaceHull(localHull_, linear, out.center, worldHull_, worldHullPlaced_);
+  worldHullPlaced_ = true;
   out.hull = &worldHull_;
 }
 

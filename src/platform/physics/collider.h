@@ -179,6 +179,7 @@ class ConvexMeshCollider final : public Collider {
   std::vector<glm::vec3> points_;
   ConvexHull localHull_;
   ConvexHull worldHull_;
+  bool worldHullPlaced_ = false;  // worldHull_ has localHull_'s faces
 };
 
 }  // namespace lancer::physics

@@ -334,13 +334,15 @@ ConvexHull BuildHull(const std::vector<glm::vec3>& points) {
   return hull;
 }
 
-void PlaceHull(const ConvexHull& local, const glm::mat3& linear, glm::vec3 translation, ConvexHull& out) {
+void PlaceHull(const ConvexHull& local, const glm::mat3& linear, glm::vec3 translation, ConvexHull& out,
+               bool sameTopology) {
   out.vertices.resize(local.vertices.size());
   for (std::size_t i = 0; i < local.vertices.size(); ++i)
     out.vertices[i] = linear * local.vertices[i] + translation;
-  // A collider places the same hull every step: comparing costs less than copying.
-  if (out.faces != local.faces) out.faces = local.faces;
-  if (out.triangles != local.triangles) out.triangles = local.triangles;
+  if (!sameTopology) {
+    out.faces = local.faces;
+    out.triangles = local.triangles;
+  }
   out.planes_.clear();
   out.planesPending_ = !out.vertices.empty();
 }

@@ -53,7 +53,7 @@ struct ConvexHull {
  private:
   friend ConvexHull BuildHull(const std::vector<glm::vec3>& points);
   friend void PlaceHull(const ConvexHull& local, const glm::mat3& linear, glm::vec3 translation,
-                        ConvexHull& out);
+                        ConvexHull& out, bool sameTopology);
   mutable std::vector<Plane> planes_;
   mutable bool planesPending_ = false;
 };
@@ -156,7 +156,9 @@ Aabb Bounds(const WorldShape& shape);
 /// Fewer than four non-coplanar points give an empty hull.
 ConvexHull BuildHull(const std::vector<glm::vec3>& points);
 /// `local` moved by the linear map `linear` (rotation times scale) and then by `translation`, into `out`
-/// (whose storage is reused).
-void PlaceHull(const ConvexHull& local, const glm::mat3& linear, glm::vec3 translation, ConvexHull& out);
+/// (whose storage is reused). `sameTopology` says that `out` was placed from this same `local` before,
+/// so its faces and triangles are kept as they are.
+void PlaceHull(const ConvexHull& local, const glm::mat3& linear, glm::vec3 translation, ConvexHull& out,
+               bool sameTopology = false);
 
 }  // namespace lancer::physics
