@@ -155,6 +155,9 @@ class BodyTint final : public engine::Component {
   }
 };
 
+// Solver passes over each joint of the limp body per step (the world's default is 10).
+constexpr int kRagdollJointIterations = 6;
+
 // Sideways impulse on the hip when the body goes loose, in newton-seconds.
 constexpr float kSlumpPush = 0.8f;
 
@@ -386,6 +389,8 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
                                physics::JointMotion::kLimited};
         joint.angularLow = glm::vec3(-60);
         joint.angularHigh = glm::vec3(60);
+        // A limp body looks the same with fewer passes; its ten joints were most of a kill's cost.
+        joint.solverIterations = kRagdollJointIterations;
         object.AddComponent<physics::Joint>(joint);
       }
     }

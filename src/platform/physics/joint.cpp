@@ -130,6 +130,7 @@ void Joint::Sync() {
   Limits(def_.angularMotion, def_.angularLow, def_.angularHigh, glm::radians(1.0f), lower, upper);
   constraint_->setAngularLowerLimit(lower);
   constraint_->setAngularUpperLimit(upper);
+  if (def_.solverIterations > 0) constraint_->setOverrideNumSolverIterations(def_.solverIterations);
   own_ = own;
   connected_ = connected;
   UpdateSolving();

@@ -38,6 +38,9 @@ struct JointDef {
   glm::vec3 angularHigh{0};
   /// Whether the two joined bodies still collide with each other.
   bool enableCollision = false;
+  /// Solver passes over this joint each step; 0 keeps the world's 10. Fewer make it cheaper and a little
+  /// softer.
+  int solverIterations = 0;
 };
 
 /// Needs a RigidBody on its own object. The Bullet constraint is made at the first fixed step in which

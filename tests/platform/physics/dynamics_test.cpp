@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/rotation.h"
 #include "platform/physics/collider.h"
@@ -230,6 +232,45 @@ TEST_F(Dynamics, JointHoldsABodyToAMovingKinematicAnchor) {
   world_.StepFrames(60, 0.02);
   EXPECT_NEAR(slider.GetTransform().Position().x, 21.0f, 0.05f);
   EXPECT_NEAR(slider.GetTransform().Position().y, 0.0f, 0.05f);
+}
+
+// A swinging chain of links stretches its joints; fewer solver passes over them stretch it more.
+TEST_F(Dynamics, JointsWithFewerSolverPassesGiveMore) {
+  struct Chain {
+    glm::vec3 top;
+    std::vector<RigidBody*> links;
+    float Stretch() const { return glm::length(links.back()->GetTransform().Position() - top) - 8; }
+  };
+  const auto hang = [&](float x, int iterations) {
+    Chain chain{{x, 10, 0}, {}};
+    RigidBody* above = Crate(chain.top, {.isKinematic = true}).GetComponent<RigidBody>();
+    for (int i = 1; i <= 4; ++i) {
+      GameObject& link = Crate({x, 10 - 2.0f * static_cast<float>(i), 0});
+      JointDef def;
+      def.connectedBody = above;
+      def.anchor = {0, 1, 0};
+      def.solverIterations = iterations;
+      link.AddComponent<Joint>(def);
+      above = link.GetComponent<RigidBody>();
+      chain.links.push_back(above);
+    }
+    return chain;
+  };
+  const Chain stiff = hang(0, 0);
+  const Chain soft = hang(30, 1);
+  world_.StepFrames(1, 0.02);
+  for (const Chain* chain : {&stiff, &soft}) {
+    for (RigidBody* link : chain->links) link->SetVelocity({8, 0, 0});
+  }
+  float stiffMost = 0, softMost = 0;
+  for (int i = 0; i < 100; ++i) {
+    world_.StepFrames(1, 0.02);
+    stiffMost = std::max(stiffMost, stiff.Stretch());
+    softMost = std::max(softMost, soft.Stretch());
+  }
+  EXPECT_LT(stiffMost, 0.2f);
+  EXPECT_GT(softMost, 2 * stiffMost);
+  EXPECT_LT(softMost, 2.0f);  // softer, still held
 }
 
 // A joint between bodies that code moves (an animated rig) stays out of the solver, and starts holding
