@@ -111,13 +111,16 @@ void PhysicsWorld::AttachCollider(Collider& collider, RigidBody* body) {
   if (!collider.IsTrigger()) flags = 0;
   flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   object->setCollisionFlags(flags);
-  object->setActivationState(DISABLE_DEACTIVATION);
+  // A static object counts as asleep, so Bullet leaves its box alone; the step refreshes it when it moves.
+  object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   SetKind(*object, ObjectKind::kCollider);
   object->setUserPointer(&collider);
   object->setUserIndex2(collider.GetGameObject().Layer());
   object->setWorldTransform(ToBullet(collider.shape_.center, collider.placedRotation_));
   collider.dynamicsObject_ = std::move(object);
   dynamics_->world.addCollisionObject(collider.dynamicsObject_.get());
+  // With the contact margin, as every later refresh.
+  dynamics_->world.updateSingleAabb(collider.dynamicsObject_.get());
 }
 
 void PhysicsWorld::DetachCollider(Collider& collider) {
@@ -164,7 +167,15 @@ void PhysicsWorld::SyncDynamicsFromTransforms() {
       AttachCollider(*collider, body);
     }
     if (btCollisionObject* object = collider->dynamicsObject_.get()) {
-      object->setWorldTransform(ToBullet(collider->shape_.center, collider->placedRotation_));
+      const btTransform placed = ToBullet(collider->shape_.center, collider->placedRotation_);
+      if (object->isStaticObject()) {
+        if (!(placed == object->getWorldTransform())) {
+          object->setWorldTransform(placed);
+          dynamics_->world.updateSingleAabb(object);
+        }
+      } else {
+        object->setWorldTransform(placed);
+      }
       object->setUserIndex2(collider->GetGameObject().Layer());
     }
   }

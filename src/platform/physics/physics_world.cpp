@@ -25,6 +25,8 @@ PhysicsWorld::PhysicsWorld(engine::World& world)
     : world_(world), dynamics_(std::make_unique<DynamicsParts>(*this)) {
   std::fill(std::begin(collisionMatrix_), std::end(collisionMatrix_), 0xffffffffu);
   dynamics_->world.setGravity(ToBullet(gravity_));
+  // Boxes of objects that do not move are refreshed by the step only when they do (static colliders).
+  dynamics_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -48,6 +48,21 @@ TEST_F(Dynamics, BodyFallsAndRestsOnTheFloorWithTheSameExtentQueriesSee) {
   EXPECT_NEAR(hit.point.y, 1.5f, 0.02f);
 }
 
+// A collider without a body that code moves is met where it now is, and no longer where it was.
+TEST_F(Dynamics, StaticColliderMovedByCodeHoldsBodiesAtItsNewPlace) {
+  GameObject& floor = Floor();
+  GameObject& left = Crate({0, 4, 0});
+  GameObject& right = Crate({30, 4, 0}, {.useGravity = false});
+  world_.StepSeconds(2, 0.02);
+  ASSERT_NEAR(left.GetTransform().Position().y, 1.0f, 0.02f);
+
+  floor.GetTransform().SetPosition({30, 0, 0});
+  right.GetComponent<RigidBody>()->SetUseGravity(true);
+  world_.StepSeconds(2, 0.02);
+  EXPECT_NEAR(right.GetTransform().Position().y, 1.0f, 0.02f);
+  EXPECT_LT(left.GetTransform().Position().y, -5.0f);
+}
+
 TEST_F(Dynamics, ShapesRestAtTheExtentQueriesSee) {
   Floor();
   struct Shape {
