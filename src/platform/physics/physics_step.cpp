@@ -38,8 +38,6 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   const RigidBody* bodyB = OwningBody(*b);
   if (!bodyA && !bodyB) return false;
   if (bodyA == bodyB) return false;
-  if (bodyA && bodyB && (bodyA->IgnoresCollisionWith(*bodyB) || bodyB->IgnoresCollisionWith(*bodyA)))
-    return false;
   // Solids that code moves (or nobody does) neither push each other nor report: an animated skeleton's
   // overlapping parts would otherwise keep the narrow phase busy every step. A change of body kind or
   // trigger flag re-adds the object, so the pair is judged again.
@@ -49,6 +47,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
            static_cast<const Collider*>(object.getUserPointer())->IsTrigger();
   };
   if (!moves(bodyA) && !moves(bodyB) && !isTrigger(*a) && !isTrigger(*b)) return false;
+  if (bodyA && bodyB && (bodyA->IgnoresCollisionWith(*bodyB) || bodyB->IgnoresCollisionWith(*bodyA)))
+    return false;
   if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
   return physics_.LayersCollide(a->getUserIndex2(), b->getUserIndex2());
 }

@@ -175,8 +175,10 @@ void RigidBody::IgnoreCollisionWith(RigidBody& other, bool ignore) {
 }
 
 bool RigidBody::IgnoresCollisionWith(const RigidBody& other) const {
+  // By handle, without looking each one up: the broadphase asks for every near pair as bodies move.
+  const engine::Handle handle = other.GetHandle();
   return std::any_of(ignored_.begin(), ignored_.end(),
-                     [&](const engine::Ref<RigidBody>& ref) { return ref.Get() == &other; });
+                     [&](const engine::Ref<RigidBody>& ref) { return ref.GetHandle() == handle; });
 }
 
 void RigidBody::Readd() {
