@@ -119,7 +119,9 @@ void World::RunFixedSteps() {
     CompactDispatch();
     const std::size_t count = dispatch_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (Component* component = dispatch_[i]) CallHook(*component, "FixedUpdate", &Component::FixedUpdate);
+      Component* component = dispatch_[i];
+      if (component && !(component->idleHooks_ & Component::kIdleFixedUpdate))
+        CallHook(*component, "FixedUpdate", &Component::FixedUpdate);
     }
     RunSystems(&WorldSystem::FixedStep);
     time_.inFixedStep_ = false;
@@ -142,7 +144,9 @@ void World::DispatchUpdate() {
   CompactDispatch();
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = dispatch_[i]) CallHook(*component, "Update", &Component::Update);
+    Component* component = dispatch_[i];
+    if (component && !(component->idleHooks_ & Component::kIdleUpdate))
+      CallHook(*component, "Update", &Component::Update);
   }
 }
 
@@ -150,7 +154,9 @@ void World::DispatchLateUpdate() {
   CompactDispatch();
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = dispatch_[i]) CallHook(*component, "LateUpdate", &Component::LateUpdate);
+    Component* component = dispatch_[i];
+    if (component && !(component->idleHooks_ & Component::kIdleLateUpdate))
+      CallHook(*component, "LateUpdate", &Component::LateUpdate);
   }
 }
 

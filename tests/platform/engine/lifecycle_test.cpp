@@ -35,6 +35,40 @@ TEST_F(Lifecycle, FirstFrameRunsHooksInFrameOrder) {
   EXPECT_THAT(Take(), ElementsAre("a:FixedUpdate", "a:Update", "a:LateUpdate"));
 }
 
+// Components that override one per-frame hook each keep getting that hook, frame after frame, next to
+// components that override none (whose hooks the world stops calling).
+TEST_F(Lifecycle, EachPerFrameHookReachesTheComponentsThatOverrideIt) {
+  struct Counts {
+    int fixed = 0, update = 0, late = 0;
+  } counts;
+  struct OnFixed : Component {
+    explicit OnFixed(Counts& c) : counts(c) {}
+    void FixedUpdate() override { ++counts.fixed; }
+    Counts& counts;
+  };
+  struct OnUpdate : Component {
+    explicit OnUpdate(Counts& c) : counts(c) {}
+    void Update() override { ++counts.update; }
+    Counts& counts;
+  };
+  struct OnLate : Component {
+    explicit OnLate(Counts& c) : counts(c) {}
+    void LateUpdate() override { ++counts.late; }
+    Counts& counts;
+  };
+  struct Idle : Component {};
+  GameObject& object = world_.World().CreateObject("hooks");
+  object.AddComponent<Idle>();
+  object.AddComponent<OnFixed>(counts);
+  object.AddComponent<OnUpdate>(counts);
+  object.AddComponent<OnLate>(counts);
+  object.AddComponent<Idle>();
+  world_.StepFrames(5, 0.02);  // one fixed step a frame, none before the first
+  EXPECT_EQ(counts.fixed, 4);
+  EXPECT_EQ(counts.update, 5);
+  EXPECT_EQ(counts.late, 5);
+}
+
 // Adds a component to another object when its own Update runs.
 class SpawnerOnUpdate : public Component {
  public:
