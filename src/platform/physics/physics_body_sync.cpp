@@ -162,17 +162,23 @@ void PhysicsWorld::SyncDynamicsFromTransforms() {
   for (Collider* collider : colliders_) {
     RigidBody* body = FindBody(*collider, index);
     const bool rescaled = collider->placedScale_ != collider->dynamicsScale_;
-    if (body != collider->body_ || collider->dynamicsDirty_ || rescaled || !collider->dynamicsShape_) {
+    const bool attached =
+        body != collider->body_ || collider->dynamicsDirty_ || rescaled || !collider->dynamicsShape_;
+    if (attached) {
       DetachCollider(*collider);
       AttachCollider(*collider, body);
     }
     if (btCollisionObject* object = collider->dynamicsObject_.get()) {
       const btTransform placed = ToBullet(collider->shape_.center, collider->placedRotation_);
       if (object->isStaticObject()) {
-        if (!(placed == object->getWorldTransform())) {
+        const bool moved = !(placed == object->getWorldTransform());
+        if (moved) {
           object->setWorldTransform(placed);
           dynamics_->world.updateSingleAabb(object);
         }
+        // Awake for the step it moves or arrives in, so that its pairs with resting kinematic bodies are
+        // found; asleep otherwise, as the other side of those pairs is.
+        object->forceActivationState(moved || attached ? ACTIVE_TAG : ISLAND_SLEEPING);
       } else {
         object->setWorldTransform(placed);
       }
@@ -193,12 +199,34 @@ void PhysicsWorld::SyncDynamicsFromTransforms() {
         body->compoundDirty_ = true;
       }
     }
-    if (body->compoundDirty_) RebuildCompound(*body);
+    const bool reshaped = body->compoundDirty_;
+    if (reshaped) RebuildCompound(*body);
     body->body_->setUserIndex2(body->GetGameObject().Layer());
     body->movedByCode_ = body->def_.isKinematic;
+    body->velocityBeforeStep_ = ToGlm(body->body_->getLinearVelocity());
     if (body->def_.isKinematic) {
       // Bullet derives the kinematic velocity from the motion state's change over the step.
-      body->motion_->setWorldTransform(ToBullet(position, rotation));
+      const btTransform placed = ToBullet(position, rotation);
+      btTransform was;
+      body->motion_->getWorldTransform(was);
+      body->motion_->setWorldTransform(placed);
+      // One that code leaves in place sleeps, at rest: Bullet then skips its box, its velocity and its
+      // pairs with other sleepers, such as a standing rig's parts inside the rig's own trigger. Only from
+      // its second still step: the first one finds the pairs of its last move, add or re-add.
+      btRigidBody& bullet = *body->body_;
+      const bool still = !reshaped && placed == was && placed == bullet.getWorldTransform();
+      if (still && body->resting_) {
+        if (bullet.getActivationState() != ISLAND_SLEEPING) {
+          bullet.setLinearVelocity(btVector3(0, 0, 0));
+          bullet.setAngularVelocity(btVector3(0, 0, 0));
+          bullet.forceActivationState(ISLAND_SLEEPING);
+        }
+      } else if (bullet.getActivationState() != DISABLE_DEACTIVATION) {
+        // Bullet wakes a sleeper only as far as its own deactivation timer, which would put a slow mover
+        // to sleep for good.
+        bullet.forceActivationState(DISABLE_DEACTIVATION);
+      }
+      body->resting_ = still;
     } else if (!body->written_ || position != body->writtenPosition_ || rotation != body->writtenRotation_) {
       const btTransform placed = ToBullet(position, rotation);
       body->body_->setWorldTransform(placed);
@@ -206,7 +234,6 @@ void PhysicsWorld::SyncDynamicsFromTransforms() {
       body->motion_->setWorldTransform(placed);
       body->movedByCode_ = true;
     }
-    body->velocityBeforeStep_ = ToGlm(body->body_->getLinearVelocity());
   }
   for (Joint* joint : joints_) joint->Sync();
 }

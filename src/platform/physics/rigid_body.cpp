@@ -55,7 +55,8 @@ void RigidBody::ApplySettings() {
   body_->updateInertiaTensor();
   body_->setAngularFactor(def_.freezeRotation ? 0.0f : 1.0f);
   body_->setDamping(std::clamp(def_.linearDamping, 0.0f, 1.0f), std::clamp(def_.angularDamping, 0.0f, 1.0f));
-  body_->setActivationState(DISABLE_DEACTIVATION);
+  body_->forceActivationState(DISABLE_DEACTIVATION);  // a resting kinematic body sleeps; see the step
+  resting_ = false;
   if (def_.useGravity) {
     body_->setFlags(body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
   } else {
@@ -187,6 +188,7 @@ void RigidBody::Readd() {
   if (body_->getWorldArrayIndex() < 0) return;
   world.removeRigidBody(body_.get());
   world.addRigidBody(body_.get());
+  resting_ = false;  // its new pairs are found in a step awake
 }
 
 }  // namespace lancer::physics

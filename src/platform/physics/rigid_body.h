@@ -100,6 +100,7 @@ class RigidBody final : public engine::Component {
   bool written_ = false;
   glm::vec3 velocityBeforeStep_{0};
   bool movedByCode_ = false;  // kinematic, or teleported in this step: its colliders are swept
+  bool resting_ = false;      // kinematic, and left in place by the last step's code
 };
 
 }  // namespace lancer::physics

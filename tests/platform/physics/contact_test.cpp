@@ -15,6 +15,7 @@ namespace {
 using engine::GameObject;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 using testing::Journal;
 
 // Records "<object>:<message>:<other object>".
@@ -123,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"StaticTriggerMovedOntoStaticSolid", Body::kNone, true, Body::kNone, false, Expect::kNone},
         PairCase{"TriggerIntoTriggerWithKinematic", Body::kKinematic, true, Body::kNone, true,
                  Expect::kTrigger},
+        PairCase{"StaticTriggerIntoRestingKinematic", Body::kNone, true, Body::kKinematic, false,
+                 Expect::kTrigger},
         PairCase{"KinematicIntoStaticSolid", Body::kKinematic, false, Body::kNone, false, Expect::kNone},
         PairCase{"KinematicIntoKinematicSolid", Body::kKinematic, false, Body::kKinematic, false,
                  Expect::kNone},
@@ -157,6 +160,29 @@ TEST_F(Contacts, DisablingMidContactEndsItSilentlyAndReenablingEntersAgain) {
   world_.World().Destroy(mover);
   world_.StepFrames(2, 0.02);
   EXPECT_THAT(Take(), ElementsAre("target:TriggerStay:mover", "mover:TriggerStay:target"));
+}
+
+// A kinematic body that code leaves in place still enters, stays in and leaves a trigger as it is moved.
+TEST_F(Contacts, KinematicBodyAtRestKeepsItsTriggerContactsUntilMoved) {
+  GameObject& rig = Make("rig", {5, 0, 0}, Body::kKinematic, false);
+  Make("zone", {0, 0, 0}, Body::kNone, true);
+  world_.StepFrames(20, 0.02);
+  EXPECT_THAT(Take(), IsEmpty());
+  rig.GetTransform().SetPosition({0, 0, 0});
+  world_.StepFrames(1, 0.02);
+  EXPECT_THAT(Take(), UnorderedElementsAre("rig:TriggerEnter:zone", "zone:TriggerEnter:rig"));
+  world_.StepFrames(20, 0.02);
+  const Journal resting = Take();
+  EXPECT_EQ(Count(resting, "rig:TriggerStay:zone"), 20);
+  EXPECT_EQ(Count(resting, "zone:TriggerStay:rig"), 20);
+  rig.GetTransform().SetPosition({5, 0, 0});
+  world_.StepFrames(1, 0.02);
+  EXPECT_THAT(Take(), UnorderedElementsAre("rig:TriggerExit:zone", "zone:TriggerExit:rig"));
+  // A trigger made where it rests finds it.
+  world_.StepFrames(20, 0.02);
+  Make("late", {5, 0, 0}, Body::kNone, true);
+  world_.StepFrames(1, 0.02);
+  EXPECT_THAT(Take(), UnorderedElementsAre("rig:TriggerEnter:late", "late:TriggerEnter:rig"));
 }
 
 // Destroys the other object and disables its own collider on the first enter.

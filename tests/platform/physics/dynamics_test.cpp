@@ -218,6 +218,28 @@ TEST_F(Dynamics, MovingADynamicBodysTransformTeleportsItAndKinematicBodiesFollow
   EXPECT_EQ(pushed.GetTransform().Position(), stopped);
 }
 
+// A kinematic body that code leaves in place rests (no velocity) and pushes again once code moves it,
+// for as long as it is moved, even below Bullet's sleeping speed.
+TEST_F(Dynamics, KinematicBodyAtRestReadsStillAndPushesWhenMovedAgain) {
+  GameObject& pusher = Crate({0, 0, 0}, {.isKinematic = true, .useGravity = false});
+  GameObject& crate = Crate({2, 0, 0}, {.useGravity = false});
+  for (int i = 0; i < 10; ++i) {
+    pusher.GetTransform().Translate({0.02f, 0, 0});
+    world_.StepFrames(1, 0.02);
+  }
+  EXPECT_NEAR(pusher.GetComponent<RigidBody>()->Velocity().x, 1.0f, 1e-3f);
+  world_.StepFrames(30, 0.02);
+  EXPECT_EQ(pusher.GetComponent<RigidBody>()->Velocity(), glm::vec3(0));
+  EXPECT_EQ(crate.GetTransform().Position(), glm::vec3(2, 0, 0));
+
+  for (int i = 0; i < 250; ++i) {
+    pusher.GetTransform().Translate({0.01f, 0, 0});
+    world_.StepFrames(1, 0.02);
+  }
+  EXPECT_NEAR(pusher.GetComponent<RigidBody>()->Velocity().x, 0.5f, 1e-3f);
+  EXPECT_GT(crate.GetTransform().Position().x, 3.5f);  // pushed along the last 1.7 of the pusher's 2.5
+}
+
 TEST_F(Dynamics, JointHoldsABodyToAMovingKinematicAnchor) {
   GameObject& anchor = Crate({0, 10, 0}, {.isKinematic = true});
   GameObject& hanging = Crate({0, 8, 0});
