@@ -249,7 +249,8 @@ void BuildGameplay(World& world, const GameRun& run) {
   auto& slowMo = effects.AddComponent<presentation::SlowMoEffect>();
   auto& zoom = effects.AddComponent<presentation::CameraZoomAndFocus>();
   zoom.mainCamera = Ref<render::Camera>(camera);
-  auto& shake = effects.AddComponent<presentation::ShakeCamera>();
+  // On the camera itself: computer lancers take the shake from the camera they are given.
+  auto& shake = camera.GetGameObject().AddComponent<presentation::ShakeCamera>();
   shake.MainCam = Ref<engine::Transform>(camera.GetTransform());
   effects.AddComponent<presentation::CameraZoomAndFocusByPosition>().mainCamera = Ref<render::Camera>(camera);
 
@@ -263,6 +264,7 @@ void BuildGameplay(World& world, const GameRun& run) {
                                          }});
   lancer.SetName("PlayerArrow");
   Ref<lancers::PlayerArrowController> lancerRef(lancer.GetComponent<lancers::PlayerArrowController>());
+  lancerRef->_shakeCamera = Ref<presentation::ShakeCamera>(shake);
 
   // ---- The user interface ----
   GameObject& canvas = MakeCanvas(world, "Game Canvas", 0);
