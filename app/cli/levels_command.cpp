@@ -1,5 +1,6 @@
 #include "levels_command.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -444,6 +445,14 @@ void DrawBar(std::ostream& err, int done, int total) {
       << " levels" << std::flush;
 }
 
+// The cores this process may run on: under taskset or a container's CPU set that is fewer than the
+// machine has, and one process per machine core would only queue.
+int UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int RunVerify(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
   const fs::path levelsFolder = LevelsFolder(request);
   std::vector<int> levels = request.levels;
@@ -454,7 +463,7 @@ int RunVerify(const LevelsRequest& request, std::ostream& out, std::ostream& err
     err << "levels verify: no level files in " << levelsFolder.string() << "\n";
     return 1;
   }
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = UsableCores();
   const int jobs = request.jobs > 0 ? request.jobs : cores;
   const bool bar = isatty(STDERR_FILENO) == 1;
   const auto start = std::chrono::steady_clock::now();
@@ -572,7 +581,7 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
       "(exit status 1).");
   verify.add_option("levels", request.levels, "Level indices (default: every level file)")
       ->check(CLI::NonNegativeNumber);
-  verify.add_option("--jobs", request.jobs, "Processes at a time (default: one per core)")
+  verify.add_option("--jobs", request.jobs, "Processes at a time (default: one per core this process may use)")
       ->check(CLI::NonNegativeNumber);
   CLI::App& generate = *levels.add_subcommand(
       "generate",
