@@ -25,13 +25,18 @@ void AddDesktopCommands(CLI::App& app) {
       app.add_subcommand("render", "Draw a scene offscreen (no display needed) into a PNG");
   renderCommand->add_option("--scene", render->scene, "Scene to draw: test, splash, gameplay, enemies")
       ->capture_default_str();
-  renderCommand->add_option("--level", render->level, "Level shown by the gameplay scene (0 is the first)")
-      ->check(CLI::NonNegativeNumber);
+  CLI::Option* level =
+      renderCommand
+          ->add_option("--level", render->level, "Level shown by the gameplay scene (0 is the first; implies --scene gameplay)")
+          ->check(CLI::NonNegativeNumber);
   renderCommand->add_option("--levels", render->levels, "Folder of level files (default: the shipped levels)")
       ->check(CLI::ExistingDirectory);
-  renderCommand->add_option("--frames", render->frames, "Frames stepped before the one written")
-      ->check(CLI::PositiveNumber)
-      ->capture_default_str();
+  CLI::Option* frames =
+      renderCommand
+          ->add_option("--frames", render->frames,
+                       "Frames stepped before the one written (default: 40 for a level, time to come on "
+                       "screen; 1 for the other scenes)")
+          ->check(CLI::PositiveNumber);
   renderCommand->add_option("--size", *renderSize, "Image size WxH (default 540x960)");
   renderCommand->add_option("--out", render->out, "PNG file to write")->required();
   renderCommand->add_flag("--contact-sheet", render->contactSheet,
@@ -64,8 +69,14 @@ void AddDesktopCommands(CLI::App& app) {
           "With --script: the frame at this many seconds of real time, or level-end (half a second after "
           "the level's complete or fail screen)")
       ->needs(script);
-  renderCommand->callback([render, renderSize, renderCommand] {
+  renderCommand->callback([render, renderSize, renderCommand, level, frames] {
     CheckSize(*renderCommand, *renderSize, render->width, render->height);
+    const bool sceneGiven = renderCommand->count("--scene") > 0;
+    if (level->count() > 0 && !sceneGiven) render->scene = "gameplay";
+    if (level->count() > 0 && sceneGiven && render->scene != "gameplay")
+      throw CLI::ValidationError("--level", "shows a level of the gameplay scene, not of --scene " + render->scene);
+    if (frames->count() == 0)
+      render->frames = render->scene == "gameplay" || render->contactSheet ? kLevelOnScreenFrames : 1;
     throw CLI::RuntimeError(RunRender(*render, std::cout, std::cerr));
   });
 

@@ -8,6 +8,10 @@
 
 namespace lancer::desktop {
 
+/// Frames a level needs after the scene loads before it is on screen (the game places it over its first
+/// frames).
+inline constexpr int kLevelOnScreenFrames = 40;
+
 struct RenderRequest {
   /// "test", "splash" or "gameplay" (the gameplay scene at `level`).
   std::string scene = "test";
