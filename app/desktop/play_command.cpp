@@ -228,7 +228,6 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       int frame = 0;
       int screenshots = 0;
       bool quit = false;
-      bool pointerHeld = false;
       while (!quit) {
         int pixelWidth = 0, pixelHeight = 0, pointWidth = 0, pointHeight = 0;
         SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
@@ -285,8 +284,11 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
                   overlayHeld = false;
                   break;
                 }
-                pointerHeld = event.type == SDL_MOUSEBUTTONDOWN;
-                pointerHeld ? input.QueueDown(at) : input.QueueUp(at);
+                if (event.type == SDL_MOUSEBUTTONDOWN) {
+                  input.QueueDown(at);
+                } else {
+                  input.QueueUp(at);
+                }
               }
               break;
             case SDL_MOUSEMOTION:
@@ -328,7 +330,6 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
               break;
           }
         }
-        (void)pointerHeld;
 
         // Frame: measured real time (the world clamps it), then the draw.
         const auto now = Clock::now();
