@@ -2,8 +2,11 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "play_command.h"
+#include "remote_source.h"
 #include "render_command.h"
 
 namespace lancer::desktop {
@@ -43,7 +46,9 @@ void AddDesktopCommands(CLI::App& app) {
                           "Every level in one sheet with its number (tiles a third of --size)");
   renderCommand->add_option("--ad-screen", render->adScreen,
                             "Draw the first level with a simulated ad screen up (\"all\": a sheet of them)");
-  renderCommand->add_option("--text-scale", render->textScale, "Text size of the ad screens, times")
+  renderCommand
+      ->add_option("--text-scale", render->textScale,
+                   "Text size of the game's labels and the ad screens, times (each still fits its panel)")
       ->check(CLI::Range(0.5f, 3.0f));
   renderCommand->add_flag("--physics-view", render->physicsView, "Colliders and aim rays over the scene");
   renderCommand->add_flag("--colour-safe", render->colourSafe,
@@ -93,7 +98,21 @@ void AddDesktopCommands(CLI::App& app) {
   playCommand->add_option("--seed", play->seed, "Seed of the simulated services and effects");
   playCommand->add_option("--profile", play->profile, "Service profile (JSON) of the simulated services")
       ->check(CLI::ExistingFile);
-  playCommand->add_option("--text-scale", play->textScale, "Text size of the ad screens, times")
+  playCommand->add_option_function<std::string>(
+      "--remote",
+      [play](const std::string& value) {
+        if (std::optional<std::string> refused = CheckRemoteSource(value)) {
+          std::string message = "\"";
+          message.append(value).append("\": ").append(*refused);
+          throw CLI::ValidationError("--remote", message);
+        }
+        play->remote = value;
+      },
+      "The configuration payload (remote values under \"RemoteJsonValues\") from this JSON file or "
+      "http(s) URL, in place of the profile's configService source");
+  playCommand
+      ->add_option("--text-scale", play->textScale,
+                   "Text size of the game's labels and the ad screens, times (each still fits its panel)")
       ->check(CLI::Range(0.5f, 3.0f));
   playCommand->add_flag("--inspector", play->inspector, "Open the inspector (F1) from the start");
   playCommand->add_flag("--physics-view", play->physicsView,

@@ -144,6 +144,8 @@ void Inspector::Draw(engine::World& world, services::ServiceHub* hub, const Fram
       const std::vector<float> history(frameHistory_.begin(), frameHistory_.end());
       ImGui::Text("frame %.2f ms (%.0f fps)  step %.2f ms  plan %.2f ms  draw %.2f ms", timings.frame,
                   timings.frame > 0 ? 1000.0 / timings.frame : 0.0, timings.step, timings.plan, timings.draw);
+      ImGui::Text("physics %.2f ms in %d fixed step%s  (the rest of the step: %.2f ms)", timings.physics,
+                  timings.physicsSteps, timings.physicsSteps == 1 ? "" : "s", timings.step - timings.physics);
       ImGui::PlotLines("##frames", history.data(), static_cast<int>(history.size()), 0, "frame ms", 0, 50,
                        {0, 40});
       ImGui::Text("scene \"%s\", %zu objects, time scale %.2f", world.ActiveSceneName().c_str(),

@@ -28,7 +28,8 @@ struct RenderRequest {
   /// Every level of `levels` (or the shipped ones) in one sheet with its number, each tile a third of
   /// `width`×`height`, after `frames` frames.
   bool contactSheet = false;
-  /// Text size of the front end's own screens, × (accessibility).
+  /// Text size of the game's labels and the front end's own screens, × (accessibility); labels still
+  /// fit their panels.
   float textScale = 1;
   /// The physics debug view over the scene (colliders, aim rays and hits).
   bool physicsView = false;
