@@ -8,12 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/networks/device_ram_check.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/networks/ram_manager.h"
 #include "ads/placements/remote_values.h"
 #include "lancer/player_arrow_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/render/text.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/max_sdk.h"
 #include "platform/services/service_hub.h"
@@ -151,7 +154,7 @@ void Inspector::Draw(engine::World& world, services::ServiceHub* hub, const Fram
       ImGui::Text("scene \"%s\", %zu objects, time scale %.2f", world.ActiveSceneName().c_str(),
                   world.ObjectCount(), static_cast<double>(world.GetTime().TimeScale()));
     }
-    if (hub) Services(*hub);
+    if (hub) Services(world, *hub);
     Store(world);
     Level(world);
   }
@@ -160,7 +163,7 @@ void Inspector::Draw(engine::World& world, services::ServiceHub* hub, const Fram
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void Inspector::Services(services::ServiceHub& hub) {
+void Inspector::Services(engine::World& world, services::ServiceHub& hub) {
   if (const ads::RemoteValues* values = ads::RemoteValues::Instance.Get()) {
     if (ImGui::CollapsingHeader("Remote values")) {
       ImGui::Text("source: config service \"%s\"%s", hub.Profile().configService.payloadSource.c_str(),
@@ -204,6 +207,21 @@ void Inspector::Services(services::ServiceHub& hub) {
     }
     JsonTree("AdMob ad inspector", hub.AdMob().InspectorDump());
     JsonTree("MAX mediation debugger", hub.Max().MediationDebuggerDump());
+  }
+  if (ImGui::CollapsingHeader("Memory panel and gate")) {
+    if (const ads::DeviceRamCheck* gate = ads::DeviceRamCheck::Instance.Get()) {
+      ImGui::Text("total %.0f MiB (needs %.0f), available %.0f MiB (needs %.0f): %s",
+                  static_cast<double>(gate->totalMemoryMB), static_cast<double>(gate->deviceMemNeeded),
+                  static_cast<double>(gate->availableMemoryMB), static_cast<double>(gate->No_Ads_Threshold),
+                  gate->Ram_Ok ? "ads allowed" : "no full-screen ads");
+    }
+    // The panel's own texts, as the memory panel shows them on a phone.
+    for (const ads::RamManager* panel : world.FindObjectsByType<ads::RamManager>(true)) {
+      for (const engine::Ref<render::Text>* text :
+           {&panel->TotalRAM, &panel->AvailableRAM, &panel->RAMNeeded, &panel->RAMThreshold}) {
+        if (const render::Text* shown = text->Get()) ImGui::TextUnformatted(shown->text.c_str());
+      }
+    }
   }
   if (ImGui::CollapsingHeader("Analytics and services feed")) {
     ImGui::BeginChild("feed", {0, 220}, true, ImGuiWindowFlags_HorizontalScrollbar);

@@ -49,7 +49,7 @@ class Inspector {
 
  private:
   Inspector() = default;
-  void Services(services::ServiceHub& hub);
+  void Services(engine::World& world, services::ServiceHub& hub);
   void Level(engine::World& world);
   void Store(engine::World& world);
 
