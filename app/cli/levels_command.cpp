@@ -20,6 +20,8 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "seed_option.h"
+
 #include "content/font/ui_font.h"
 #include "content/game_scenes.h"
 #include "content/levels/level_check.h"
@@ -591,7 +593,8 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
       "solver's report.");
   generate.add_option("--from", request.from, "First level index made")->check(CLI::NonNegativeNumber);
   generate.add_option("--count", request.count, "Levels made")->check(CLI::PositiveNumber);
-  generate.add_option("--seed", request.seed, "Seed of the generator");
+  AddSeedOption(
+      generate, [&request](std::uint64_t seed) { request.seed = seed; }, "Seed of the generator");
   generate.add_option("--attempts", request.attempts, "Candidates tried per level")
       ->check(CLI::PositiveNumber);
   CLI::App& chart = *levels.add_subcommand(

@@ -8,6 +8,7 @@
 #include "play_command.h"
 #include "remote_source.h"
 #include "render_command.h"
+#include "seed_option.h"
 
 namespace lancer::desktop {
 namespace {
@@ -95,7 +96,9 @@ void AddDesktopCommands(CLI::App& app) {
       ->capture_default_str();
   playCommand->add_option("--level", play->level, "Level to play (0 is the first), stored before the start")
       ->check(CLI::NonNegativeNumber);
-  playCommand->add_option("--seed", play->seed, "Seed of the simulated services and effects");
+  cli::AddSeedOption(
+      *playCommand, [play](std::uint64_t seed) { play->seed = seed; },
+      "Seed of the simulated services and effects");
   playCommand->add_option("--profile", play->profile, "Service profile (JSON) of the simulated services")
       ->check(CLI::ExistingFile);
   playCommand->add_option_function<std::string>(
