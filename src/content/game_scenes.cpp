@@ -487,7 +487,7 @@ void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   auto builder = std::make_shared<LevelBuilder>();
   RegisterStructureKinds(*builder, run->assets);
   RegisterEnemyKind(*builder);
-  RegisterAmbientKinds(*builder);
+  RegisterAmbientKinds(*builder, run->assets);
   RegisterHazardKinds(*builder, run->assets);
   RegisterDuelKinds(*builder, run->assets);
   run->levels = std::make_shared<LevelLibrary>(
