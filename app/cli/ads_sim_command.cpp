@@ -1,8 +1,8 @@
 #include "ads_sim_command.h"
 
-#include <charconv>
 #include <ostream>
-#include <system_error>
+
+#include "seed_option.h"
 
 #include "sim/runner.h"
 #include "sim/scenario.h"
@@ -23,18 +23,9 @@ CLI::App& AddAdsSimCommand(CLI::App& app, AdsSimRequest& request) {
 void AddScenarioArguments(CLI::App& sim, AdsSimRequest& request) {
   sim.add_option("scenario", request.scenario, "The scenario (JSON)")->required();
   sim.add_option("--out", request.out, "Write trace.jsonl, final.json and the run's store into this folder");
-  // Parsed here: the parser's own conversion clamps -1 and 2^64 to 2^64 - 1 without a word.
-  sim.add_option_function<std::string>(
-      "--seed",
-      [&request](const std::string& text) {
-        std::uint64_t seed = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, seed);
-        if (text.empty() || error != std::errc() || stop != end)
-          throw CLI::ValidationError("--seed", "'" + text + "' is not a whole number from 0 to 2^64 - 1");
-        request.seed = seed;
-      },
-      "Seed of the run (replaces the scenario's), 0 to 2^64 - 1");
+  AddSeedOption(
+      sim, [&request](std::uint64_t seed) { request.seed = seed; },
+      "Seed of the run (replaces the scenario's)");
 }
 
 int RunAdsSim(const AdsSimRequest& request, std::ostream& out, std::ostream& err) {

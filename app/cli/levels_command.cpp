@@ -1,5 +1,6 @@
 #include "levels_command.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
+
+#include "seed_option.h"
 
 #include "content/font/ui_font.h"
 #include "content/game_scenes.h"
@@ -444,6 +447,14 @@ void DrawBar(std::ostream& err, int done, int total) {
       << " levels" << std::flush;
 }
 
+// The cores this process may run on: under taskset or a container's CPU set that is fewer than the
+// machine has, and one process per machine core would only queue.
+int UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int RunVerify(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
   const fs::path levelsFolder = LevelsFolder(request);
   std::vector<int> levels = request.levels;
@@ -454,7 +465,7 @@ int RunVerify(const LevelsRequest& request, std::ostream& out, std::ostream& err
     err << "levels verify: no level files in " << levelsFolder.string() << "\n";
     return 1;
   }
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = UsableCores();
   const int jobs = request.jobs > 0 ? request.jobs : cores;
   const bool bar = isatty(STDERR_FILENO) == 1;
   const auto start = std::chrono::steady_clock::now();
@@ -572,7 +583,7 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
       "(exit status 1).");
   verify.add_option("levels", request.levels, "Level indices (default: every level file)")
       ->check(CLI::NonNegativeNumber);
-  verify.add_option("--jobs", request.jobs, "Processes at a time (default: one per core)")
+  verify.add_option("--jobs", request.jobs, "Processes at a time (default: one per core this process may use)")
       ->check(CLI::NonNegativeNumber);
   CLI::App& generate = *levels.add_subcommand(
       "generate",
@@ -582,7 +593,8 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
       "solver's report.");
   generate.add_option("--from", request.from, "First level index made")->check(CLI::NonNegativeNumber);
   generate.add_option("--count", request.count, "Levels made")->check(CLI::PositiveNumber);
-  generate.add_option("--seed", request.seed, "Seed of the generator");
+  AddSeedOption(
+      generate, [&request](std::uint64_t seed) { request.seed = seed; }, "Seed of the generator");
   generate.add_option("--attempts", request.attempts, "Candidates tried per level")
       ->check(CLI::PositiveNumber);
   CLI::App& chart = *levels.add_subcommand(

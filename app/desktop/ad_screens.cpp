@@ -307,6 +307,7 @@ void AdScreens::FullScreen(services::ServiceHub& hub, Overlay& overlay) {
     std::string network;
     double shownAt = 0;
     double displaySeconds = 0;
+    double closeButtonSeconds = 0;
     std::function<void()> click;
     std::function<void()> dismiss;
   } showing;
@@ -323,6 +324,7 @@ void AdScreens::FullScreen(services::ServiceHub& hub, Overlay& overlay) {
                format.networkName,
                ad->ShownAtSeconds(),
                format.displaySeconds,
+               profile.admob.closeButtonSeconds,
                [weak] {
                  if (auto alive = weak.lock()) alive->Click();
                },
@@ -344,6 +346,7 @@ void AdScreens::FullScreen(services::ServiceHub& hub, Overlay& overlay) {
                format.networkName,
                maxAd->shownAtSeconds,
                format.displaySeconds,
+               profile.max.closeButtonSeconds,
                [&max, unit] { max.Click(unit); },
                [&max, unit] { max.Dismiss(unit); }};
   } else {
@@ -351,8 +354,9 @@ void AdScreens::FullScreen(services::ServiceHub& hub, Overlay& overlay) {
   }
   modal_ = true;
   const double elapsed = hub.Now() - showing.shownAt;
-  const double closeAt = showing.displaySeconds >= 0 ? std::min(kCloseButtonSeconds, showing.displaySeconds)
-                                                     : kCloseButtonSeconds;
+  const double closeAt = showing.displaySeconds >= 0
+                             ? std::min(showing.closeButtonSeconds, showing.displaySeconds)
+                             : showing.closeButtonSeconds;
   const bool closable = elapsed >= closeAt;
   const float w = size_.x, h = size_.y;
   const bool appOpen = showing.format == "app-open";

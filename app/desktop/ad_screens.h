@@ -45,9 +45,6 @@ AdScreenPalette ColourSafeAdPalette();
 /// state of the consent form's options page between frames.
 class AdScreens {
  public:
-  /// Full-screen ads get their close control this long after they show, or at the end of their display
-  /// time when that comes sooner.
-  static constexpr double kCloseButtonSeconds = 3;
   /// How long a toast or the reward notice stays up.
   static constexpr double kNoticeSeconds = 2.5;
 

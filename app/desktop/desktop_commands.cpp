@@ -2,9 +2,13 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "play_command.h"
+#include "remote_source.h"
 #include "render_command.h"
+#include "seed_option.h"
 
 namespace lancer::desktop {
 namespace {
@@ -25,20 +29,27 @@ void AddDesktopCommands(CLI::App& app) {
       app.add_subcommand("render", "Draw a scene offscreen (no display needed) into a PNG");
   renderCommand->add_option("--scene", render->scene, "Scene to draw: test, splash, gameplay, enemies")
       ->capture_default_str();
-  renderCommand->add_option("--level", render->level, "Level shown by the gameplay scene (0 is the first)")
-      ->check(CLI::NonNegativeNumber);
+  CLI::Option* level =
+      renderCommand
+          ->add_option("--level", render->level, "Level shown by the gameplay scene (0 is the first; implies --scene gameplay)")
+          ->check(CLI::NonNegativeNumber);
   renderCommand->add_option("--levels", render->levels, "Folder of level files (default: the shipped levels)")
       ->check(CLI::ExistingDirectory);
-  renderCommand->add_option("--frames", render->frames, "Frames stepped before the one written")
-      ->check(CLI::PositiveNumber)
-      ->capture_default_str();
+  CLI::Option* frames =
+      renderCommand
+          ->add_option("--frames", render->frames,
+                       "Frames stepped before the one written (default: 40 for a level, time to come on "
+                       "screen; 1 for the other scenes)")
+          ->check(CLI::PositiveNumber);
   renderCommand->add_option("--size", *renderSize, "Image size WxH (default 540x960)");
   renderCommand->add_option("--out", render->out, "PNG file to write")->required();
   renderCommand->add_flag("--contact-sheet", render->contactSheet,
                           "Every level in one sheet with its number (tiles a third of --size)");
   renderCommand->add_option("--ad-screen", render->adScreen,
                             "Draw the first level with a simulated ad screen up (\"all\": a sheet of them)");
-  renderCommand->add_option("--text-scale", render->textScale, "Text size of the ad screens, times")
+  renderCommand
+      ->add_option("--text-scale", render->textScale,
+                   "Text size of the game's labels and the ad screens, times (each still fits its panel)")
       ->check(CLI::Range(0.5f, 3.0f));
   renderCommand->add_flag("--physics-view", render->physicsView, "Colliders and aim rays over the scene");
   renderCommand->add_flag("--colour-safe", render->colourSafe,
@@ -64,8 +75,14 @@ void AddDesktopCommands(CLI::App& app) {
           "With --script: the frame at this many seconds of real time, or level-end (half a second after "
           "the level's complete or fail screen)")
       ->needs(script);
-  renderCommand->callback([render, renderSize, renderCommand] {
+  renderCommand->callback([render, renderSize, renderCommand, level, frames] {
     CheckSize(*renderCommand, *renderSize, render->width, render->height);
+    const bool sceneGiven = renderCommand->count("--scene") > 0;
+    if (level->count() > 0 && !sceneGiven) render->scene = "gameplay";
+    if (level->count() > 0 && sceneGiven && render->scene != "gameplay")
+      throw CLI::ValidationError("--level", "shows a level of the gameplay scene, not of --scene " + render->scene);
+    if (frames->count() == 0)
+      render->frames = render->scene == "gameplay" || render->contactSheet ? kLevelOnScreenFrames : 1;
     throw CLI::RuntimeError(RunRender(*render, std::cout, std::cerr));
   });
 
@@ -79,10 +96,26 @@ void AddDesktopCommands(CLI::App& app) {
       ->capture_default_str();
   playCommand->add_option("--level", play->level, "Level to play (0 is the first), stored before the start")
       ->check(CLI::NonNegativeNumber);
-  playCommand->add_option("--seed", play->seed, "Seed of the simulated services and effects");
+  cli::AddSeedOption(
+      *playCommand, [play](std::uint64_t seed) { play->seed = seed; },
+      "Seed of the simulated services and effects");
   playCommand->add_option("--profile", play->profile, "Service profile (JSON) of the simulated services")
       ->check(CLI::ExistingFile);
-  playCommand->add_option("--text-scale", play->textScale, "Text size of the ad screens, times")
+  playCommand->add_option_function<std::string>(
+      "--remote",
+      [play](const std::string& value) {
+        if (std::optional<std::string> refused = CheckRemoteSource(value)) {
+          std::string message = "\"";
+          message.append(value).append("\": ").append(*refused);
+          throw CLI::ValidationError("--remote", message);
+        }
+        play->remote = value;
+      },
+      "The configuration payload (remote values under \"RemoteJsonValues\") from this JSON file or "
+      "http(s) URL, in place of the profile's configService source");
+  playCommand
+      ->add_option("--text-scale", play->textScale,
+                   "Text size of the game's labels and the ad screens, times (each still fits its panel)")
       ->check(CLI::Range(0.5f, 3.0f));
   playCommand->add_flag("--inspector", play->inspector, "Open the inspector (F1) from the start");
   playCommand->add_flag("--physics-view", play->physicsView,

@@ -102,7 +102,17 @@ void FrameBuilder::Build(const render::RenderSnapshot& snapshot, int width, int 
     if (item.kind == render::UiDrawKind::kImage) {
       AddUiImage(item, plan);
     } else {
-      AddUiText(item, plan);
+      const float scaled = item.fontSize * textScale_;
+      float size = scaled;
+      // A text without a rectangle of its own has nothing to fit.
+      if (item.size.x > 0 && item.size.y > 0) {
+        // Grown labels keep clear of their buttons' edges, yet none is drawn smaller than at scale 1
+        // for the margin's sake.
+        const glm::vec2 inner{item.size.x * (1 - 2 * kLabelMargin), item.size.y};
+        size = std::max(FitTextSize(font_, item.text, scaled, inner),
+                        FitTextSize(font_, item.text, std::min(scaled, item.fontSize), item.size));
+      }
+      AddUiText(item, size, plan);
     }
   }
 }
@@ -311,8 +321,7 @@ void FrameBuilder::AddUiImage(const render::UiDraw& item, FramePlan& plan) {
   step.count = static_cast<std::uint32_t>(plan.flatVertices.size()) - step.first;
 }
 
-void FrameBuilder::AddUiText(const render::UiDraw& item, FramePlan& plan) {
-  const float size = item.fontSize;
+void FrameBuilder::AddUiText(const render::UiDraw& item, float size, FramePlan& plan) {
   if (item.text.empty() || size <= 0) return;
   DrawStep& step = BeginFlat(plan, FlatMode::kAtlas, FlatSpace::kScreen, true);
   step.depthTest = false;
@@ -372,9 +381,8 @@ void FrameBuilder::AddOverlay(const Overlay& overlay, FramePlan& plan) {
     text.size = item.max - item.min;
     text.color = item.color;
     text.text = item.text;
-    text.fontSize = item.fontSize;
     text.alignment = item.alignment;
-    AddUiText(text, plan);
+    AddUiText(text, item.fontSize, plan);
   }
 }
 

@@ -98,6 +98,12 @@ class FrameBuilder {
   /// The colour-safe counterpart of `color` (alpha kept).
   static glm::vec4 ColourSafe(glm::vec4 color);
 
+  /// Multiplies the sizes of the game's UI texts (accessibility). Whatever the scale, a text that would
+  /// leave its rectangle (the panel or button it labels) is drawn smaller, to fit; one that fits at its
+  /// own size grows only as far as a margin of kLabelMargin of the width on either side.
+  void SetTextScale(float scale) { textScale_ = scale; }
+  static constexpr float kLabelMargin = 0.05f;
+
   /// Appends `overlay` over everything Build laid out (same target size).
   void AddOverlay(const Overlay& overlay, FramePlan& plan);
 
@@ -115,7 +121,8 @@ class FrameBuilder {
                     FramePlan& plan);
   void AddContactShadows(const render::RenderSnapshot& snapshot, FramePlan& plan);
   void AddUiImage(const render::UiDraw& item, FramePlan& plan);
-  void AddUiText(const render::UiDraw& item, FramePlan& plan);
+  /// `item` at `size` pixels (not its own fontSize).
+  void AddUiText(const render::UiDraw& item, float size, FramePlan& plan);
   void AddOverlayShape(const OverlayItem& item, FramePlan& plan);
   DrawStep& BeginFlat(FramePlan& plan, FlatMode mode, FlatSpace space, bool transparent);
   void Quad(FramePlan& plan, glm::vec4 a, glm::vec4 b, glm::vec4 c, glm::vec4 d, glm::vec4 color,
@@ -123,6 +130,7 @@ class FrameBuilder {
 
   const content::UiFont& font_;
   bool colourSafeLines_ = false;
+  float textScale_ = 1;
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec3> normals_;
   std::vector<glm::vec4> clip_;

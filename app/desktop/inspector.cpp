@@ -8,12 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/networks/device_ram_check.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/networks/ram_manager.h"
 #include "ads/placements/remote_values.h"
 #include "lancer/player_arrow_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/render/text.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/max_sdk.h"
 #include "platform/services/service_hub.h"
@@ -144,12 +147,14 @@ void Inspector::Draw(engine::World& world, services::ServiceHub* hub, const Fram
       const std::vector<float> history(frameHistory_.begin(), frameHistory_.end());
       ImGui::Text("frame %.2f ms (%.0f fps)  step %.2f ms  plan %.2f ms  draw %.2f ms", timings.frame,
                   timings.frame > 0 ? 1000.0 / timings.frame : 0.0, timings.step, timings.plan, timings.draw);
+      ImGui::Text("physics %.2f ms in %d fixed step%s  (the rest of the step: %.2f ms)", timings.physics,
+                  timings.physicsSteps, timings.physicsSteps == 1 ? "" : "s", timings.step - timings.physics);
       ImGui::PlotLines("##frames", history.data(), static_cast<int>(history.size()), 0, "frame ms", 0, 50,
                        {0, 40});
       ImGui::Text("scene \"%s\", %zu objects, time scale %.2f", world.ActiveSceneName().c_str(),
                   world.ObjectCount(), static_cast<double>(world.GetTime().TimeScale()));
     }
-    if (hub) Services(*hub);
+    if (hub) Services(world, *hub);
     Store(world);
     Level(world);
   }
@@ -158,7 +163,7 @@ void Inspector::Draw(engine::World& world, services::ServiceHub* hub, const Fram
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void Inspector::Services(services::ServiceHub& hub) {
+void Inspector::Services(engine::World& world, services::ServiceHub& hub) {
   if (const ads::RemoteValues* values = ads::RemoteValues::Instance.Get()) {
     if (ImGui::CollapsingHeader("Remote values")) {
       ImGui::Text("source: config service \"%s\"%s", hub.Profile().configService.payloadSource.c_str(),
@@ -202,6 +207,21 @@ void Inspector::Services(services::ServiceHub& hub) {
     }
     JsonTree("AdMob ad inspector", hub.AdMob().InspectorDump());
     JsonTree("MAX mediation debugger", hub.Max().MediationDebuggerDump());
+  }
+  if (ImGui::CollapsingHeader("Memory panel and gate")) {
+    if (const ads::DeviceRamCheck* gate = ads::DeviceRamCheck::Instance.Get()) {
+      ImGui::Text("total %.0f MiB (needs %.0f), available %.0f MiB (needs %.0f): %s",
+                  static_cast<double>(gate->totalMemoryMB), static_cast<double>(gate->deviceMemNeeded),
+                  static_cast<double>(gate->availableMemoryMB), static_cast<double>(gate->No_Ads_Threshold),
+                  gate->Ram_Ok ? "ads allowed" : "no full-screen ads");
+    }
+    // The panel's own texts, as the memory panel shows them on a phone.
+    for (const ads::RamManager* panel : world.FindObjectsByType<ads::RamManager>(true)) {
+      for (const engine::Ref<render::Text>* text :
+           {&panel->TotalRAM, &panel->AvailableRAM, &panel->RAMNeeded, &panel->RAMThreshold}) {
+        if (const render::Text* shown = text->Get()) ImGui::TextUnformatted(shown->text.c_str());
+      }
+    }
   }
   if (ImGui::CollapsingHeader("Analytics and services feed")) {
     ImGui::BeginChild("feed", {0, 220}, true, ImGuiWindowFlags_HorizontalScrollbar);

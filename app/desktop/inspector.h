@@ -20,10 +20,12 @@ namespace lancer::desktop {
 
 /// Milliseconds of the last frame's parts.
 struct FrameTimings {
-  double frame = 0;  // wall time from one frame to the next
-  double step = 0;   // the world's step (game, physics, services)
-  double plan = 0;   // laying out the draw (CPU)
-  double draw = 0;   // issuing the draw to the driver
+  double frame = 0;      // wall time from one frame to the next
+  double step = 0;       // the world's step (game, physics, services)
+  double physics = 0;    // the physics' fixed steps within `step`, without the game's contact handlers
+  int physicsSteps = 0;  // fixed steps this frame (0 when the frame was shorter than one)
+  double plan = 0;       // laying out the draw (CPU)
+  double draw = 0;       // issuing the draw to the driver
 };
 
 /// Lives on the window's thread with its GL context current; one per window.
@@ -47,7 +49,7 @@ class Inspector {
 
  private:
   Inspector() = default;
-  void Services(services::ServiceHub& hub);
+  void Services(engine::World& world, services::ServiceHub& hub);
   void Level(engine::World& world);
   void Store(engine::World& world);
 

@@ -4,6 +4,16 @@
 
 namespace lancer::desktop {
 
+float FitTextSize(const content::UiFont& font, std::string_view text, float size, glm::vec2 room) {
+  float fitted = size;
+  const float width = font.TextWidth(text, fitted);
+  if (width > room.x && width > 0) fitted *= room.x / width;
+  const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  const float height = fitted + font.LineHeight(fitted) * static_cast<float>(lines - 1);
+  if (height > room.y && height > 0) fitted *= room.y / height;
+  return fitted;
+}
+
 void Overlay::Clear() {
   items_.clear();
   hits_.clear();
@@ -57,13 +67,7 @@ void Overlay::Line(glm::vec2 from, glm::vec2 to, float width, glm::vec4 color) {
 
 float Overlay::Text(glm::vec2 min, glm::vec2 max, std::string text, float size, glm::vec4 color,
                     render::TextAlignment alignment) {
-  float fitted = size * textScale_;
-  const float width = font_.TextWidth(text, fitted);
-  const float room = max.x - min.x;
-  if (width > room && width > 0) fitted *= room / width;
-  const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  const float height = fitted + font_.LineHeight(fitted) * static_cast<float>(lines - 1);
-  if (height > max.y - min.y && height > 0) fitted *= (max.y - min.y) / height;
+  const float fitted = FitTextSize(font_, text, size * textScale_, max - min);
   OverlayItem& item = items_.emplace_back();
   item.shape = OverlayShape::kText;
   item.min = min;

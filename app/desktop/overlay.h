@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -14,6 +15,10 @@
 #include "platform/render/text.h"
 
 namespace lancer::desktop {
+
+/// `size` (pixels) made smaller where the text, its lines one under the other, would leave a `room`
+/// pixels box (to nothing for an empty box).
+float FitTextSize(const content::UiFont& font, std::string_view text, float size, glm::vec2 room);
 
 enum class OverlayShape { kBox, kPie, kStar, kLine, kText };
 

@@ -28,11 +28,13 @@
 #include "platform/audio/haptics.h"
 #include "platform/input/input_system.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/particle_simulation.h"
 #include "platform/services/service_hub.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
 #include "png_file.h"
+#include "remote_source.h"
 #include "test_scene.h"
 
 namespace lancer::desktop {
@@ -193,6 +195,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         if (request.level >= 0) prefs->SetInt("CurrentLevelNo", request.level);
         content::GameBoot boot;
         if (profile) boot.profile = std::move(*profile);
+        if (!request.remote.empty()) UseRemoteSource(boot.profile.configService, request.remote);
         boot.seed = request.seed;
         boot.dataDir = dataDir;
         boot.fetchHoldsFrames = false;  // a slow network must never hold a frame
@@ -219,6 +222,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       FrameTimings timings;
 #endif
       bool physicsView = request.physicsView;
+      [[maybe_unused]] const physics::PhysicsWorld& physicsWorld = physics::PhysicsWorld::Of(world);
 
       FrameBuilder builder(font.Value());
       render::RenderSnapshot snapshot;
@@ -228,7 +232,6 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       int frame = 0;
       int screenshots = 0;
       bool quit = false;
-      bool pointerHeld = false;
       while (!quit) {
         int pixelWidth = 0, pixelHeight = 0, pointWidth = 0, pointHeight = 0;
         SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
@@ -285,8 +288,11 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
                   overlayHeld = false;
                   break;
                 }
-                pointerHeld = event.type == SDL_MOUSEBUTTONDOWN;
-                pointerHeld ? input.QueueDown(at) : input.QueueUp(at);
+                if (event.type == SDL_MOUSEBUTTONDOWN) {
+                  input.QueueDown(at);
+                } else {
+                  input.QueueUp(at);
+                }
               }
               break;
             case SDL_MOUSEMOTION:
@@ -328,12 +334,12 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
               break;
           }
         }
-        (void)pointerHeld;
 
         // Frame: measured real time (the world clamps it), then the draw.
         const auto now = Clock::now();
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
+        [[maybe_unused]] const physics::PhysicsWorld::StepTime physicsBefore = physicsWorld.StepTimeSoFar();
         world.StepFrame(delta);
         const auto stepped = Clock::now();
         audioOut.Feed(world);
@@ -341,6 +347,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         const bool colourSafe = world.Prefs().GetInt(content::kColourSafeKey, 0) != 0;
         builder.SetColourSafeLines(colourSafe);
         adScreens.SetColourSafe(colourSafe);
+        builder.SetTextScale(request.textScale);
         overlay.SetTextScale(request.textScale);
         overlay.Clear();
         adScreens.Build(world, hub, {pixelWidth, pixelHeight}, overlay);
@@ -354,6 +361,8 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
           const auto drawn = Clock::now();
           timings.frame = delta * 1000;
           timings.step = std::chrono::duration<double, std::milli>(stepped - now).count();
+          timings.physics = (physicsWorld.StepTimeSoFar().seconds - physicsBefore.seconds) * 1000;
+          timings.physicsSteps = static_cast<int>(physicsWorld.StepTimeSoFar().steps - physicsBefore.steps);
           timings.plan = std::chrono::duration<double, std::milli>(planned - stepped).count();
           timings.draw = std::chrono::duration<double, std::milli>(drawn - planned).count();
           if (request.inspector && frame == 0) inspector->Toggle();

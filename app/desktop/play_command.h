@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace lancer::desktop {
@@ -22,7 +23,11 @@ struct PlayRequest {
   /// A service profile (JSON) for the simulated services; empty: the shipped one. Its consent answer
   /// mode "scripted" puts Google's consent form in front of the player.
   std::filesystem::path profile;
-  /// Text size of the front end's own screens, × (accessibility); labels still fit their panels.
+  /// Not empty: the configuration payload comes from this file or http(s) URL instead of the profile's
+  /// configService source (checked by CheckRemoteSource).
+  std::string remote;
+  /// Text size of the game's labels and the front end's own screens, × (accessibility); labels still
+  /// fit their panels.
   float textScale = 1;
   /// Opens the inspector (F1) from the first frame; with `frames`, F1 closes it for the middle third.
   bool inspector = false;

@@ -156,6 +156,7 @@ int RenderContactSheet(const RenderRequest& request, std::ostream& out, std::ost
   }
   OffscreenRenderer& target = *renderer.Value();
   target.Builder().SetColourSafeLines(request.colourSafe);
+  target.Builder().SetTextScale(request.textScale);
   const glm::vec2 size(static_cast<float>(target.Width()), static_cast<float>(target.Height()));
   std::vector<FrameImage> tiles;
   for (int level = 0; level < count; ++level) {
@@ -198,6 +199,7 @@ int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err
       return 1;
     }
     renderer.Value()->Builder().SetColourSafeLines(request.colourSafe);
+    renderer.Value()->Builder().SetTextScale(request.textScale);
     if (!all) {
       return WriteImage(request, RenderAdScreen(*renderer.Value(), request, request.adScreen, ""),
                         "ad screen " + request.adScreen, *renderer.Value(), out, err);
@@ -226,6 +228,7 @@ int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     return 1;
   }
   renderer.Value()->Builder().SetColourSafeLines(request.colourSafe);
+  renderer.Value()->Builder().SetTextScale(request.textScale);
   constexpr double kFrameSeconds = 1.0 / 60.0;
   content::GameBoot boot;
   boot.scenes.levelsFolder = request.levels;

@@ -8,6 +8,10 @@
 
 namespace lancer::desktop {
 
+/// Frames a level needs after the scene loads before it is on screen (the game places it over its first
+/// frames).
+inline constexpr int kLevelOnScreenFrames = 40;
+
 struct RenderRequest {
   /// "test", "splash" or "gameplay" (the gameplay scene at `level`).
   std::string scene = "test";
@@ -24,7 +28,8 @@ struct RenderRequest {
   /// Every level of `levels` (or the shipped ones) in one sheet with its number, each tile a third of
   /// `width`×`height`, after `frames` frames.
   bool contactSheet = false;
-  /// Text size of the front end's own screens, × (accessibility).
+  /// Text size of the game's labels and the front end's own screens, × (accessibility); labels still
+  /// fit their panels.
   float textScale = 1;
   /// The physics debug view over the scene (colliders, aim rays and hits).
   bool physicsView = false;

@@ -1,5 +1,6 @@
 // The machine player over the shipped levels: one game (boot and one shot), the replay of every stored
-// solution on two processes (target: under 60 s for 199 levels on 2 cores), and the search of one level.
+// solution on two processes (target: under 60 s for 199 levels on 2 cores), and the search of a one-shot
+// and of a three-shot level.
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,23 @@ void BM_SolveFirstLevel(benchmark::State& state) {
   state.counters["games"] = games;
 }
 BENCHMARK(BM_SolveFirstLevel)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The deepest search of the set: level 59 takes three shots, so the solver sweeps the second and third
+// shot after each of the best first ones.
+void BM_SolveThreeShotLevel(benchmark::State& state) {
+  constexpr int kLevel = 59;
+  int games = 0, shots = 0;
+  for (auto _ : state) {
+    LevelSolver solver(Levels(), kLevel);
+    const Solution solution = solver.Solve();
+    games = solution.games;
+    shots = solution.solved ? static_cast<int>(solution.shots.size()) : 0;
+    benchmark::DoNotOptimize(solution.solved);
+  }
+  state.counters["games"] = games;
+  state.counters["shots"] = shots;
+}
+BENCHMARK(BM_SolveThreeShotLevel)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace lancer::tools

@@ -15,8 +15,10 @@
 #include "level_objects/level_event.h"
 #include "level_objects/mesh_material_changer.h"
 #include "level_objects/object_rotation.h"
+#include "level_objects/play_on_step_sound.h"
 #include "level_objects/scale_and_lift.h"
 #include "level_objects/scroll_material_offset.h"
+#include "level_objects/scroll_shader_offset.h"
 #include "level_objects/spring_anim.h"
 #include "level_objects/sprite_color_changer.h"
 #include "platform/engine/game_object.h"
@@ -24,6 +26,7 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace lancer::content {
@@ -43,12 +46,14 @@ struct AmbientLooks {
   std::shared_ptr<Material> conveyor = Material::Create("AmbientConveyor", {0.85f, 0.85f, 0.3f, 1});
   std::shared_ptr<Material> sign = Material::Create("AmbientSign", {0.85f, 0.3f, 0.7f, 1});
   std::shared_ptr<Material> fading = Material::Create("AmbientFading", {0.6f, 0.4f, 0.95f, 0.7f});
+  std::shared_ptr<Material> speaker = Material::Create("AmbientSpeaker", {0.25f, 0.3f, 0.4f, 1});
   MeshPtr lampMesh = MakeSphere(0.35f);
   MeshPtr bubbleMesh = MakeSphere(0.5f);
   MeshPtr springMesh = MakeCylinder(0.22f, 1);
   MeshPtr springPadMesh = MakeCylinder(0.45f, 0.12f);
   MeshPtr springBaseMesh = MakeCylinder(0.5f, 0.15f);
   MeshPtr signMesh = MakeFrustum(0.4f, 0, 1);
+  MeshPtr speakerMesh = MakeFrustum(0.15f, 0.4f, 0.5f);
 
   AmbientLooks() {
     lamp->SetEmissionColor({1, 0.85f, 0.3f, 1});
@@ -117,6 +122,11 @@ bool CallAmbientOperation(GameObject& target, std::string_view call, float argum
     if (vanish) vanish->HandleAction();
     return vanish != nullptr;
   }
+  if (call == "PlaySound") {
+    auto* step = Operand<level_objects::PlayOnStepSound>(target);
+    if (step) step->PlaySound();
+    return step != nullptr;
+  }
   return false;
 }
 
@@ -156,7 +166,7 @@ void RegisterEvent(LevelBuilder& builder) {
 
 }  // namespace
 
-void RegisterAmbientKinds(LevelBuilder& builder) {
+void RegisterAmbientKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets) {
   RegisterEvent(builder);
   auto looks = std::make_shared<const AmbientLooks>();
 
@@ -230,6 +240,30 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
                             }};
   });
 
+  builder.Register(
+      "scroll_shader",
+      [looks](const LevelEntry& entry) {
+        const glm::vec2 speed = entry.Vec2("scrollSpeed");
+        const glm::vec2 offset = entry.Vec2("currentOffset");
+        // Scrolling another object's surface, the entry draws nothing of its own.
+        const bool ownBelt = entry.RefId("rend").empty();
+        const glm::vec3 size = entry.size;
+        return engine::Template{"scroll_shader", [looks, speed, offset, ownBelt, size](GameObject& object) {
+                                  if (ownBelt)
+                                    object.AddComponent<render::MeshRenderer>(MakeBox(size), looks->conveyor);
+                                  auto& scroll = object.AddComponent<level_objects::ScrollShaderOffset>();
+                                  scroll.scrollSpeed = speed;
+                                  scroll.currentOffset = offset;
+                                }};
+      },
+      [](GameObject& object, const LevelEntry&, const LevelReferences& references) {
+        auto* scroll = object.GetComponent<level_objects::ScrollShaderOffset>();
+        const auto found = references.find("rend");
+        if (!scroll || found == references.end() || !found->second) return;
+        if (auto* renderer = Operand<render::Renderer>(*found->second))
+          scroll->rend = engine::Ref<render::Renderer>(renderer);
+      });
+
   builder.Register("pop_up", [](const LevelEntry& entry) {
     PopUpValues authored;
     authored.targetScale = entry.Vec3("targetScale");
@@ -289,6 +323,23 @@ void RegisterAmbientKinds(LevelBuilder& builder) {
                               auto& vanish = object.AddComponent<level_objects::AutoDisableOrDestroy>();
                               vanish.destroyInstead = destroyInstead;
                               vanish.delay = delay;
+                            }};
+  });
+
+  builder.Register("step_sound", [looks, assets](const LevelEntry& entry) {
+    const std::string_view name =
+        entry.row->Find("Soundclip")->names[static_cast<std::size_t>(entry.Int("Soundclip"))];
+    audio::ClipRef clip;
+    // Levels built without assets (tools, some tests) stay silent.
+    if (assets) {
+      for (const audio::ClipRef& sound : assets->sounds.All()) {
+        if (sound && sound->name == name) clip = sound;
+      }
+    }
+    return engine::Template{"step_sound", [looks, clip](GameObject& object) {
+                              // A horn opening upwards.
+                              object.AddComponent<render::MeshRenderer>(looks->speakerMesh, looks->speaker);
+                              object.AddComponent<level_objects::PlayOnStepSound>().Soundclip = clip;
                             }};
   });
 }

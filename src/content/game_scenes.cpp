@@ -250,7 +250,8 @@ void BuildGameplay(World& world, const GameRun& run) {
   auto& slowMo = effects.AddComponent<presentation::SlowMoEffect>();
   auto& zoom = effects.AddComponent<presentation::CameraZoomAndFocus>();
   zoom.mainCamera = Ref<render::Camera>(camera);
-  auto& shake = effects.AddComponent<presentation::ShakeCamera>();
+  // On the camera itself: computer lancers take the shake from the camera they are given.
+  auto& shake = camera.GetGameObject().AddComponent<presentation::ShakeCamera>();
   shake.MainCam = Ref<engine::Transform>(camera.GetTransform());
   effects.AddComponent<presentation::CameraZoomAndFocusByPosition>().mainCamera = Ref<render::Camera>(camera);
 
@@ -264,6 +265,7 @@ void BuildGameplay(World& world, const GameRun& run) {
                                          }});
   lancer.SetName("PlayerArrow");
   Ref<lancers::PlayerArrowController> lancerRef(lancer.GetComponent<lancers::PlayerArrowController>());
+  lancerRef->_shakeCamera = Ref<presentation::ShakeCamera>(shake);
 
   // ---- The user interface ----
   GameObject& canvas = MakeCanvas(world, "Game Canvas", 0);
@@ -486,7 +488,7 @@ void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   auto builder = std::make_shared<LevelBuilder>();
   RegisterStructureKinds(*builder, run->assets);
   RegisterEnemyKind(*builder);
-  RegisterAmbientKinds(*builder);
+  RegisterAmbientKinds(*builder, run->assets);
   RegisterHazardKinds(*builder, run->assets);
   RegisterDuelKinds(*builder, run->assets);
   run->levels = std::make_shared<LevelLibrary>(

@@ -24,7 +24,7 @@ void ShakeCamera::LateUpdate() {
   if (!startShake) return;
   engine::Transform* camera = MainCam.Get();
   if (shakeDuration > 0) {
-    const glm::vec3 offset = shakeIntensity * GetWorld().GetRandom().InsideUnitSphere();
+    const glm::vec3 offset = shakeIntensity * jitter_.InsideUnitSphere();
     if (camera) camera->SetLocalPosition(CamPos + offset);
     shakeDuration -= GetWorld().GetTime().DeltaTime() * shakeMultiplayFactor;
   } else {

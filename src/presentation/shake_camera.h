@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
+#include "platform/engine/random.h"
 #include "platform/engine/ref.h"
 
 namespace lancer::presentation {
@@ -32,6 +33,10 @@ class ShakeCamera : public engine::Component {
 
  private:
   engine::Routine RecordRestPosition();
+
+  // A look, like the particles: its draws of its own leave the game's random sequence (the computer
+  // lancers' swings) the same whether or not the camera shakes.
+  engine::Random jitter_;
 };
 
 }  // namespace lancer::presentation

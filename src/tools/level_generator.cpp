@@ -522,7 +522,10 @@ GeneratedLevel GenerateLevel(int index, std::uint64_t seed) {
 }
 
 double MaxWinningShare(int index) {
-  return 0.45 - 0.33 * Progress(index);
+  // The second half is held to precise shots, so the set keeps getting harder to its end.
+  constexpr int kSecondHalf = 120;
+  if (index < kSecondHalf) return 0.45 - 0.33 * Progress(index);
+  return 0.12 - 0.07 * std::clamp((index - kSecondHalf) / 78.0, 0.0, 1.0);
 }
 
 std::string LevelText(const nlohmann::ordered_json& level) {

@@ -38,7 +38,7 @@ struct GeneratedLevel {
 GeneratedLevel GenerateLevel(int index, std::uint64_t seed);
 
 /// The highest share of winning aim angles a generated level `index` may keep: falls with the index,
-/// so later levels need more precise shots.
+/// so later levels need more precise shots (from 45% at 50; from 12% at 120 down to 5% at 198).
 double MaxWinningShare(int index);
 
 /// A level file as text: the level's values, then one entry per line.

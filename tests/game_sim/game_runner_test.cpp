@@ -122,14 +122,15 @@ TEST(GameRunner, AMissIsRetriedThroughTheRestartButtonAndThenWon) {
       InOrder(run, {{"missed shot", Is("lancer", "launch", {{"lancer", "player"}})},
                     {"landed on the wall", Is("lancer", "state", {{"state", "landed"}})},
                     {"crack", Is("crack", "placed")},
+                    {"landing shake", Is("effect", "shake", {{"active", true}})},
                     {"restart", Is("scenario", "step", {{"button", "restart"}})},
                     {"reload", Is("scene", "loaded", {{"reload", true}})},
                     {"same level again", Is("level", "loaded", {{"index", 0}, {"stored", 0}})},
                     {"kill", Is("kill", "enemy")},
                     {"won", Is("level", "won", {{"level", 0}})}});
-  ASSERT_EQ(at.size(), 8u);
+  ASSERT_EQ(at.size(), 9u);
   // Nothing died before the retry, and the aim of the miss turned 20° from straight up.
-  EXPECT_EQ(Next(run, 0, Is("kill", "enemy")), at[6]);
+  EXPECT_EQ(Next(run, 0, Is("kill", "enemy")), at[7]);
   const long aim = Next(run, 0, Is("lancer", "aim"));
   ASSERT_GE(aim, 0);
   EXPECT_NEAR(run.events[static_cast<std::size_t>(aim)].fields["angle"].get<double>(), 20, 0.25);

@@ -132,6 +132,7 @@ TEST(ShakeCamera, FirstShakeSpendsTheAuthoredBudgetLaterOnesPointTwo) {
   EXPECT_EQ(shake.CamPos, glm::vec3(0, 1, -10));
 
   // 0.5 of budget at 0.5 per second: one second of shaking, within the radius.
+  const engine::Random::State gameSequence = run.World().GetRandom().GetState();
   shake.ShakeCameraFunc();
   bool moved = false;
   for (int frame = 0; frame < 55; ++frame) {
@@ -140,6 +141,8 @@ TEST(ShakeCamera, FirstShakeSpendsTheAuthoredBudgetLaterOnesPointTwo) {
     moved = moved || camera.LocalPosition() != shake.CamPos;
   }
   EXPECT_TRUE(moved);
+  // The jitter takes nothing from the game's random sequence, so a shake never changes a rival's swing.
+  EXPECT_EQ(run.World().GetRandom().GetState(), gameSequence);
   shake.ShakeCameraFunc();  // during the shake: the budget goes on, not refilled
   run.StepSeconds(0.15);
   EXPECT_FALSE(shake.startShake);

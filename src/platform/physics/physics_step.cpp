@@ -3,6 +3,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
+
 #include "platform/engine/world.h"
 #include "platform/physics/dynamics_parts.h"
 #include "platform/physics/physics_world.h"
@@ -56,6 +58,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 // ---- The step ----
 
 void PhysicsWorld::FixedStep() {
+  const auto started = std::chrono::steady_clock::now();
   // 1. Query shapes from transforms; Bullet objects from colliders and bodies.
   SyncTransforms();
   PrepareQueries();
@@ -74,6 +77,8 @@ void PhysicsWorld::FixedStep() {
   }
   // 5. Contact messages.
   CollectContacts();
+  stepTime_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ++stepTime_.steps;
   DispatchContacts();
 }
 

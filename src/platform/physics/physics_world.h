@@ -99,6 +99,14 @@ class PhysicsWorld final : public engine::WorldSystem {
   /// contact messages.
   void FixedStep() override;
 
+  /// Wall-clock time of the fixed steps so far, not counting the contact messages' handlers (the game's
+  /// own code), and how many steps ran: read around a frame for the physics' part of it.
+  struct StepTime {
+    double seconds = 0;
+    std::uint64_t steps = 0;
+  };
+  const StepTime& StepTimeSoFar() const { return stepTime_; }
+
  private:
   friend class Collider;
   friend class RigidBody;
@@ -182,6 +190,7 @@ class PhysicsWorld final : public engine::WorldSystem {
   engine::World& world_;
   std::unique_ptr<DynamicsParts> dynamics_;
   glm::vec3 gravity_{0, -9.81f, 0};
+  StepTime stepTime_;
   bool queriesHitTriggers_ = true;
   std::uint32_t collisionMatrix_[32];
 

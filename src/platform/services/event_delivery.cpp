@@ -47,7 +47,8 @@ void EventDelivery::Drain() {
     queue_.pop_front();
     // Outside the lock: a handler may call back into its SDK, which delivers more.
     lock.unlock();
-    call();
+    // An exception leaving the thread's function would end the process.
+    ServiceHub::RunGuarded(call);
     call = nullptr;
     lock.lock();
     if (queue_.empty() && busy_) {

@@ -17,10 +17,8 @@
 #include "platform/services/max_sdk.h"
 
 namespace lancer::services {
-namespace {
 
-// An answer's handler or a worker's job that throws must not take the run down with it.
-void RunGuarded(const std::function<void()>& action) {
+void ServiceHub::RunGuarded(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& exception) {
@@ -29,8 +27,6 @@ void RunGuarded(const std::function<void()>& action) {
     log::Error("Service callback failed with an unknown exception");
   }
 }
-
-}  // namespace
 
 ServiceHub::ServiceHub(engine::World& world)
     : world_(world), mainThread_(std::this_thread::get_id()), profile_(DefaultServiceProfile()) {

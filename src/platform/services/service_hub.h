@@ -98,6 +98,9 @@ class ServiceHub final : public engine::WorldSystem {
   };
 
   friend class EventDelivery;
+  // An answer's handler, a worker's job or an SDK callback that throws must not take the run down with
+  // it: the exception is logged as an error. Any thread.
+  static void RunGuarded(const std::function<void()>& action);
   // An SDK's persistent delivery thread reports when it has work, so that the frame pass waits for it as
   // for any worker. Any thread; never called with the hub's lock held by the caller.
   void WorkerStarted();

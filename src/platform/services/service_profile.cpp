@@ -227,6 +227,20 @@ json::Codec<double> ProbabilityCodec() {
           [](const double& value) { return nlohmann::json(value); }};
 }
 
+json::Codec<double> NonNegativeSecondsCodec() {
+  return {"number of seconds, 0 or more",
+          [](const nlohmann::json& value, double& out) -> std::optional<json::ValueError> {
+            if (!value.is_number()) return json::WrongType("a number", value);
+            const double seconds = value.get<double>();
+            if (!(seconds >= 0 && std::isfinite(seconds))) {
+              return json::ValueError{json::IssueKind::kOutOfRange, "must be 0 or more"};
+            }
+            out = seconds;
+            return std::nullopt;
+          },
+          [](const double& value) { return nlohmann::json(value); }};
+}
+
 const json::FieldTable<AdFormatProfile>& AdFormatTable() {
   using P = AdFormatProfile;
   static const json::FieldTable<P> table{
@@ -248,6 +262,7 @@ const json::FieldTable<AdMobProfile>& AdMobTable() {
   using P = AdMobProfile;
   static const json::FieldTable<P> table{
       json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, json::FiniteNumberCodec()),
+      json::Field("closeButtonSeconds", &P::closeButtonSeconds, NonNegativeSecondsCodec()),
       json::Field("banner", &P::banner, AdFormatTable()),
       json::Field("squareBanner", &P::squareBanner, AdFormatTable()),
       json::Field("interstitial", &P::interstitial, AdFormatTable()),
@@ -267,6 +282,7 @@ const json::FieldTable<MaxProfile>& MaxTable() {
   using P = MaxProfile;
   static const json::FieldTable<P> table{
       json::Field("initializeLatencySeconds", &P::initializeLatencySeconds, json::FiniteNumberCodec()),
+      json::Field("closeButtonSeconds", &P::closeButtonSeconds, NonNegativeSecondsCodec()),
       json::Field("banner", &P::banner, AdFormatTable()),
       json::Field("mrec", &P::mrec, AdFormatTable()),
       json::Field("interstitial", &P::interstitial, AdFormatTable()),

@@ -105,6 +105,9 @@ struct AdFormatProfile {
 struct AdMobProfile {
   /// Real seconds from Initialize to its completion.
   double initializeLatencySeconds = 0.3;
+  /// Real seconds a full-screen ad shows before its close control appears (sooner when its display time
+  /// ends first).
+  double closeButtonSeconds = 3;
   AdFormatProfile banner{.revenueUsd = 0.0002};
   AdFormatProfile squareBanner{.revenueUsd = 0.0004};
   AdFormatProfile interstitial{.loadLatencySeconds = 1.0, .revenueUsd = 0.004};
@@ -124,6 +127,8 @@ struct AdMobProfile {
 struct MaxProfile {
   /// Real seconds from InitializeSdk to the initialised event.
   double initializeLatencySeconds = 0.5;
+  /// As AdMobProfile::closeButtonSeconds, for MAX's full-screen ads.
+  double closeButtonSeconds = 3;
   AdFormatProfile banner{.noFillErrorCode = 204,
                          .noFillErrorMessage = "No Fill",
                          .revenueUsd = 0.0003,

@@ -6,18 +6,25 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "ads_sim_command.h"
+#ifdef LANCER_HAS_DESKTOP
+#include "desktop_commands.h"
+#endif
 #include "support/temp_dir.h"
 
 namespace lancer::cli {
 namespace {
 
 TEST(CommandLine, UsageErrorsExitWith2AndSayWhy) {
+  // Should a case get past the parser, nothing is written beside the shipped levels.
+  const testing::TempDir scratch;
+  const std::string folder = scratch.Path().string();
   const std::vector<std::vector<std::string>> cases = {
       {"no-such-command"},
       {"--no-such-flag"},
@@ -28,12 +35,22 @@ TEST(CommandLine, UsageErrorsExitWith2AndSayWhy) {
       {"ads-sim", "x.json", "--seed", "18446744073709551616"},
       {"ads-sim", "x.json", "--seed", "12abc"},
       {"ads-sim", "x.json", "--seed", ""},
+      {"levels", "generate", "--levels", folder, "--count", "1", "--seed", "-1"},
+      {"levels", "generate", "--levels", folder, "--count", "1", "--seed", "18446744073709551616"},
+#ifdef LANCER_HAS_DESKTOP
+      {"play", "--frames", "1", "--data-dir", folder, "--seed", "-1"},
+      {"play", "--frames", "1", "--data-dir", folder, "--seed", "18446744073709551616"},
+#endif
   };
+  std::function<void(CLI::App&)> moreCommands;
+#ifdef LANCER_HAS_DESKTOP
+  moreCommands = desktop::AddDesktopCommands;
+#endif
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunCommandLine(args, "1.0.0", out, err), 2);
+    EXPECT_EQ(RunCommandLine(args, "1.0.0", out, err, moreCommands), 2);
     EXPECT_FALSE(err.str().empty());
   }
 }

@@ -63,7 +63,7 @@ struct Screens {
   Overlay overlay;
 };
 
-TEST(AdScreens, FullScreenAdsGetACloseButtonAfterTheDelayThatClosesThemThroughTheSdk) {
+TEST(AdScreens, FullScreenAdsGetACloseButtonAfterTheProfilesDelayThatClosesThemThroughTheSdk) {
   struct Case {
     const char* name;
     std::function<void(HubRun&, std::shared_ptr<services::FullScreenAd>&)> show;
@@ -103,9 +103,13 @@ TEST(AdScreens, FullScreenAdsGetACloseButtonAfterTheDelayThatClosesThemThroughTh
        },
        [](HubRun& run) { return run.Hub().Max().AdOnScreen().has_value(); }, "max", "hidden"},
   };
+  // Each network's own delay, apart from the other's and from the default.
+  services::ServiceProfile profile = services::DefaultServiceProfile();
+  profile.admob.closeButtonSeconds = 1.5;
+  profile.max.closeButtonSeconds = 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HubRun run;
+    HubRun run(profile);
     Screens screens(run);
     std::shared_ptr<services::FullScreenAd> held;
     c.show(run, held);
@@ -114,7 +118,9 @@ TEST(AdScreens, FullScreenAdsGetACloseButtonAfterTheDelayThatClosesThemThroughTh
     EXPECT_FALSE(screens.overlay.FindHit("close")) << "close offered at once";
     EXPECT_TRUE(screens.screens.Modal());
 
-    run.StepSeconds(AdScreens::kCloseButtonSeconds - 0.5);
+    const double delay = std::string(c.closedService) == "max" ? profile.max.closeButtonSeconds
+                                                               : profile.admob.closeButtonSeconds;
+    run.StepSeconds(delay - 0.5);
     EXPECT_FALSE(screens.Layout().FindHit("close"));
     run.StepSeconds(0.6);
     ASSERT_TRUE(screens.Press("close"));
@@ -436,6 +442,55 @@ TEST(Overlay, TextsShrinkToStayInsideTheirBoxesAtAnyScale) {
   Overlay overlay(Font());
   overlay.SetTextScale(1.5f);
   EXPECT_FLOAT_EQ(overlay.Text({0, 0}, {400, 100}, "Roomy", 20, {1, 1, 1, 1}), 30);
+}
+
+TEST(GameLabels, TextScaleEnlargesTheGamesLabelsAndKeepsEachInsideItsRectangle) {
+  const std::string roomy = "LEVEL 3", tight = "COLOUR-SAFE: OFF";
+  const float size = 40;
+  // `tight` fits its button at scale 1 with a fifth to spare, not at 1.4.
+  const glm::vec2 tightBox{Font().TextWidth(tight, size) * 1.2f, 80};
+  auto label = [](const std::string& text, glm::vec2 at, glm::vec2 box, float fontSize) {
+    render::UiDraw item;
+    item.kind = render::UiDrawKind::kText;
+    item.position = at;
+    item.size = box;
+    item.text = text;
+    item.fontSize = fontSize;
+    return item;
+  };
+  render::RenderSnapshot snapshot;  // no camera: the UI alone
+  snapshot.ui = {label(roomy, {20, 20}, {500, 200}, size), label(tight, {20, 300}, tightBox, size)};
+  struct Bounds {
+    glm::vec2 min{1e9f}, max{-1e9f};
+    float Height() const { return max.y - min.y; }
+  };
+  auto layout = [&](float scale) {
+    FrameBuilder builder(Font());
+    builder.SetTextScale(scale);
+    FramePlan plan;
+    builder.Build(snapshot, 540, 960, plan);
+    std::vector<Bounds> texts;
+    for (const DrawStep& step : plan.steps) {
+      if (step.mode != FlatMode::kAtlas) continue;
+      Bounds& b = texts.emplace_back();
+      for (std::uint32_t v = step.first; v < step.first + step.count; ++v) {
+        b.min = glm::min(b.min, glm::vec2(plan.flatVertices[v].position));
+        b.max = glm::max(b.max, glm::vec2(plan.flatVertices[v].position));
+      }
+    }
+    return texts;
+  };
+  const std::vector<Bounds> plain = layout(1), scaled = layout(1.4f);
+  ASSERT_EQ(plain.size(), 2u);
+  ASSERT_EQ(scaled.size(), 2u);
+  EXPECT_NEAR(scaled[0].Height() / plain[0].Height(), 1.4f, 0.03f) << "room to grow: the full scale";
+  EXPECT_NEAR(scaled[1].Height() / plain[1].Height(), 1.2f * (1 - 2 * FrameBuilder::kLabelMargin), 0.03f)
+      << "grown as far as its button allows";
+  const glm::vec2 boxMin = snapshot.ui[1].position, boxMax = boxMin + tightBox;
+  EXPECT_GE(scaled[1].min.x, boxMin.x - 1);
+  EXPECT_LE(scaled[1].max.x, boxMax.x + 1);
+  EXPECT_GE(scaled[1].min.y, boxMin.y);
+  EXPECT_LE(scaled[1].max.y, boxMax.y);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_listener.h"
@@ -417,6 +419,49 @@ TEST(IgnoredPairs, BodiesThatIgnoreEachOtherNeitherTouchNorPushUntilToldAgain) {
   test.StepFrames(10, 0.02);
   EXPECT_THAT(journal, ::testing::Contains("a:CollisionEnter:b"));
   EXPECT_GT(b.GetTransform().Position().x - a.GetTransform().Position().x, 0.65f) << "pushed apart";
+}
+
+}  // namespace
+}  // namespace lancer::physics
+
+namespace lancer::physics {
+namespace {
+
+// The physics' own time, as a front end's timings show it: every fixed step counted, the game's contact
+// handlers (here one far slower than any step) left out.
+class SlowHandler : public engine::Component, public ContactListener {
+ public:
+  static constexpr auto kDelay = std::chrono::milliseconds(200);
+  void OnTriggerEnter(Collider&) override {
+    std::this_thread::sleep_for(kDelay);
+    ++entered;
+  }
+  int entered = 0;
+};
+
+TEST(PhysicsStepTime, CountsEveryFixedStepButNotTheContactHandlers) {
+  testing::TestWorld test;
+  engine::World& world = test.World();
+  engine::GameObject& gate = world.CreateObject("gate");
+  gate.AddComponent<BoxCollider>(glm::vec3(1), ColliderDef{.isTrigger = true});
+  const SlowHandler& handler = gate.AddComponent<SlowHandler>();
+  engine::GameObject& mover = world.CreateObject("mover");
+  mover.GetTransform().SetPosition({-4, 0, 0});
+  mover.AddComponent<BoxCollider>(glm::vec3(1));
+  mover.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true, .useGravity = false});
+  const PhysicsWorld& physics = PhysicsWorld::Of(world);
+  const PhysicsWorld::StepTime before = physics.StepTimeSoFar();
+
+  test.StepFrames(2, 0.02);  // one fixed step a frame
+  mover.GetTransform().SetPosition({0, 0, 0});
+  test.StepFrames(3, 0.02);
+  test.StepFrames(1, 0.01);  // shorter than a fixed step: none runs
+
+  ASSERT_EQ(handler.entered, 1);
+  const PhysicsWorld::StepTime after = physics.StepTimeSoFar();
+  EXPECT_EQ(after.steps - before.steps, 5u);
+  EXPECT_GT(after.seconds, before.seconds);
+  EXPECT_LT(after.seconds - before.seconds, std::chrono::duration<double>(SlowHandler::kDelay).count());
 }
 
 }  // namespace

@@ -129,15 +129,24 @@ TEST(EventDelivery, RunsEveryCallInOrderOnOnePersistentWorkerThatTheFramePassWai
 
 TEST(ServiceHub, AThrowingActionIsLoggedAndTheOthersStillRun) {
   HubRun run;
+  EventDelivery delivery(run.Hub());
   bool after = false;
+  std::atomic<int> deliveredAfter{0};
   run.Hub().After(0, [] { throw std::runtime_error("handler broke"); });
   run.Hub().After(0, [&] { after = true; });
   // Leaving a thread's function by an exception ends the process.
   run.Hub().RunOnWorker([] { throw std::runtime_error("worker broke"); });
+  // An SDK callback that throws: its delivery thread goes on to the next call, in this frame and later.
+  delivery.Deliver({[] { throw std::runtime_error("callback broke"); }, [&] { ++deliveredAfter; }});
   run.World().StepFrames(1);
   EXPECT_TRUE(after);
+  EXPECT_EQ(deliveredAfter, 1) << "the frame pass waits for the calls after the throwing one";
+  delivery.Deliver({[&] { ++deliveredAfter; }});
+  run.World().StepFrames(1);
+  EXPECT_EQ(deliveredAfter, 2);
   EXPECT_TRUE(run.Log().Contains(log::Level::kError, "handler broke"));
   EXPECT_TRUE(run.Log().Contains(log::Level::kError, "worker broke"));
+  EXPECT_TRUE(run.Log().Contains(log::Level::kError, "callback broke"));
 }
 
 }  // namespace

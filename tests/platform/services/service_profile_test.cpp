@@ -86,6 +86,7 @@ TEST(ServiceProfile, ReportsBadFieldsWithTheirPathsAndKeepsTheDefaults) {
       {R"({"gameAnalytics": {"updates": [{"atSeconds": 1}, 5]}})", "gameAnalytics.updates[1]",
        json::IssueKind::kWrongType},
       {R"({"android": {"advertisingId": 7}})", "android.advertisingId", json::IssueKind::kWrongType},
+      {R"({"max": {"closeButtonSeconds": -1}})", "max.closeButtonSeconds", json::IssueKind::kOutOfRange},
   };
   const nlohmann::json defaults = ServiceProfileTable().Write(ServiceProfile{});
   for (const Case& c : cases) {
