@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_listener.h"
@@ -185,6 +187,26 @@ TEST_F(Contacts, KinematicBodyAtRestKeepsItsTriggerContactsUntilMoved) {
   Make("late", {5, 0, 0}, Body::kNone, true);
   world_.StepFrames(1, 0.02);
   EXPECT_THAT(Take(), UnorderedElementsAre("rig:TriggerEnter:late", "late:TriggerEnter:rig"));
+}
+
+// A body made kinematic where it rests, or re-added by an ignore rule, is not yet at rest: its contacts
+// go on.
+TEST_F(Contacts, BodyReaddedInsideATriggerStaysInIt) {
+  GameObject& crate = Make("crate", {0, 0, 0}, Body::kDynamic, false);
+  Make("zone", {0, 0, 0}, Body::kNone, true);
+  GameObject& other = Make("other", {9, 0, 0}, Body::kKinematic, false);
+  world_.StepFrames(5, 0.02);
+  Take();
+  RigidBody& body = *crate.GetComponent<RigidBody>();
+  for (const std::function<void()>& readd : std::vector<std::function<void()>>{
+           [&] { body.SetKinematic(true); },
+           [&] { body.IgnoreCollisionWith(*other.GetComponent<RigidBody>()); }}) {
+    readd();
+    world_.StepFrames(5, 0.02);
+    const Journal journal = Take();
+    EXPECT_EQ(Count(journal, "crate:TriggerStay:zone"), 5);
+    EXPECT_EQ(journal.size(), 10u);
+  }
 }
 
 // Destroys the other object and disables its own collider on the first enter.
