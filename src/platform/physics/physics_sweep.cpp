@@ -70,8 +70,9 @@ void PhysicsWorld::SweepMovedColliders() {
     const glm::vec3 move = mover->shape_.center - mover->sweepFrom_;
     const float distance = glm::length(move);
     if (distance < kMinSweep) continue;
-    auto* shape = dynamic_cast<btConvexShape*>(mover->dynamicsShape_.get());
-    if (!shape) continue;
+    // By Bullet's shape type, as Bullet itself casts: cheaper than a dynamic_cast for every mover.
+    if (!mover->dynamicsShape_->isConvex()) continue;
+    auto* shape = static_cast<btConvexShape*>(mover->dynamicsShape_.get());
     const btVector3 direction = ToBullet(move / distance);
     const float width = std::min(WidthAlong(*shape, ToBullet(mover->sweepFromRotation_), direction),
                                  WidthAlong(*shape, ToBullet(mover->placedRotation_), direction));
