@@ -282,8 +282,15 @@ void Animator::RunLookAt() {
   lookAtWeight_ = 0;
   lookAtHeadWeight_ = 1;
   lookAtClamp_ = 0.5f;
-  for (LookAtHook* hook : GetGameObject().GetComponents<LookAtHook>()) {
-    auto* component = dynamic_cast<engine::Component*>(hook);
+  const engine::GameObject& object = GetGameObject();
+  if (lookAtHooksVersion_ != object.ComponentsVersion()) {
+    lookAtHooks_.clear();
+    for (LookAtHook* hook : object.GetComponents<LookAtHook>())
+      lookAtHooks_.emplace_back(hook, dynamic_cast<engine::Component*>(hook));
+    lookAtHooksVersion_ = object.ComponentsVersion();
+  }
+  // Kept pointers stay good while the version stands: a component leaves its object only with a new one.
+  for (const auto& [hook, component] : lookAtHooks_) {
     if (component && component->IsActiveAndEnabled()) hook->OnAnimatorIK(*this, 0);
   }
   const float amount = lookAtWeight_ * lookAtHeadWeight_;

@@ -2,10 +2,12 @@
 // Plays an AnimatorController on the children of its object: parameters, states, transitions with
 // cross-fades, and a head look-at applied after the pose.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +19,8 @@
 #include "platform/engine/transform.h"
 
 namespace lancer::anim {
+
+class LookAtHook;
 
 /// Stepped by the world's AnimatorSystem in the animation pass, in game time, while live; a disabled
 /// animator keeps the pose it last wrote. Setting a parameter the controller lacks (or of another type) is
@@ -107,6 +111,9 @@ class Animator : public engine::Component {
   float lookAtHeadWeight_ = 1;
   float lookAtClamp_ = 0.5f;
   glm::vec3 lookAtPosition_{0, 0, 0};
+  // The object's look-at hooks as of its components' version: finding them casts every component.
+  std::vector<std::pair<LookAtHook*, engine::Component*>> lookAtHooks_;
+  std::uint64_t lookAtHooksVersion_ = ~std::uint64_t{0};
   // The head's rotation before the look-at turned it, so the turn never piles up frame on frame.
   std::optional<glm::quat> headBeforeLookAt_;
 };

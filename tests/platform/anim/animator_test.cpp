@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,18 @@ TEST_F(AnimatorTest, LookAtHookRunsAfterThePoseAndBeforeLateUpdate) {
   world_.StepFrames(2);
   // The hook sees the body already moved by this frame's pose (x in sixtieths).
   EXPECT_EQ(journal, (std::vector<std::string>{"update", "ik x=1", "late", "update", "ik x=2", "late"}));
+}
+
+// Hooks added or destroyed after the animator's first frames are found, and dropped, from the next frame.
+TEST_F(AnimatorTest, LookAtHooksFollowTheObjectsComponents) {
+  std::vector<std::string> journal;
+  world_.StepFrames(2);
+  Looker& looker = root_.AddComponent<Looker>(journal, *body_);
+  looker.weight = 0;
+  world_.StepFrames(2);
+  world_.World().Destroy(looker);  // gone at the end of the next frame
+  world_.StepFrames(3);
+  EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& line) { return line[0] == 'i'; }), 3);
 }
 
 struct LookCase {
