@@ -32,7 +32,9 @@ constexpr json::Limits kLimits{.maxBytes = 1 << 16, .maxDepth = 16};
 
 void Check(bool condition, const char* what, std::string_view detail = {}) {
   if (condition) return;
-  std::fprintf(stderr, "property violated: %s\n%.*s\n", what, static_cast<int>(detail.size()), detail.data());
+  std::fprintf(stderr, "property violated: %s\n", what);
+  std::fwrite(detail.data(), 1, detail.size(), stderr);
+  std::fputc('\n', stderr);
   std::abort();
 }
 
