@@ -32,7 +32,6 @@ constexpr json::Limits kLimits{.maxBytes = 1 << 16, .maxDepth = 16};
 
 void Check(bool condition, const char* what, std::string_view detail = {}) {
   if (condition) return;
-  // Written out, not through %.*s: GCC 12 calls an empty view's null data an error there.
   std::fprintf(stderr, "property violated: %s\n", what);
   std::fwrite(detail.data(), 1, detail.size(), stderr);
   std::fputc('\n', stderr);

@@ -221,6 +221,7 @@ TextureId FrameRenderer::TextureFor(const std::string& name) {
     texture = device_.CreateTexture(image->width, image->height, TextureFormat::kRgba8, image->rgba, true);
   } else {
     log::Warning("renderer: no texture named \"" + name + "\"; drawing it plain");
+    missing_.push_back(name);
   }
   textures_.emplace(name, texture);
   return texture;

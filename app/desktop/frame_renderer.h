@@ -33,6 +33,9 @@ class FrameRenderer {
   /// Samples per pixel of the frames drawn (1 when the device has no multisampling).
   int Samples() const { return samples_; }
 
+  /// Texture names asked for that no texture is made for, drawn plain so far.
+  const std::vector<std::string>& MissingTextures() const { return missing_; }
+
  private:
   struct MeshEntry {
     std::weak_ptr<const render::Mesh> mesh;
@@ -65,6 +68,7 @@ class FrameRenderer {
   TextureId atlas_ = 0;
   TextureId white_ = 0;
   std::map<std::string, TextureId, std::less<>> textures_;
+  std::vector<std::string> missing_;
   std::map<const render::Mesh*, MeshEntry> meshes_;
   std::vector<MeshEntry> blended_;
   BufferId flatBuffer_ = 0;

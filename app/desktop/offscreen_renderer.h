@@ -52,6 +52,7 @@ class OffscreenRenderer {
   FrameBuilder& Builder() { return *builder_; }
   const std::string& DeviceName() const { return deviceName_; }
   int Samples() const { return renderer_->Samples(); }
+  const std::vector<std::string>& MissingTextures() const { return renderer_->MissingTextures(); }
 
  private:
   OffscreenRenderer() = default;

@@ -15,7 +15,9 @@ struct TextureImage {
   std::vector<std::uint8_t> rgba;
 };
 
-/// "checker", "stripes" (diagonal, for scrolling offsets), "dots" and "ring"; none for any other name.
+/// "checker", "stripes" (diagonal, for scrolling offsets) and "dots" (opaque); "ring", "crack",
+/// "aim_target" and "tutorial_hand" (white shapes on clear, the last two with a dark outline so they read
+/// on a white backdrop); none for any other name.
 /// Pure; any thread.
 std::optional<TextureImage> MakeProceduralTexture(std::string_view name);
 

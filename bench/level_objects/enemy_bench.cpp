@@ -1,7 +1,7 @@
 // One frame of a level of fifty enemies built by the enemy kind: forty idling, ten scared (trembling,
 // eyes popping) and all of them turning their heads to a body (target: at most 0.2 ms for the enemies'
 // updates, the animation pass and the look-at). The whole frame is measured, physics of the fifty
-// kinematic skeletons included, so the figure is an upper bound of the enemies' share.
+// kinematic skeletons included, and again without its fixed steps, which is the target's figure.
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +76,23 @@ void BM_FiftyEnemiesFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FiftyEnemiesFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame without its fixed steps: what the target speaks of, the enemies' updates and tweens (the
+// trembling, the eye pops), the animation pass and the look-at, with the skeletons' physics left out.
+void BM_FiftyEnemiesFrameWithoutPhysics(benchmark::State& state) {
+  Showcase scene;
+  if (!Build(scene)) {
+    state.SkipWithError("level not built");
+    return;
+  }
+  scene.world.GetTime().SetFixedDeltaTime(1e6f);  // no fixed step comes due
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 60 == 0) scene.level->EnemiesLookAt(scene.body);
+    scene.world.StepFrame(kFrame);
+  }
+}
+BENCHMARK(BM_FiftyEnemiesFrameWithoutPhysics)->Unit(benchmark::kMicrosecond);
 
 // The animation pass and the look-at pass alone, over the same fifty enemies.
 void BM_FiftyEnemiesAnimationAndLookAt(benchmark::State& state) {

@@ -481,6 +481,7 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
     engine::GameObject& aim = AddChild(root, "AimSprite", {0, kHeight + 0.5f, -0.6f});
     auto& sprite = aim.AddComponent<render::SpriteRenderer>();
     sprite.SetSprite("aim_target");
+    sprite.SetColor({0.95f, 0.15f, 0.15f, 1});  // the aim-lock block's red
     sprite.SetSize({0.8f, 0.8f});
     sprite.SetBillboard(true);
     aim.SetActive(false);

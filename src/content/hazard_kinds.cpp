@@ -173,6 +173,7 @@ engine::Template AimMarker() {
   return {"AimMarker", [](engine::GameObject& marker) {
             auto& sprite = marker.AddComponent<render::SpriteRenderer>();
             sprite.SetSprite("aim_target");
+            sprite.SetColor(Colours().aim->GetColor());
             sprite.SetSize({0.8f, 0.8f});
             sprite.SetBillboard(true);
           }};

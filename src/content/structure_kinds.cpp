@@ -44,7 +44,8 @@ void RegisterStructureKinds(LevelBuilder& builder, std::shared_ptr<const GameAss
                               auto& hand = object.AddComponent<render::SpriteRenderer>();
                               hand.SetSprite("tutorial_hand");
                               hand.SetSize(size);
-                              hand.SetBillboard(true);
+                              // In the play plane, so the entry's rotation turns the hand to point at something.
+                              hand.SetBillboard(false);
                               object.SetActive(false);
                             }};
   });

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -104,6 +106,24 @@ TEST_F(ScriptedRenderTest, ALostDuelIsDrawnAtItsFailScreen) {
   EXPECT_TRUE(lost->failScreen);
   EXPECT_FALSE(lost->completeScreen || lost->drawnAt.last);
   EXPECT_EQ(lost->final["game"]["levelsLost"], nlohmann::json::array({0}));
+}
+
+TEST(ScriptedRenderSprites, EverySpriteTheGameShowsHasItsShape) {
+  // A renderer of its own: textures are made once per renderer, so a shared one may have made them.
+  auto made = OffscreenRenderer::Create(kWidth, kHeight);
+  ASSERT_TRUE(made) << made.GetError().message;
+  std::unique_ptr<OffscreenRenderer> renderer = std::move(made).Value();
+  const std::filesystem::path solutions(LANCER_SOLUTIONS_DIR);
+  // The tutorial's hand, the crack of the landing, the aim lock's marks over the enemies.
+  for (const auto& [script, at] : {std::pair{"Level_0.json", "2"}, std::pair{"Level_0.json", "level-end"},
+                                   std::pair{"Level_13.json", "3"}}) {
+    RenderRequest request;
+    request.script = solutions / script;
+    ASSERT_TRUE(ParseAt(at, request));
+    std::ostringstream err;
+    EXPECT_TRUE(RenderScript(request, *renderer, err)) << err.str();
+  }
+  EXPECT_EQ(renderer->MissingTextures(), std::vector<std::string>{});
 }
 
 TEST_F(ScriptedRenderTest, ABadScriptIsRefusedWithItsLocatedIssues) {
