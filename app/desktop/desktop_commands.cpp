@@ -51,6 +51,11 @@ void AddDesktopCommands(CLI::App& app) {
       ->add_option("--text-scale", render->textScale,
                    "Text size of the game's labels and the ad screens, times (each still fits its panel)")
       ->check(CLI::Range(0.5f, 3.0f));
+  renderCommand
+      ->add_option("--msaa", render->msaa,
+                   "Samples per pixel of anti-aliasing: 1 (none, fastest on a software rasteriser), 2, 4 or 8")
+      ->check(CLI::IsMember({1, 2, 4, 8}))
+      ->capture_default_str();
   renderCommand->add_flag("--physics-view", render->physicsView, "Colliders and aim rays over the scene");
   renderCommand->add_flag("--colour-safe", render->colourSafe,
                           "Colour-blind-safe palette for the ad screens");

@@ -1,5 +1,6 @@
 #include "frame_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 
@@ -225,6 +226,11 @@ TextureId FrameRenderer::TextureFor(const std::string& name) {
   }
   textures_.emplace(name, texture);
   return texture;
+}
+
+void FrameRenderer::SetSamples(int samples) {
+  samples_ = std::clamp(samples, 1, std::max(1, device_.MaxSamples()));
+  targetWidth_ = 0;  // the multisampled target is made again at the next frame
 }
 
 void FrameRenderer::EnsureTarget(int width, int height) {

@@ -32,6 +32,8 @@ class FrameRenderer {
 
   /// Samples per pixel of the frames drawn (1 when the device has no multisampling).
   int Samples() const { return samples_; }
+  /// Samples per pixel from the next frame on (1 = no anti-aliasing), at most what the device has.
+  void SetSamples(int samples);
 
   /// Texture names asked for that no texture is made for, drawn plain so far.
   const std::vector<std::string>& MissingTextures() const { return missing_; }

@@ -52,6 +52,8 @@ class OffscreenRenderer {
   FrameBuilder& Builder() { return *builder_; }
   const std::string& DeviceName() const { return deviceName_; }
   int Samples() const { return renderer_->Samples(); }
+  /// Samples per pixel of the next frames (software rasterisers pay for each one).
+  void SetSamples(int samples) { renderer_->SetSamples(samples); }
   const std::vector<std::string>& MissingTextures() const { return renderer_->MissingTextures(); }
 
  private:

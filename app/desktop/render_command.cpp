@@ -157,6 +157,7 @@ int RenderContactSheet(const RenderRequest& request, std::ostream& out, std::ost
   OffscreenRenderer& target = *renderer.Value();
   target.Builder().SetColourSafeLines(request.colourSafe);
   target.Builder().SetTextScale(request.textScale);
+  target.SetSamples(request.msaa);
   const glm::vec2 size(static_cast<float>(target.Width()), static_cast<float>(target.Height()));
   std::vector<FrameImage> tiles;
   for (int level = 0; level < count; ++level) {
@@ -200,6 +201,7 @@ int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     }
     renderer.Value()->Builder().SetColourSafeLines(request.colourSafe);
     renderer.Value()->Builder().SetTextScale(request.textScale);
+    renderer.Value()->SetSamples(request.msaa);
     if (!all) {
       return WriteImage(request, RenderAdScreen(*renderer.Value(), request, request.adScreen, ""),
                         "ad screen " + request.adScreen, *renderer.Value(), out, err);
@@ -229,6 +231,7 @@ int RunRender(const RenderRequest& request, std::ostream& out, std::ostream& err
   }
   renderer.Value()->Builder().SetColourSafeLines(request.colourSafe);
   renderer.Value()->Builder().SetTextScale(request.textScale);
+  renderer.Value()->SetSamples(request.msaa);
   constexpr double kFrameSeconds = 1.0 / 60.0;
   content::GameBoot boot;
   boot.scenes.levelsFolder = request.levels;

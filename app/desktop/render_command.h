@@ -31,6 +31,8 @@ struct RenderRequest {
   /// Text size of the game's labels and the front end's own screens, × (accessibility); labels still
   /// fit their panels.
   float textScale = 1;
+  /// Samples per pixel of multisample anti-aliasing (1, 2, 4 or 8; 1 is none).
+  int msaa = 4;
   /// The physics debug view over the scene (colliders, aim rays and hits).
   bool physicsView = false;
   /// The colour-blind-safe palette for the ad screens' buttons.

@@ -114,6 +114,7 @@ int RunScriptedRender(const RenderRequest& request, std::ostream& out, std::ostr
   OffscreenRenderer& renderer = *made.Value();
   renderer.Builder().SetColourSafeLines(request.colourSafe);
   renderer.Builder().SetTextScale(request.textScale);
+  renderer.SetSamples(request.msaa);
   const std::optional<ScriptedFrame> drawn = RenderScript(request, renderer, err);
   if (!drawn) return 1;
   const FrameImage& image = drawn->image;

@@ -103,6 +103,7 @@ void BM_GameRenderFrame(benchmark::State& state) {
   GameAtLevel game(level);
   engine::World& world = game.World();
   OffscreenRenderer& renderer = Renderer();
+  renderer.SetSamples(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     world.StepFrame(1.0 / 60);
     benchmark::DoNotOptimize(renderer.Render(world).rgba.data());
@@ -111,7 +112,8 @@ void BM_GameRenderFrame(benchmark::State& state) {
   state.SetLabel("level " + std::to_string(level + 1) + ", " + renderer.DeviceName() + ", " +
                  std::to_string(renderer.Samples()) + "x MSAA");
 }
-BENCHMARK(BM_GameRenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Samples per pixel: 1 (what a software rasteriser draws fastest) and 4 (the default of lancer render).
+BENCHMARK(BM_GameRenderFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace lancer::desktop
