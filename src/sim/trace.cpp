@@ -46,12 +46,17 @@ void AppendInteger(std::string& out, std::int64_t value) {
   out.append(text, end);
 }
 
-// Both return whether bytes that are not UTF-8 had to be replaced.
-bool AppendText(std::string& out, const std::string& text) {
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+// Texts JSON's writer leaves as they are.
+bool IsPlain(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
     return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '"' &&
            c != '\\';
   });
+}
+
+// Both return whether bytes that are not UTF-8 had to be replaced.
+bool AppendText(std::string& out, const std::string& text) {
+  const bool plain = IsPlain(text);
   if (!plain) {
     bool replaced = false;
     out += json::DumpUtf8(text, -1, &replaced);
@@ -63,7 +68,83 @@ bool AppendText(std::string& out, const std::string& text) {
   return false;
 }
 
+// Writes `value` as JSON's own writer does (no spaces), as long as every text in it needs no escaping;
+// false, with part written, on the first that does.
+bool AppendPlainJson(std::string& out, const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      out.append("null");
+      return true;
+    case nlohmann::json::value_t::boolean:
+      out.append(value.get_ref<const nlohmann::json::boolean_t&>() ? "true" : "false");
+      return true;
+    case nlohmann::json::value_t::number_integer:
+      AppendInteger(out, value.get_ref<const nlohmann::json::number_integer_t&>());
+      return true;
+    case nlohmann::json::value_t::number_unsigned: {
+      char text[24];
+      const auto [end, error] =
+          std::to_chars(text, text + sizeof text, value.get_ref<const nlohmann::json::number_unsigned_t&>());
+      out.append(text, end);
+      return true;
+    }
+    case nlohmann::json::value_t::number_float: {
+      const double number = value.get_ref<const nlohmann::json::number_float_t&>();
+      if (!std::isfinite(number)) {
+        out.append("null");
+        return true;
+      }
+      char text[64];
+      char* end = nlohmann::detail::to_chars(text, text + sizeof text, number);
+      out.append(text, static_cast<std::size_t>(end - text));
+      return true;
+    }
+    case nlohmann::json::value_t::string: {
+      const auto& text = value.get_ref<const nlohmann::json::string_t&>();
+      if (!IsPlain(text)) return false;
+      out += '"';
+      out.append(text);
+      out += '"';
+      return true;
+    }
+    case nlohmann::json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, item] : value.get_ref<const nlohmann::json::object_t&>()) {
+        if (!first) out += ',';
+        first = false;
+        if (!IsPlain(key)) return false;
+        out += '"';
+        out.append(key);
+        out.append("\":");
+        if (!AppendPlainJson(out, item)) return false;
+      }
+      out += '}';
+      return true;
+    }
+    case nlohmann::json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& item : value.get_ref<const nlohmann::json::array_t&>()) {
+        if (!first) out += ',';
+        first = false;
+        if (!AppendPlainJson(out, item)) return false;
+      }
+      out += ']';
+      return true;
+    }
+    case nlohmann::json::value_t::binary:
+    case nlohmann::json::value_t::discarded:
+      return false;
+  }
+  return false;
+}
+
 bool AppendJson(std::string& out, const nlohmann::json& value) {
+  // Most fields are plain: written without a serializer (whose set-up costs more than the line).
+  const std::size_t start = out.size();
+  if (AppendPlainJson(out, value)) return false;
+  out.resize(start);
   using Serializer = nlohmann::detail::serializer<nlohmann::json>;
   const std::size_t mark = out.size();
   try {
@@ -260,6 +341,15 @@ std::vector<TraceEvent> Trace::Close(std::int64_t lastFrame) {
   std::size_t closing = 0;
   while (closing < open_.size() && open_[closing].stamp.worldFrame <= lastFrame) ++closing;
   if (closing == 0) return {};
+  std::vector<TraceEvent> ready;
+  if (workers_.empty()) {
+    // No worker events to place: the frames' own events in order (most frames have none).
+    for (std::size_t f = 0; f < closing; ++f) {
+      for (TraceEvent& event : open_[f].main) ready.push_back(std::move(event));
+    }
+    open_.erase(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(closing));
+    return ready;
+  }
   const double closeReal = open_[closing - 1].stamp.worldReal;
 
   // Worker events of the closing frames, by frame.
@@ -270,7 +360,6 @@ std::vector<TraceEvent> Trace::Close(std::int64_t lastFrame) {
   }
   workers_ = std::move(rest);
 
-  std::vector<TraceEvent> ready;
   for (std::size_t f = 0; f < closing; ++f) {
     OpenFrame& frame = open_[f];
     const bool lastClosing = f + 1 == closing;
