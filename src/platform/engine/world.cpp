@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/engine/frame_hooks.h"
 #include "platform/engine/guarded_call.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs_store.h"
@@ -119,7 +120,9 @@ void World::RunFixedSteps() {
     CompactDispatch();
     const std::size_t count = dispatch_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (Component* component = dispatch_[i]) CallHook(*component, "FixedUpdate", &Component::FixedUpdate);
+      Component* component = dispatch_[i];
+      if (component && (dispatchHooks_[i] & detail::kFixedUpdateHook))
+        CallHook(*component, "FixedUpdate", &Component::FixedUpdate);
     }
     RunSystems(&WorldSystem::FixedStep);
     time_.inFixedStep_ = false;
@@ -142,7 +145,8 @@ void World::DispatchUpdate() {
   CompactDispatch();
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = dispatch_[i]) CallHook(*component, "Update", &Component::Update);
+    Component* component = dispatch_[i];
+    if (component && (dispatchHooks_[i] & detail::kUpdateHook)) CallHook(*component, "Update", &Component::Update);
   }
 }
 
@@ -150,7 +154,9 @@ void World::DispatchLateUpdate() {
   CompactDispatch();
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* component = dispatch_[i]) CallHook(*component, "LateUpdate", &Component::LateUpdate);
+    Component* component = dispatch_[i];
+    if (component && (dispatchHooks_[i] & detail::kLateUpdateHook))
+      CallHook(*component, "LateUpdate", &Component::LateUpdate);
   }
 }
 
@@ -492,6 +498,7 @@ void World::AddToDispatch(Component& component) {
   if (component.dispatchIndex_ >= 0) return;
   component.dispatchIndex_ = static_cast<int>(dispatch_.size());
   dispatch_.push_back(&component);
+  dispatchHooks_.push_back(detail::FrameHooksOf(typeid(component)));
 }
 
 void World::RemoveFromDispatch(Component& component) {
@@ -503,8 +510,16 @@ void World::RemoveFromDispatch(Component& component) {
 
 void World::CompactDispatch() {
   if (!dispatchHasHoles_) return;
-  std::erase(dispatch_, nullptr);
-  for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->dispatchIndex_ = static_cast<int>(i);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < dispatch_.size(); ++i) {
+    if (!dispatch_[i]) continue;
+    dispatch_[kept] = dispatch_[i];
+    dispatchHooks_[kept] = dispatchHooks_[i];
+    dispatch_[kept]->dispatchIndex_ = static_cast<int>(kept);
+    ++kept;
+  }
+  dispatch_.resize(kept);
+  dispatchHooks_.resize(kept);
   dispatchHasHoles_ = false;
 }
 
@@ -516,8 +531,8 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   // so a frame's passes allocate nothing. A pass inside a pass runs over a copy. Systems are never removed.
   if (systemPassDepth_ > 0) {
     const std::vector<WorldSystem*> running = systemOrder_;
-    for (WorldSystem* system : running)
-      GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
+    const char* name = PhaseName(phase);
+    for (WorldSystem* system : running) GuardedSystemCall(*system, name, [&] { (system->*phase)(); });
     return;
   }
   if (systemOrderStale_) {
@@ -530,8 +545,8 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
     explicit Depth(int& value) : depth(++value) {}
     ~Depth() { --depth; }
   } depth(systemPassDepth_);
-  for (WorldSystem* system : systemOrder_)
-    GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
+  const char* name = PhaseName(phase);
+  for (WorldSystem* system : systemOrder_) GuardedSystemCall(*system, name, [&] { (system->*phase)(); });
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order) {

@@ -3,6 +3,7 @@
 // runs the frame loop. One World is one run of the app; a restart of the app is a new World.
 
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -211,6 +212,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> dispatch_;                  // started live components; null slots are removed
+  std::vector<std::uint8_t> dispatchHooks_;           // per dispatch_ slot: the frame hooks its type has
   bool dispatchHasHoles_ = false;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroyObjects_;
