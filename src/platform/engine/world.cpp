@@ -34,6 +34,16 @@ const char* PhaseName(void (WorldSystem::*phase)()) {
   return "frame pass";
 }
 
+// The bit of World::SystemPhasesOf for a pass; every bit for one it does not know.
+std::uint8_t PhaseBit(void (WorldSystem::*phase)()) {
+  if (phase == &WorldSystem::FixedStep) return 1;
+  if (phase == &WorldSystem::InputStep) return 2;
+  if (phase == &WorldSystem::FrameUpdate) return 4;
+  if (phase == &WorldSystem::AnimationPass) return 8;
+  if (phase == &WorldSystem::EndOfFrame) return 16;
+  return 0xff;
+}
+
 // Systems call into game code too (service callbacks, animation hooks): a throw ends that system's pass
 // for this frame, not the frame.
 template <class Call>
@@ -531,13 +541,22 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   // so a frame's passes allocate nothing. A pass inside a pass runs over a copy. Systems are never removed.
   if (systemPassDepth_ > 0) {
     const std::vector<WorldSystem*> running = systemOrder_;
+    const std::vector<std::uint8_t> phases = systemPhases_;
     const char* name = PhaseName(phase);
-    for (WorldSystem* system : running) GuardedSystemCall(*system, name, [&] { (system->*phase)(); });
+    const std::uint8_t bit = PhaseBit(phase);
+    for (std::size_t i = 0; i < running.size(); ++i) {
+      WorldSystem* system = running[i];
+      if (phases[i] & bit) GuardedSystemCall(*system, name, [&] { (system->*phase)(); });
+    }
     return;
   }
   if (systemOrderStale_) {
     systemOrder_.clear();
-    for (const SystemSlot& slot : systems_) systemOrder_.push_back(slot.system.get());
+    systemPhases_.clear();
+    for (const SystemSlot& slot : systems_) {
+      systemOrder_.push_back(slot.system.get());
+      systemPhases_.push_back(slot.phases);
+    }
     systemOrderStale_ = false;
   }
   struct Depth {
@@ -546,15 +565,21 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
     ~Depth() { --depth; }
   } depth(systemPassDepth_);
   const char* name = PhaseName(phase);
-  for (WorldSystem* system : systemOrder_) GuardedSystemCall(*system, name, [&] { (system->*phase)(); });
+  const std::uint8_t bit = PhaseBit(phase);
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+    WorldSystem* system = systemOrder_[i];
+    // A pass the system leaves to WorldSystem does nothing.
+    if (systemPhases_[i] & bit) GuardedSystemCall(*system, name, [&] { (system->*phase)(); });
+  }
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order) {
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order,
+                      std::uint8_t phases) {
   systemsByType_[type] = system.get();
   auto position =
       std::upper_bound(systems_.begin(), systems_.end(), order,
                        [](SystemOrder value, const SystemSlot& slot) { return value < slot.order; });
-  systems_.insert(position, SystemSlot{order, std::move(system)});
+  systems_.insert(position, SystemSlot{order, std::move(system), phases});
   systemOrderStale_ = true;
 }
 
