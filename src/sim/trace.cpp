@@ -341,8 +341,10 @@ std::vector<TraceEvent> Trace::Close(std::int64_t lastFrame) {
   std::size_t closing = 0;
   while (closing < open_.size() && open_[closing].stamp.worldFrame <= lastFrame) ++closing;
   if (closing == 0) return {};
+  const double closeReal = open_[closing - 1].stamp.worldReal;
   std::vector<TraceEvent> ready;
-  if (workers_.empty()) {
+  if (std::none_of(workers_.begin(), workers_.end(),
+                   [closeReal](const WorkerEvent& worker) { return worker.worldReal <= closeReal; })) {
     // No worker events to place: the frames' own events in order (most frames have none).
     for (std::size_t f = 0; f < closing; ++f) {
       for (TraceEvent& event : open_[f].main) ready.push_back(std::move(event));
@@ -350,7 +352,6 @@ std::vector<TraceEvent> Trace::Close(std::int64_t lastFrame) {
     open_.erase(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(closing));
     return ready;
   }
-  const double closeReal = open_[closing - 1].stamp.worldReal;
 
   // Worker events of the closing frames, by frame.
   std::vector<WorkerEvent> mine;

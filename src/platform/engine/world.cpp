@@ -46,14 +46,22 @@ std::uint8_t PhaseBit(void (WorldSystem::*phase)()) {
 
 // Systems call into game code too (service callbacks, animation hooks): a throw ends that system's pass
 // for this frame, not the frame.
-template <class Call>
-void GuardedSystemCall(const WorldSystem& system, const char* phase, Call call) {
+// The phase as a name or as the pass itself, named only when it threw.
+const char* NameOf(const char* phase) {
+  return phase;
+}
+const char* NameOf(void (WorldSystem::*phase)()) {
+  return PhaseName(phase);
+}
+
+template <class Phase, class Call>
+void GuardedSystemCall(const WorldSystem& system, Phase phase, Call call) {
   try {
     call();
   } catch (const std::exception& e) {
-    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": " + e.what());
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + NameOf(phase) + ": " + e.what());
   } catch (...) {
-    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": unknown exception");
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + NameOf(phase) + ": unknown exception");
   }
 }
 
@@ -542,11 +550,10 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   if (systemPassDepth_ > 0) {
     const std::vector<WorldSystem*> running = systemOrder_;
     const std::vector<std::uint8_t> phases = systemPhases_;
-    const char* name = PhaseName(phase);
     const std::uint8_t bit = PhaseBit(phase);
     for (std::size_t i = 0; i < running.size(); ++i) {
       WorldSystem* system = running[i];
-      if (phases[i] & bit) GuardedSystemCall(*system, name, [&] { (system->*phase)(); });
+      if (phases[i] & bit) GuardedSystemCall(*system, phase, [&] { (system->*phase)(); });
     }
     return;
   }
@@ -564,12 +571,11 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
     explicit Depth(int& value) : depth(++value) {}
     ~Depth() { --depth; }
   } depth(systemPassDepth_);
-  const char* name = PhaseName(phase);
   const std::uint8_t bit = PhaseBit(phase);
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
     WorldSystem* system = systemOrder_[i];
     // A pass the system leaves to WorldSystem does nothing.
-    if (systemPhases_[i] & bit) GuardedSystemCall(*system, name, [&] { (system->*phase)(); });
+    if (systemPhases_[i] & bit) GuardedSystemCall(*system, phase, [&] { (system->*phase)(); });
   }
 }
 
