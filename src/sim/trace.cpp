@@ -19,10 +19,6 @@ namespace {
 std::atomic<std::uint64_t> gThreadSerial{0};
 thread_local const std::uint64_t tThreadSerial = ++gThreadSerial;
 
-double Micro(double seconds) {
-  return std::round(seconds * 1e6) / 1e6;
-}
-
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
 // Appends JSON without building a value per field: numbers and short texts are written directly, the
@@ -52,6 +48,35 @@ bool IsPlain(const std::string& text) {
     return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '"' &&
            c != '\\';
   });
+}
+
+// A time rounded to the microsecond, written as AppendNumber writes it. With at most 15 digits the count
+// of microseconds is already the shortest text that reads back as the rounded time, so it is written
+// straight from the integer.
+void AppendMicros(std::string& out, double seconds) {
+  const double micros = std::round(seconds * 1e6);
+  if (!(micros >= 10 && micros < 1e15)) {
+    AppendNumber(out, micros / 1e6);
+    return;
+  }
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(micros));
+  const std::ptrdiff_t length = end - digits;
+  if (length > 6) {
+    out.append(digits, static_cast<std::size_t>(length - 6));
+  } else {
+    out += '0';
+  }
+  out += '.';
+  const std::ptrdiff_t fraction = std::max<std::ptrdiff_t>(length - 6, 0);
+  out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(6 - length, 0)), '0');
+  const char* last = end;
+  while (last > digits + fraction && last[-1] == '0') --last;
+  if (last == digits + fraction && length >= 6) {
+    out += '0';  // a whole number of seconds: "150.0"
+    return;
+  }
+  out.append(digits + fraction, static_cast<std::size_t>(last - (digits + fraction)));
 }
 
 // Both return whether bytes that are not UTF-8 had to be replaced.
@@ -170,9 +195,9 @@ std::string TraceEvent::ToLine() const {
 
 void TraceEvent::AppendLine(std::string& out) const {
   out += "{\"game\":";
-  AppendNumber(out, Micro(game));
+  AppendMicros(out, game);
   out += ",\"real\":";
-  AppendNumber(out, Micro(real));
+  AppendMicros(out, real);
   out += ",\"frame\":";
   AppendInteger(out, frame);
   out += ",\"launch\":";
