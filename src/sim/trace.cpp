@@ -356,6 +356,12 @@ void Trace::FrameDone() {
     const engine::Time& time = world_->GetTime();
     last_ = {time.FrameCount(), time.RealTime(), time.GameTime()};
     FrameFor(last_);
+    if (workers_.empty() && open_.size() == 2 && open_.front().main.empty()) {
+      // The usual quiet frame: the previous one closes with nothing to hand on.
+      std::swap(open_.front(), open_.back());
+      open_.pop_back();
+      return;
+    }
     // This frame's pass waited for every worker the previous frames started.
     ready = Close(last_.worldFrame - 1);
   }

@@ -563,15 +563,17 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
     for (const SystemSlot& slot : systems_) {
       systemOrder_.push_back(slot.system.get());
       systemPhases_.push_back(slot.phases);
+      systemPhasesAny_ |= slot.phases;
     }
     systemOrderStale_ = false;
   }
+  const std::uint8_t bit = PhaseBit(phase);
+  if (!(systemPhasesAny_ & bit)) return;  // a pass no system has
   struct Depth {
     int& depth;
     explicit Depth(int& value) : depth(++value) {}
     ~Depth() { --depth; }
   } depth(systemPassDepth_);
-  const std::uint8_t bit = PhaseBit(phase);
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
     WorldSystem* system = systemOrder_[i];
     // A pass the system leaves to WorldSystem does nothing.

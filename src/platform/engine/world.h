@@ -256,6 +256,7 @@ class World {
   std::vector<std::pair<const std::type_info*, WorldSystem*>> systemsByInfo_;  // look-up cache of the map
   std::vector<WorldSystem*> systemOrder_;  // systems_ as the passes run them; see RunSystems
   std::vector<std::uint8_t> systemPhases_;  // per systemOrder_ entry: its SystemSlot::phases
+  std::uint8_t systemPhasesAny_ = 0;        // the union of systemPhases_
   bool systemOrderStale_ = false;
   int systemPassDepth_ = 0;
 };
