@@ -19,10 +19,6 @@ namespace {
 std::atomic<std::uint64_t> gThreadSerial{0};
 thread_local const std::uint64_t tThreadSerial = ++gThreadSerial;
 
-double Micro(double seconds) {
-  return std::round(seconds * 1e6) / 1e6;
-}
-
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
 // Appends JSON without building a value per field: numbers and short texts are written directly, the
@@ -46,12 +42,46 @@ void AppendInteger(std::string& out, std::int64_t value) {
   out.append(text, end);
 }
 
-// Both return whether bytes that are not UTF-8 had to be replaced.
-bool AppendText(std::string& out, const std::string& text) {
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+// Texts JSON's writer leaves as they are.
+bool IsPlain(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
     return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '"' &&
            c != '\\';
   });
+}
+
+// A time rounded to the microsecond, written as AppendNumber writes it. With at most 15 digits the count
+// of microseconds is already the shortest text that reads back as the rounded time, so it is written
+// straight from the integer.
+void AppendMicros(std::string& out, double seconds) {
+  const double micros = std::round(seconds * 1e6);
+  if (!(micros >= 10 && micros < 1e15)) {
+    AppendNumber(out, micros / 1e6);
+    return;
+  }
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(micros));
+  const std::ptrdiff_t length = end - digits;
+  if (length > 6) {
+    out.append(digits, static_cast<std::size_t>(length - 6));
+  } else {
+    out += '0';
+  }
+  out += '.';
+  const std::ptrdiff_t fraction = std::max<std::ptrdiff_t>(length - 6, 0);
+  out.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(6 - length, 0)), '0');
+  const char* last = end;
+  while (last > digits + fraction && last[-1] == '0') --last;
+  if (last == digits + fraction && length >= 6) {
+    out += '0';  // a whole number of seconds: "150.0"
+    return;
+  }
+  out.append(digits + fraction, static_cast<std::size_t>(last - (digits + fraction)));
+}
+
+// Both return whether bytes that are not UTF-8 had to be replaced.
+bool AppendText(std::string& out, const std::string& text) {
+  const bool plain = IsPlain(text);
   if (!plain) {
     bool replaced = false;
     out += json::DumpUtf8(text, -1, &replaced);
@@ -63,7 +93,83 @@ bool AppendText(std::string& out, const std::string& text) {
   return false;
 }
 
+// Writes `value` as JSON's own writer does (no spaces), as long as every text in it needs no escaping;
+// false, with part written, on the first that does.
+bool AppendPlainJson(std::string& out, const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      out.append("null");
+      return true;
+    case nlohmann::json::value_t::boolean:
+      out.append(value.get_ref<const nlohmann::json::boolean_t&>() ? "true" : "false");
+      return true;
+    case nlohmann::json::value_t::number_integer:
+      AppendInteger(out, value.get_ref<const nlohmann::json::number_integer_t&>());
+      return true;
+    case nlohmann::json::value_t::number_unsigned: {
+      char text[24];
+      const auto [end, error] =
+          std::to_chars(text, text + sizeof text, value.get_ref<const nlohmann::json::number_unsigned_t&>());
+      out.append(text, end);
+      return true;
+    }
+    case nlohmann::json::value_t::number_float: {
+      const double number = value.get_ref<const nlohmann::json::number_float_t&>();
+      if (!std::isfinite(number)) {
+        out.append("null");
+        return true;
+      }
+      char text[64];
+      char* end = nlohmann::detail::to_chars(text, text + sizeof text, number);
+      out.append(text, static_cast<std::size_t>(end - text));
+      return true;
+    }
+    case nlohmann::json::value_t::string: {
+      const auto& text = value.get_ref<const nlohmann::json::string_t&>();
+      if (!IsPlain(text)) return false;
+      out += '"';
+      out.append(text);
+      out += '"';
+      return true;
+    }
+    case nlohmann::json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, item] : value.get_ref<const nlohmann::json::object_t&>()) {
+        if (!first) out += ',';
+        first = false;
+        if (!IsPlain(key)) return false;
+        out += '"';
+        out.append(key);
+        out.append("\":");
+        if (!AppendPlainJson(out, item)) return false;
+      }
+      out += '}';
+      return true;
+    }
+    case nlohmann::json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& item : value.get_ref<const nlohmann::json::array_t&>()) {
+        if (!first) out += ',';
+        first = false;
+        if (!AppendPlainJson(out, item)) return false;
+      }
+      out += ']';
+      return true;
+    }
+    case nlohmann::json::value_t::binary:
+    case nlohmann::json::value_t::discarded:
+      return false;
+  }
+  return false;
+}
+
 bool AppendJson(std::string& out, const nlohmann::json& value) {
+  // Most fields are plain: written without a serializer (whose set-up costs more than the line).
+  const std::size_t start = out.size();
+  if (AppendPlainJson(out, value)) return false;
+  out.resize(start);
   using Serializer = nlohmann::detail::serializer<nlohmann::json>;
   const std::size_t mark = out.size();
   try {
@@ -89,9 +195,9 @@ std::string TraceEvent::ToLine() const {
 
 void TraceEvent::AppendLine(std::string& out) const {
   out += "{\"game\":";
-  AppendNumber(out, Micro(game));
+  AppendMicros(out, game);
   out += ",\"real\":";
-  AppendNumber(out, Micro(real));
+  AppendMicros(out, real);
   out += ",\"frame\":";
   AppendInteger(out, frame);
   out += ",\"launch\":";
@@ -250,6 +356,12 @@ void Trace::FrameDone() {
     const engine::Time& time = world_->GetTime();
     last_ = {time.FrameCount(), time.RealTime(), time.GameTime()};
     FrameFor(last_);
+    if (workers_.empty() && open_.size() == 2 && open_.front().main.empty()) {
+      // The usual quiet frame: the previous one closes with nothing to hand on.
+      std::swap(open_.front(), open_.back());
+      open_.pop_back();
+      return;
+    }
     // This frame's pass waited for every worker the previous frames started.
     ready = Close(last_.worldFrame - 1);
   }
@@ -261,6 +373,16 @@ std::vector<TraceEvent> Trace::Close(std::int64_t lastFrame) {
   while (closing < open_.size() && open_[closing].stamp.worldFrame <= lastFrame) ++closing;
   if (closing == 0) return {};
   const double closeReal = open_[closing - 1].stamp.worldReal;
+  std::vector<TraceEvent> ready;
+  if (std::none_of(workers_.begin(), workers_.end(),
+                   [closeReal](const WorkerEvent& worker) { return worker.worldReal <= closeReal; })) {
+    // No worker events to place: the frames' own events in order (most frames have none).
+    for (std::size_t f = 0; f < closing; ++f) {
+      for (TraceEvent& event : open_[f].main) ready.push_back(std::move(event));
+    }
+    open_.erase(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(closing));
+    return ready;
+  }
 
   // Worker events of the closing frames, by frame.
   std::vector<WorkerEvent> mine;
@@ -270,7 +392,6 @@ std::vector<TraceEvent> Trace::Close(std::int64_t lastFrame) {
   }
   workers_ = std::move(rest);
 
-  std::vector<TraceEvent> ready;
   for (std::size_t f = 0; f < closing; ++f) {
     OpenFrame& frame = open_[f];
     const bool lastClosing = f + 1 == closing;

@@ -85,11 +85,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The per-frame hooks do nothing unless overridden. The first call of a base version marks it, and the
-  // world calls it no more: most components override none of them. Overrides never call these.
-  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
-  virtual void Update() { idleHooks_ |= kIdleUpdate; }
-  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -112,12 +110,7 @@ class Component : public Object {
   /// Runs the bound method `name`; false when none is bound under it.
   bool CallMethod(std::string_view name);
 
-  static constexpr std::uint8_t kIdleFixedUpdate = 1;
-  static constexpr std::uint8_t kIdleUpdate = 2;
-  static constexpr std::uint8_t kIdleLateUpdate = 4;
-
   GameObject* owner_ = nullptr;
-  std::uint8_t idleHooks_ = 0;  // per-frame hooks found not overridden
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable

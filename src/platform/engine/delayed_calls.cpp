@@ -21,24 +21,54 @@ std::uint64_t SortKey(double due) {
   return std::bit_cast<std::uint64_t>(due + 0.0);
 }
 
-// Stable least-significant-digit radix sort on the due time: a large batch of new calls (a level's
-// worth of timers at once) is what dominates the cost of a comparison sort here.
+// Stable bucket sort on the due time: a large batch of new calls (a level's worth of timers at once) is
+// what dominates the cost of a comparison sort here. One pass spreads the calls over buckets by the top
+// bits of their time; each bucket, a handful of calls for spread-out times, is then sorted on its own.
 void SortByDue(std::vector<DelayedCalls::Due>& items, std::vector<DelayedCalls::Due>& scratch) {
   if (items.size() < 64) {
     std::stable_sort(items.begin(), items.end(), Earlier);
     return;
   }
+  std::uint64_t low = UINT64_MAX;
+  std::uint64_t high = 0;
+  for (const auto& item : items) {
+    const std::uint64_t key = SortKey(item.due);
+    low = std::min(low, key);
+    high = std::max(high, key);
+  }
+  if (low == high) return;  // one time for all: already in scheduling order
+  constexpr int kBucketBits = 12;
+  const int width = std::bit_width(high - low);
+  const int shift = width > kBucketBits ? width - kBucketBits : 0;
+  const std::size_t buckets = static_cast<std::size_t>((high - low) >> shift) + 1;
+  std::array<std::uint32_t, (1u << kBucketBits) + 1> ends{};
+  for (const auto& item : items) ++ends[((SortKey(item.due) - low) >> shift) + 1];
+  for (std::size_t bucket = 1; bucket <= buckets; ++bucket) ends[bucket] += ends[bucket - 1];
   scratch.resize(items.size());
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::array<std::size_t, 257> offsets{};
-    for (const auto& item : items) ++offsets[((SortKey(item.due) >> shift) & 0xff) + 1];
-    // A digit all keys share moves nothing; the high digits of nearby times usually are.
-    if (std::find(offsets.begin() + 1, offsets.end(), items.size()) != offsets.end()) continue;
-    for (std::size_t digit = 1; digit < offsets.size(); ++digit) offsets[digit] += offsets[digit - 1];
-    for (const auto& item : items) scratch[offsets[(SortKey(item.due) >> shift) & 0xff]++] = item;
-    items.swap(scratch);
+  for (const auto& item : items) scratch[ends[(SortKey(item.due) - low) >> shift]++] = item;
+  items.swap(scratch);
+  // Bucket b now ends at ends[b] and starts where bucket b - 1 ends.
+  std::uint32_t begin = 0;
+  for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+    const std::uint32_t end = ends[bucket];
+    const auto first = items.begin() + begin;
+    const auto last = items.begin() + end;
+    if (end - begin > 32) {
+      std::stable_sort(first, last, Earlier);
+    } else {
+      for (auto next = first + (end > begin ? 1 : 0); next < last; ++next) {
+        const DelayedCalls::Due moving = *next;
+        auto hole = next;
+        for (; hole != first && moving.due < (hole - 1)->due; --hole) *hole = *(hole - 1);
+        *hole = moving;
+      }
+    }
+    begin = end;
   }
 }
+
+constexpr std::size_t kCallsAhead = 16;
+constexpr std::size_t kOwnersAhead = 8;
 
 }  // namespace
 
@@ -51,14 +81,26 @@ void DelayedCalls::Schedule(Component& owner, std::string_view method, double du
     slot = freeSlots_.back();
     freeSlots_.pop_back();
   }
+  const std::uint32_t name = NameNumber(method);
   Call& call = calls_[slot];
   ++call.generation;
   call.pending = true;
   call.owner = Ref<Component>(owner);
-  call.method.assign(method);
+  call.method = name;
   call.ownerIndex = static_cast<std::uint32_t>(owner.pendingCalls_.size());
   owner.pendingCalls_.push_back(slot);
   incoming_.push_back({due, slot, call.generation});
+}
+
+std::uint32_t DelayedCalls::NameNumber(std::string_view method) {
+  if (lastName_ < names_.size() && names_[lastName_] == method) return lastName_;
+  auto found = nameNumbers_.find(method);
+  if (found == nameNumbers_.end()) {
+    names_.emplace_back(method);
+    found = nameNumbers_.emplace(names_.back(), static_cast<std::uint32_t>(names_.size() - 1)).first;
+  }
+  lastName_ = found->second;
+  return lastName_;
 }
 
 void DelayedCalls::Release(Component& owner, std::uint32_t slot) {
@@ -76,7 +118,7 @@ void DelayedCalls::Cancel(Component& owner, std::string_view method) {
   // Copy: Release reorders the owner's list.
   const std::vector<std::uint32_t> slots = owner.pendingCalls_;
   for (std::uint32_t slot : slots) {
-    if (calls_[slot].method == method) Release(owner, slot);
+    if (names_[calls_[slot].method] == method) Release(owner, slot);
   }
 }
 
@@ -86,7 +128,7 @@ void DelayedCalls::CancelAll(Component& owner) {
 
 bool DelayedCalls::IsPending(const Component& owner, std::string_view method) const {
   return std::any_of(owner.pendingCalls_.begin(), owner.pendingCalls_.end(),
-                     [&](std::uint32_t slot) { return calls_[slot].method == method; });
+                     [&](std::uint32_t slot) { return names_[calls_[slot].method] == method; });
 }
 
 bool DelayedCalls::HasAny(const Component& owner) const {
@@ -113,14 +155,22 @@ void DelayedCalls::MergeIncoming() {
 void DelayedCalls::RunDue(double now) {
   // Calls queued while this runs land in `incoming_` and wait for the next run.
   if (!incoming_.empty()) MergeIncoming();
-  std::string method;
   while (head_ < queue_.size() && queue_[head_].due <= now) {
+    // Calls and their owners lie scattered in memory: fetch those of the calls a few places ahead.
+    if (head_ + kCallsAhead < queue_.size()) __builtin_prefetch(&calls_[queue_[head_ + kCallsAhead].slot]);
+    if (head_ + kOwnersAhead < queue_.size()) {
+      const Call& ahead = calls_[queue_[head_ + kOwnersAhead].slot];
+      if (const Component* owner = ahead.owner.Get()) {
+        __builtin_prefetch(owner);
+        __builtin_prefetch(reinterpret_cast<const char*>(owner) + 64);
+      }
+    }
     const Due due = queue_[head_++];
     Call& call = calls_[due.slot];
     if (!call.pending || call.generation != due.generation) continue;  // cancelled
     // A component's destruction cancels its calls, so a pending call's owner is alive.
     Component& owner = *call.owner;
-    method.swap(call.method);
+    const std::string& method = names_[call.method];
     Release(owner, due.slot);
     bool bound = true;
     GuardedCall(owner, method, [&] { bound = owner.CallMethod(method); });

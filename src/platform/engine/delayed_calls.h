@@ -2,8 +2,10 @@
 // Delayed calls of a component's bound methods by name, in game time.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -16,6 +18,11 @@ class Component;
 /// Main thread only.
 class DelayedCalls {
  public:
+  DelayedCalls() = default;
+  // The name table holds views into itself.
+  DelayedCalls(const DelayedCalls&) = delete;
+  DelayedCalls& operator=(const DelayedCalls&) = delete;
+
   /// Queues `method` of `owner` to run when game time reaches `due`.
   void Schedule(Component& owner, std::string_view method, double due);
   void Cancel(Component& owner, std::string_view method);
@@ -33,10 +40,10 @@ class DelayedCalls {
   // asking by name look only at that component's calls.
   struct Call {
     std::uint32_t generation = 0;  // bumped on every reuse, so queue entries of an earlier use are stale
+    std::uint32_t ownerIndex = 0;  // position in the owner's list of slots
+    std::uint32_t method = 0;      // in names_
     bool pending = false;
     Ref<Component> owner;
-    std::uint32_t ownerIndex = 0;  // position in the owner's list of slots
-    std::string method;
   };
 
  public:
@@ -49,9 +56,15 @@ class DelayedCalls {
 
  private:
   void Release(Component& owner, std::uint32_t slot);
+  std::uint32_t NameNumber(std::string_view method);
   void MergeIncoming();
 
   std::vector<Call> calls_;
+  // Method names by number, so that a call carries no text of its own; a deque, so a name stays put
+  // while its method runs and schedules calls by new names.
+  std::deque<std::string> names_;
+  std::unordered_map<std::string_view, std::uint32_t> nameNumbers_;  // views into names_
+  std::uint32_t lastName_ = 0;  // names_ is usually asked for the same name again
   std::vector<std::uint32_t> freeSlots_;
   // Pending calls sorted by due time, equal times in scheduling order, from `head_` on; entries whose
   // slot was released or reused since are skipped.

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, one Transform and a list of components it owns.
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/frame_hooks.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"
 
@@ -59,6 +61,8 @@ class GameObject final : public Object {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
+    static const bool noted = (detail::NoteFrameHooks(typeid(T), FrameHooksFor<T>()), true);
+    (void)noted;
     Attach(std::move(component));
     return added;
   }
@@ -136,6 +140,20 @@ class GameObject final : public Object {
   std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
  private:
+  // A hook T names as Component's own is the base's empty one. Checked here, where Component's hooks are
+  // accessible; a hook T declares, or hides from here, counts as its own.
+  template <class T>
+  static constexpr std::uint8_t FrameHooksFor() {
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<void (Component::*)()>; })
+      hooks |= detail::kFixedUpdateHook;
+    if constexpr (!requires { { &T::Update } -> std::same_as<void (Component::*)()>; })
+      hooks |= detail::kUpdateHook;
+    if constexpr (!requires { { &T::LateUpdate } -> std::same_as<void (Component::*)()>; })
+      hooks |= detail::kLateUpdateHook;
+    return hooks;
+  }
+
   friend class World;
 
   void Attach(std::unique_ptr<Component> component);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/engine/frame_hooks.h"
 #include "platform/engine/guarded_call.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs_store.h"
@@ -33,16 +34,34 @@ const char* PhaseName(void (WorldSystem::*phase)()) {
   return "frame pass";
 }
 
+// The bit of World::SystemPhasesOf for a pass; every bit for one it does not know.
+std::uint8_t PhaseBit(void (WorldSystem::*phase)()) {
+  if (phase == &WorldSystem::FixedStep) return 1;
+  if (phase == &WorldSystem::InputStep) return 2;
+  if (phase == &WorldSystem::FrameUpdate) return 4;
+  if (phase == &WorldSystem::AnimationPass) return 8;
+  if (phase == &WorldSystem::EndOfFrame) return 16;
+  return 0xff;
+}
+
 // Systems call into game code too (service callbacks, animation hooks): a throw ends that system's pass
 // for this frame, not the frame.
-template <class Call>
-void GuardedSystemCall(const WorldSystem& system, const char* phase, Call call) {
+// The phase as a name or as the pass itself, named only when it threw.
+const char* NameOf(const char* phase) {
+  return phase;
+}
+const char* NameOf(void (WorldSystem::*phase)()) {
+  return PhaseName(phase);
+}
+
+template <class Phase, class Call>
+void GuardedSystemCall(const WorldSystem& system, Phase phase, Call call) {
   try {
     call();
   } catch (const std::exception& e) {
-    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": " + e.what());
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + NameOf(phase) + ": " + e.what());
   } catch (...) {
-    log::Error("Exception in " + TypeName(typeid(system)) + "." + phase + ": unknown exception");
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + NameOf(phase) + ": unknown exception");
   }
 }
 
@@ -120,7 +139,7 @@ void World::RunFixedSteps() {
     const std::size_t count = dispatch_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Component* component = dispatch_[i];
-      if (component && !(component->idleHooks_ & Component::kIdleFixedUpdate))
+      if (component && (dispatchHooks_[i] & detail::kFixedUpdateHook))
         CallHook(*component, "FixedUpdate", &Component::FixedUpdate);
     }
     RunSystems(&WorldSystem::FixedStep);
@@ -145,8 +164,7 @@ void World::DispatchUpdate() {
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = dispatch_[i];
-    if (component && !(component->idleHooks_ & Component::kIdleUpdate))
-      CallHook(*component, "Update", &Component::Update);
+    if (component && (dispatchHooks_[i] & detail::kUpdateHook)) CallHook(*component, "Update", &Component::Update);
   }
 }
 
@@ -155,7 +173,7 @@ void World::DispatchLateUpdate() {
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = dispatch_[i];
-    if (component && !(component->idleHooks_ & Component::kIdleLateUpdate))
+    if (component && (dispatchHooks_[i] & detail::kLateUpdateHook))
       CallHook(*component, "LateUpdate", &Component::LateUpdate);
   }
 }
@@ -498,6 +516,7 @@ void World::AddToDispatch(Component& component) {
   if (component.dispatchIndex_ >= 0) return;
   component.dispatchIndex_ = static_cast<int>(dispatch_.size());
   dispatch_.push_back(&component);
+  dispatchHooks_.push_back(detail::FrameHooksOf(typeid(component)));
 }
 
 void World::RemoveFromDispatch(Component& component) {
@@ -509,8 +528,16 @@ void World::RemoveFromDispatch(Component& component) {
 
 void World::CompactDispatch() {
   if (!dispatchHasHoles_) return;
-  std::erase(dispatch_, nullptr);
-  for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->dispatchIndex_ = static_cast<int>(i);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < dispatch_.size(); ++i) {
+    if (!dispatch_[i]) continue;
+    dispatch_[kept] = dispatch_[i];
+    dispatchHooks_[kept] = dispatchHooks_[i];
+    dispatch_[kept]->dispatchIndex_ = static_cast<int>(kept);
+    ++kept;
+  }
+  dispatch_.resize(kept);
+  dispatchHooks_.resize(kept);
   dispatchHasHoles_ = false;
 }
 
@@ -522,30 +549,45 @@ void World::RunSystems(void (WorldSystem::*phase)()) {
   // so a frame's passes allocate nothing. A pass inside a pass runs over a copy. Systems are never removed.
   if (systemPassDepth_ > 0) {
     const std::vector<WorldSystem*> running = systemOrder_;
-    for (WorldSystem* system : running)
-      GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
+    const std::vector<std::uint8_t> phases = systemPhases_;
+    const std::uint8_t bit = PhaseBit(phase);
+    for (std::size_t i = 0; i < running.size(); ++i) {
+      WorldSystem* system = running[i];
+      if (phases[i] & bit) GuardedSystemCall(*system, phase, [&] { (system->*phase)(); });
+    }
     return;
   }
   if (systemOrderStale_) {
     systemOrder_.clear();
-    for (const SystemSlot& slot : systems_) systemOrder_.push_back(slot.system.get());
+    systemPhases_.clear();
+    for (const SystemSlot& slot : systems_) {
+      systemOrder_.push_back(slot.system.get());
+      systemPhases_.push_back(slot.phases);
+      systemPhasesAny_ |= slot.phases;
+    }
     systemOrderStale_ = false;
   }
+  const std::uint8_t bit = PhaseBit(phase);
+  if (!(systemPhasesAny_ & bit)) return;  // a pass no system has
   struct Depth {
     int& depth;
     explicit Depth(int& value) : depth(++value) {}
     ~Depth() { --depth; }
   } depth(systemPassDepth_);
-  for (WorldSystem* system : systemOrder_)
-    GuardedSystemCall(*system, PhaseName(phase), [&] { (system->*phase)(); });
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
+    WorldSystem* system = systemOrder_[i];
+    // A pass the system leaves to WorldSystem does nothing.
+    if (systemPhases_[i] & bit) GuardedSystemCall(*system, phase, [&] { (system->*phase)(); });
+  }
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order) {
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order,
+                      std::uint8_t phases) {
   systemsByType_[type] = system.get();
   auto position =
       std::upper_bound(systems_.begin(), systems_.end(), order,
                        [](SystemOrder value, const SystemSlot& slot) { return value < slot.order; });
-  systems_.insert(position, SystemSlot{order, std::move(system)});
+  systems_.insert(position, SystemSlot{order, std::move(system), phases});
   systemOrderStale_ = true;
 }
 

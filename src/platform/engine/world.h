@@ -3,6 +3,8 @@
 // runs the frame loop. One World is one run of the app; a restart of the app is a new World.
 
 #include <cassert>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -154,7 +156,7 @@ class World {
     }
     auto system = std::make_unique<T>(*this);
     T& created = *system;
-    AddSystem(std::type_index(type), std::move(system), T::kStepOrder);
+    AddSystem(std::type_index(type), std::move(system), T::kStepOrder, SystemPhasesOf<T>());
     systemsByInfo_.emplace_back(&type, &created);
     return created;
   }
@@ -204,7 +206,20 @@ class World {
   void DestroyNow(GameObject& object);
   void ForgetComponent(Component& component);
 
-  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order);
+  // Bits of the passes a system type has of its own (WorldSystem's are empty), in PhaseBit's order.
+  template <class T>
+  static constexpr std::uint8_t SystemPhasesOf() {
+    using Phase = void (WorldSystem::*)();
+    std::uint8_t phases = 0;
+    if constexpr (!requires { { &T::FixedStep } -> std::same_as<Phase>; }) phases |= 1;
+    if constexpr (!requires { { &T::InputStep } -> std::same_as<Phase>; }) phases |= 2;
+    if constexpr (!requires { { &T::FrameUpdate } -> std::same_as<Phase>; }) phases |= 4;
+    if constexpr (!requires { { &T::AnimationPass } -> std::same_as<Phase>; }) phases |= 8;
+    if constexpr (!requires { { &T::EndOfFrame } -> std::same_as<Phase>; }) phases |= 16;
+    return phases;
+  }
+  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order,
+                 std::uint8_t phases);
   void RunSystems(void (WorldSystem::*phase)());
 
   Time time_;
@@ -213,6 +228,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> dispatch_;                  // started live components; null slots are removed
+  std::vector<std::uint8_t> dispatchHooks_;           // per dispatch_ slot: the frame hooks its type has
   bool dispatchHasHoles_ = false;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroyObjects_;
@@ -235,11 +251,14 @@ class World {
   struct SystemSlot {
     SystemOrder order;
     std::unique_ptr<WorldSystem> system;
+    std::uint8_t phases;
   };
   std::vector<SystemSlot> systems_;  // ascending order
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
   std::vector<std::pair<const std::type_info*, WorldSystem*>> systemsByInfo_;  // look-up cache of the map
   std::vector<WorldSystem*> systemOrder_;  // systems_ as the passes run them; see RunSystems
+  std::vector<std::uint8_t> systemPhases_;  // per systemOrder_ entry: its SystemSlot::phases
+  std::uint8_t systemPhasesAny_ = 0;        // the union of systemPhases_
   bool systemOrderStale_ = false;
   int systemPassDepth_ = 0;
 };

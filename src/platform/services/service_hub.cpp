@@ -174,8 +174,13 @@ void ServiceHub::FrameUpdate() {
     // Taking the batch out first makes anything scheduled by these actions wait for the next frame.
     std::unique_lock lock(mutex_);
     workersIdle_.wait(lock, [this] { return busyWorkers_ == 0; });
-    finished.swap(workers_);
     clock_ = now;
+    // Most frames have nothing to run: no batch to take out, no second wait (the lock is held
+    // throughout, so no worker can have started since the first).
+    if (workers_.empty() && posted_.empty() &&
+        std::none_of(timed_.begin(), timed_.end(), [now](const Timed& timed) { return !(timed.due > now); }))
+      return;
+    finished.swap(workers_);
     auto notDue = std::stable_partition(timed_.begin(), timed_.end(),
                                         [now](const Timed& timed) { return timed.due > now; });
     due.assign(std::make_move_iterator(notDue), std::make_move_iterator(timed_.end()));

@@ -92,6 +92,34 @@ TEST_F(Lifecycle, ComponentCreatedMidFrameStartsBeforeItsFirstUpdateNextFrame) {
   EXPECT_THAT(Take(), ElementsAre("late:Start", "late:Update", "late:LateUpdate"));
 }
 
+// Frames skip the hooks a type leaves to Component; these have their own, though not declared by the
+// type itself or not visible from outside it.
+class CountsFrames : public Component {
+ public:
+  void FixedUpdate() override { ++fixedUpdates; }
+  void Update() override { ++updates; }
+  int fixedUpdates = 0;
+  int updates = 0;
+};
+class InheritsCounting : public CountsFrames {};
+class PrivateLateUpdate : public Component {
+ public:
+  int lateUpdates = 0;
+
+ private:
+  void LateUpdate() override { ++lateUpdates; }
+};
+
+TEST_F(Lifecycle, HooksFromABaseInBetweenOrPrivateOnesRunEveryFrame) {
+  GameObject& object = world_.World().CreateObject("o");
+  auto& inherits = object.AddComponent<InheritsCounting>();
+  auto& late = object.AddComponent<PrivateLateUpdate>();
+  world_.StepFrames(3, 0.02);  // one fixed step a frame, none before the first Start
+  EXPECT_EQ(inherits.fixedUpdates, 2);
+  EXPECT_EQ(inherits.updates, 3);
+  EXPECT_EQ(late.lateUpdates, 3);
+}
+
 TEST_F(Lifecycle, InactiveObjectsGetNoCallsUntilActivatedWithTheirChildren) {
   GameObject& parent = world_.World().CreateObject("parent");
   parent.SetActive(false);
