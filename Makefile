@@ -8,8 +8,11 @@ BUILD := build/$(PRESET)
 setup:
 	@scripts/setup
 
+# A tree made by an older checkout with the Makefile generator is configured afresh for Ninja.
 configure: setup
-	cmake --preset $(PRESET)
+	@if grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(BUILD)/CMakeCache.txt; then \
+	  echo "$(BUILD) was made for make: configuring it afresh for Ninja"; cmake --preset $(PRESET) --fresh; \
+	else cmake --preset $(PRESET); fi
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
@@ -28,8 +31,8 @@ run: build
 	    --out $(BUILD)/first-level.png; \
 	fi
 
-bench: setup
-	cmake --preset release
+bench:
+	$(MAKE) configure PRESET=release
 	cmake --build --preset release -j $(JOBS)
 	@for b in $$(cat build/release/bench/benchmarks.txt); do echo "== $$(basename $$b)"; $$b || exit 1; done
 
@@ -42,8 +45,8 @@ tsan:
 # The suites in which threads meet (the action queue, the SDK simulations, the ad controllers, consent,
 # the scenario runner), under the thread sanitizer; CI runs these rather than the whole suite a third time.
 TSAN_TARGETS := services_tests framework_tests admob_controller_tests max_controller_tests consent_tests sim_tests
-tsan-threads: setup
-	cmake --preset tsan
+tsan-threads:
+	$(MAKE) configure PRESET=tsan
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
 	@set -e; for t in $(TSAN_TARGETS); do \
 	  bin=$$(find build/tsan/tests -name $$t -type f -executable | head -1); \

@@ -8,10 +8,11 @@ endif()
 # Debug info compressed: the debug and sanitizer trees together once filled a CI machine's disk.
 target_compile_options(lancer_options INTERFACE $<$<CONFIG:Debug>:-gz>)
 target_link_options(lancer_options INTERFACE $<$<CONFIG:Debug>:-gz>)
-# Sanitizer builds keep asserts (no NDEBUG) and use -O1 with line tables only (-g1): fast enough to run,
-# cheap to compile, and their reports still name file and line.
+# Sanitizer builds keep asserts (no NDEBUG) and line tables only (-g1): their reports still name file
+# and line. The address tree is unoptimised: at -O1 it took a third longer to compile, more than its
+# tests gain in speed; the thread tree keeps -O1, as its few suites run long under the sanitizer.
 if(LANCER_SANITIZE STREQUAL "address")
-  target_compile_options(lancer_options INTERFACE -O1 -g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+  target_compile_options(lancer_options INTERFACE -O0 -g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(lancer_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 elseif(LANCER_SANITIZE STREQUAL "thread")
@@ -21,12 +22,32 @@ elseif(NOT LANCER_SANITIZE STREQUAL "")
   message(FATAL_ERROR "LANCER_SANITIZE must be empty, address or thread, not '${LANCER_SANITIZE}'")
 endif()
 
+# lld links the debug trees' test programs in a third of the time GNU ld takes.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld LANCER_HAVE_LLD)
+if(LANCER_HAVE_LLD)
+  target_link_options(lancer_options INTERFACE -fuse-ld=lld)
+endif()
+
+# The standard, GLM and JSON headers most files include, parsed once per tree: one header image for
+# the libraries, one for the tests (which add GoogleTest).
+set(LANCER_COMMON_HEADERS <algorithm> <filesystem> <functional> <map> <memory> <optional> <ranges> <sstream>
+    <string> <unordered_map> <variant> <vector> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+
 # lancer_library(NAME SOURCES ... DEPS ...): a static library rooted at src/ for includes.
 function(lancer_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC lancer_options ${ARG_DEPS})
+  if(NOT TARGET lancer_library_pch)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/lancer_library_pch.cpp
+         CONTENT "// The libraries' shared precompiled header.\n")
+    add_library(lancer_library_pch OBJECT ${PROJECT_BINARY_DIR}/lancer_library_pch.cpp)
+    target_link_libraries(lancer_library_pch PRIVATE lancer_options glm::glm nlohmann_json::nlohmann_json)
+    target_precompile_headers(lancer_library_pch PRIVATE ${LANCER_COMMON_HEADERS})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM lancer_library_pch)
 endfunction()
 
 # lancer_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
@@ -41,8 +62,9 @@ function(lancer_test name)
   if(NOT TARGET lancer_test_pch)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/lancer_test_pch.cpp CONTENT "// The tests' shared precompiled header.\n")
     add_library(lancer_test_pch OBJECT ${PROJECT_BINARY_DIR}/lancer_test_pch.cpp)
-    target_link_libraries(lancer_test_pch PRIVATE lancer_options GTest::gtest GTest::gmock)
-    target_precompile_headers(lancer_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+    target_link_libraries(lancer_test_pch PRIVATE lancer_options GTest::gtest GTest::gmock glm::glm
+                                          nlohmann_json::nlohmann_json)
+    target_precompile_headers(lancer_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${LANCER_COMMON_HEADERS})
   endif()
   target_precompile_headers(${name} REUSE_FROM lancer_test_pch)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
