@@ -30,9 +30,13 @@ if(LANCER_HAVE_LLD)
 endif()
 
 # The standard, GLM and JSON headers most files include, parsed once per tree: one header image for
-# the libraries, one for the tests (which add GoogleTest).
-set(LANCER_COMMON_HEADERS <algorithm> <filesystem> <functional> <map> <memory> <optional> <ranges> <sstream>
-    <string> <unordered_map> <variant> <vector> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+# the libraries, one for the tests (which add GoogleTest). Debug trees only, which CI builds: at -O3,
+# GCC 12 reports false array-bounds warnings inside the standard headers when they come from an image.
+set(LANCER_COMMON_HEADERS "")
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(LANCER_COMMON_HEADERS <algorithm> <filesystem> <functional> <map> <memory> <optional> <ranges> <sstream>
+      <string> <unordered_map> <variant> <vector> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+endif()
 
 # lancer_library(NAME SOURCES ... DEPS ...): a static library rooted at src/ for includes.
 function(lancer_library name)
@@ -40,14 +44,16 @@ function(lancer_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC lancer_options ${ARG_DEPS})
-  if(NOT TARGET lancer_library_pch)
+  if(LANCER_COMMON_HEADERS AND NOT TARGET lancer_library_pch)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/lancer_library_pch.cpp
          CONTENT "// The libraries' shared precompiled header.\n")
     add_library(lancer_library_pch OBJECT ${PROJECT_BINARY_DIR}/lancer_library_pch.cpp)
     target_link_libraries(lancer_library_pch PRIVATE lancer_options glm::glm nlohmann_json::nlohmann_json)
     target_precompile_headers(lancer_library_pch PRIVATE ${LANCER_COMMON_HEADERS})
   endif()
-  target_precompile_headers(${name} REUSE_FROM lancer_library_pch)
+  if(LANCER_COMMON_HEADERS)
+    target_precompile_headers(${name} REUSE_FROM lancer_library_pch)
+  endif()
 endfunction()
 
 # lancer_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
@@ -64,7 +70,8 @@ function(lancer_test name)
     add_library(lancer_test_pch OBJECT ${PROJECT_BINARY_DIR}/lancer_test_pch.cpp)
     target_link_libraries(lancer_test_pch PRIVATE lancer_options GTest::gtest GTest::gmock glm::glm
                                           nlohmann_json::nlohmann_json)
-    target_precompile_headers(lancer_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${LANCER_COMMON_HEADERS})
+    target_precompile_headers(lancer_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+                              ${LANCER_COMMON_HEADERS})
   endif()
   target_precompile_headers(${name} REUSE_FROM lancer_test_pch)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
