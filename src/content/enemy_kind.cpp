@@ -48,7 +48,14 @@ constexpr float kHeight = 2.5f;
 // The dead look every body colour blends to: a washed-out grey.
 constexpr render::Color kDeadLook{0.55f, 0.56f, 0.6f, 1};
 
-// Parts that move as bodies once the animator lets go; the rest ride on them.
+// Hands and feet have a collider of their own but ride on the arm or leg: two joints fewer per limb
+// would not show on a limp body, and the joints were most of what a kill cost the physics.
+bool RidesOnLimb(EnemyPart part) {
+  return part == EnemyPart::kHand || part == EnemyPart::kFoot;
+}
+
+// Parts of the body (tinted, hidden on death, skewered by a lancer); all but those riding on a limb move
+// as bodies once the animator lets go, and the rest ride on them.
 bool IsBodyPart(EnemyPart part) {
   switch (part) {
     case EnemyPart::kHip:
@@ -155,8 +162,9 @@ class BodyTint final : public engine::Component {
   }
 };
 
-// Solver passes over each joint of the limp body per step (the world's default is 10).
-constexpr int kRagdollJointIterations = 6;
+// Solver passes over each joint of the limp body per step (the world's default is 10): a limp body
+// looks the same with fewer.
+constexpr int kRagdollJointIterations = 3;
 
 // Sideways impulse on the hip when the body goes loose, in newton-seconds.
 constexpr float kSlumpPush = 0.8f;
@@ -370,28 +378,33 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
           mesh, render::Material::Create(std::string(slot.name) + "Material"));
     }
     if (IsBodyPart(slot.part)) {
-      auto& body = object.AddComponent<physics::RigidBody>(
-          physics::RigidBodyDef{.mass = slot.part == EnemyPart::kHead ? 1.5f : 1.0f,
-                                .isKinematic = true,
-                                .linearDamping = 0.1f,
-                                .angularDamping = 0.3f});
       object.AddComponent<physics::SphereCollider>(PartRadius(slot.part),
                                                    physics::ColliderDef{PartCentre(slot.part)});
       auto& attached = object.AddComponent<level_objects::AttachedBody>();
-      attached.body = body;
       attached.isHead = slot.part == EnemyPart::kHead;
       enemy.hideObj.emplace_back(object);
-      ragdoll.bodies.emplace_back(body);
-      if (auto* parentBody = parent->GetComponent<physics::RigidBody>()) {
-        physics::JointDef joint;
-        joint.connectedBody = *parentBody;
-        joint.angularMotion = {physics::JointMotion::kLimited, physics::JointMotion::kLimited,
-                               physics::JointMotion::kLimited};
-        joint.angularLow = glm::vec3(-60);
-        joint.angularHigh = glm::vec3(60);
-        // A limp body looks the same with fewer passes; its ten joints were most of a kill's cost.
-        joint.solverIterations = kRagdollJointIterations;
-        object.AddComponent<physics::Joint>(joint);
+      auto* parentBody = parent->GetComponent<physics::RigidBody>();
+      if (RidesOnLimb(slot.part) && parentBody) {
+        attached.body = *parentBody;
+      } else {
+        // A limb carries its hand or foot: the weight of both.
+        const float mass = slot.part == EnemyPart::kHead                                   ? 1.5f
+                           : slot.part == EnemyPart::kArm || slot.part == EnemyPart::kLeg ? 2.0f
+                                                                                            : 1.0f;
+        auto& body = object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{
+            .mass = mass, .isKinematic = true, .linearDamping = 0.1f, .angularDamping = 0.3f});
+        attached.body = body;
+        ragdoll.bodies.emplace_back(body);
+        if (parentBody) {
+          physics::JointDef joint;
+          joint.connectedBody = *parentBody;
+          joint.angularMotion = {physics::JointMotion::kLimited, physics::JointMotion::kLimited,
+                                 physics::JointMotion::kLimited};
+          joint.angularLow = glm::vec3(-60);
+          joint.angularHigh = glm::vec3(60);
+          joint.solverIterations = kRagdollJointIterations;
+          object.AddComponent<physics::Joint>(joint);
+        }
       }
     }
     switch (slot.part) {

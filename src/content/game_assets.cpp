@@ -66,7 +66,10 @@ std::shared_ptr<const GameAssets> GameAssets::Create() {
   assets->box = MakeBox({1, 1, 1});
   assets->roundedBox = MakeRoundedBox({1, 1, 1}, 0.08f);
   assets->backdrop = MakePlane(1, 1);
-  assets->sounds = GameSounds::Synthesize();
+  // The clips are immutable and the same in every world, so a process makes them once (a suite starts
+  // hundreds of games).
+  static const GameSounds sounds = GameSounds::Synthesize();
+  assets->sounds = sounds;
   return assets;
 }
 

@@ -38,10 +38,9 @@ float NoteHz(int midi) {
 Synth::Synth(float seconds, std::uint32_t seed)
     : samples_(static_cast<std::size_t>(seconds * audio::kSampleRate), 0.0f), state_(seed ? seed : 1) {}
 
-float Synth::Envelope(float t, float duration, float attack, float decay) const {
+float Synth::Envelope(float t, float duration, float attack) const {
   if (t < 0 || t >= duration) return 0;
   float level = attack > 0 ? std::min(1.0f, t / attack) : 1.0f;
-  level *= std::exp(-t / decay);
   const float left = duration - t;
   if (left < kRelease) level *= left / kRelease;
   return level;
@@ -54,20 +53,35 @@ float Synth::NextNoise() {
   return static_cast<float>(state_) / 2147483648.0f - 1.0f;
 }
 
+namespace {
+
+// exp(-t / decay) and hz · (endHz / hz)^(t / duration) advance by one factor per sample: the same curves
+// as the library calls per sample, which made the sounds most of a game's start-up.
+double PerSample(double ratio, double seconds) {
+  return seconds > 0 ? std::pow(ratio, 1.0 / (seconds * audio::kSampleRate)) : 1.0;
+}
+
+}  // namespace
+
 void Synth::Add(const Tone& tone) {
   const auto first = static_cast<std::size_t>(std::max(0.0f, tone.start) * audio::kSampleRate);
   const auto count = static_cast<std::size_t>(tone.duration * audio::kSampleRate);
   const float endHz = tone.endHz > 0 ? tone.endHz : tone.hz;
+  // Exponential glide: equal musical steps per second.
+  const double glide = PerSample(static_cast<double>(endHz) / tone.hz, tone.duration);
+  const double fall = PerSample(std::exp(-1.0), tone.decay);
+  double hzNow = tone.hz;
+  double decayed = 1;
   double phase = 0;
   for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
     const float t = static_cast<float>(i) / audio::kSampleRate;
-    const float share = t / tone.duration;
-    // Exponential glide: equal musical steps per second.
-    float hz = tone.hz * std::pow(endHz / tone.hz, share);
+    float hz = static_cast<float>(hzNow);
     if (tone.vibratoHz > 0) hz *= 1 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
     phase += hz / audio::kSampleRate;
-    samples_[first + i] += tone.gain * Envelope(t, tone.duration, tone.attack, tone.decay) *
+    samples_[first + i] += tone.gain * Envelope(t, tone.duration, tone.attack) * static_cast<float>(decayed) *
                            Oscillator(tone.wave, static_cast<float>(phase - std::floor(phase)));
+    hzNow *= glide;
+    decayed *= fall;
   }
 }
 
@@ -76,13 +90,16 @@ void Synth::Noise(float start, float duration, float gain, float cutoffHz, float
   const auto first = static_cast<std::size_t>(std::max(0.0f, start) * audio::kSampleRate);
   const auto count = static_cast<std::size_t>(duration * audio::kSampleRate);
   const float alpha = 1 - std::exp(-kTwoPi * cutoffHz / audio::kSampleRate);
+  const double fall = PerSample(std::exp(-1.0), decay);
+  double decayed = 1;
   float low = 0;
   for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
     const float t = static_cast<float>(i) / audio::kSampleRate;
     const float white = NextNoise();
     low += alpha * (white - low);
     const float filtered = highPass ? white - low : low;
-    samples_[first + i] += gain * Envelope(t, duration, attack, decay) * filtered;
+    samples_[first + i] += gain * Envelope(t, duration, attack) * static_cast<float>(decayed) * filtered;
+    decayed *= fall;
   }
 }
 

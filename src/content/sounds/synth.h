@@ -43,7 +43,8 @@ class Synth {
   std::vector<float>& Samples() { return samples_; }
 
  private:
-  float Envelope(float t, float duration, float attack, float decay) const;
+  /// The attack ramp and the release at the end; the decay is applied by the caller.
+  float Envelope(float t, float duration, float attack) const;
   float NextNoise();
 
   std::vector<float> samples_;
