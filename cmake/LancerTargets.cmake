@@ -30,10 +30,11 @@ if(LANCER_HAVE_LLD)
 endif()
 
 # The standard, GLM and JSON headers most files include, parsed once per tree: one header image for
-# the libraries, one for the tests (which add GoogleTest). Debug trees only, which CI builds: at -O3,
-# GCC 12 reports false array-bounds warnings inside the standard headers when they come from an image.
+# the libraries, one for the tests (which add GoogleTest). Unoptimised trees only (debug and the address
+# sanitizer's): optimising, GCC 12 reports false array-bounds warnings inside the standard headers when
+# they come from an image.
 set(LANCER_COMMON_HEADERS "")
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT LANCER_SANITIZE STREQUAL "thread")
   set(LANCER_COMMON_HEADERS <algorithm> <filesystem> <functional> <map> <memory> <optional> <ranges> <sstream>
       <string> <unordered_map> <variant> <vector> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
 endif()

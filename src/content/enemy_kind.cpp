@@ -54,8 +54,8 @@ bool RidesOnLimb(EnemyPart part) {
   return part == EnemyPart::kHand || part == EnemyPart::kFoot;
 }
 
-// Parts of the body (tinted, hidden on death, skewered by a lancer); all but those riding on a limb move
-// as bodies once the animator lets go, and the rest ride on them.
+// Parts of the body: tinted, hidden on death, skewered by a lancer. Those not riding on a limb move as
+// bodies once the animator lets go.
 bool IsBodyPart(EnemyPart part) {
   switch (part) {
     case EnemyPart::kHip:
@@ -101,6 +101,23 @@ glm::vec3 PartCentre(EnemyPart part) {
     default:
       return {0, 0, 0};
   }
+}
+
+// A body's weight with the parts riding on it, a kilogram each, and where it sits: each part's weight at
+// its origin, as when every part was a body of its own.
+struct Carried {
+  float mass;
+  glm::vec3 centre;
+};
+
+Carried CarriedBy(const EnemyPartSlot& bodySlot) {
+  Carried carried{1, glm::vec3(0)};
+  for (const EnemyPartSlot& slot : EnemyRig()) {
+    if (slot.parent != bodySlot.name || !slot.part || !RidesOnLimb(*slot.part)) continue;
+    carried.centre = (carried.centre * carried.mass + slot.localPosition) / (carried.mass + 1);
+    carried.mass += 1;
+  }
+  return carried;
 }
 
 MaterialPtr BodyMaterial(const std::string& name, render::Color colour) {
@@ -387,12 +404,15 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
       if (RidesOnLimb(slot.part) && parentBody) {
         attached.body = *parentBody;
       } else {
-        // A limb carries its hand or foot: the weight of both.
-        const float mass = slot.part == EnemyPart::kHead                                   ? 1.5f
-                           : slot.part == EnemyPart::kArm || slot.part == EnemyPart::kLeg ? 2.0f
-                                                                                            : 1.0f;
-        auto& body = object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{
-            .mass = mass, .isKinematic = true, .linearDamping = 0.1f, .angularDamping = 0.3f});
+        // A limb carries the weight of its hand or foot, so that it hangs and swings as the two bodies
+        // did.
+        const Carried carried = CarriedBy(rigSlot);
+        auto& body = object.AddComponent<physics::RigidBody>(
+            physics::RigidBodyDef{.mass = slot.part == EnemyPart::kHead ? 1.5f : carried.mass,
+                                  .isKinematic = true,
+                                  .linearDamping = 0.1f,
+                                  .angularDamping = 0.3f,
+                                  .centerOfMass = carried.centre});
         attached.body = body;
         ragdoll.bodies.emplace_back(body);
         if (parentBody) {
@@ -434,7 +454,12 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
       case EnemyPart::kJingaHat:
       case EnemyPart::kJokarHat: {
         object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 0.3f, .isKinematic = true});
-        object.AddComponent<physics::ConvexMeshCollider>(mesh->positions).SetEnabled(false);
+        // A box around the hat: it shrinks as it flies off, and a box follows a new scale at no cost
+        // where a hull of the mesh is built again each frame.
+        object
+            .AddComponent<physics::BoxCollider>(mesh->bounds.Size(),
+                                                physics::ColliderDef{mesh->bounds.Center()})
+            .SetEnabled(false);
         object.SetActive(false);
         (slot.part == EnemyPart::kHat        ? blender.hat
          : slot.part == EnemyPart::kJingaHat ? blender.jingaHat

@@ -72,6 +72,7 @@ class Collider : public engine::Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PairFilter;
 
   ShapeKind kind_;
   ColliderDef def_;
@@ -103,6 +104,9 @@ class Collider : public engine::Component {
   const RigidBody* listenersBody_ = nullptr;
   std::uint64_t listenersVersion_ = ~std::uint64_t{0};
   std::uint64_t listenersBodyVersion_ = ~std::uint64_t{0};
+  // Whether it had listeners when the step last looked: the pair filter leaves out trigger pairs that
+  // nobody hears.
+  bool heard_ = false;
 };
 
 /// A box of `size` (full edge lengths, scaled by the object's world scale). Default 1×1×1.

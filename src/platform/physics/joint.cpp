@@ -111,13 +111,14 @@ void Joint::Sync() {
   } else if (def_.autoConfigureConnectedAnchor) {
     def_.connectedAnchor = worldAnchor;
   }
-  // Bullet's body frames are unscaled; anchors are given in scaled local space.
-  const glm::vec3 anchorInA = glm::inverse(self.Rotation()) * (worldAnchor - self.Position());
+  // Bullet's body frames are unscaled and sit at the centres of mass; anchors are given in scaled local
+  // space.
+  const glm::vec3 anchorInA = glm::inverse(self.Rotation()) * (worldAnchor - own->WorldCenterOfMass());
   glm::vec3 anchorInB = def_.connectedAnchor;
   if (connected) {
     const engine::Transform& other = connected->GetTransform();
-    anchorInB =
-        glm::inverse(other.Rotation()) * (other.TransformPoint(def_.connectedAnchor) - other.Position());
+    anchorInB = glm::inverse(other.Rotation()) *
+                (other.TransformPoint(def_.connectedAnchor) - connected->WorldCenterOfMass());
   }
   const btTransform frameA(btQuaternion::getIdentity(), ToBullet(anchorInA));
   const btTransform frameB(btQuaternion(rotationInB.x, rotationInB.y, rotationInB.z, rotationInB.w),

@@ -59,7 +59,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   body.physics_ = this;
   const engine::Transform& transform = body.GetTransform();
   body.compound_ = std::make_unique<btCompoundShape>(false);
-  body.motion_ = std::make_unique<btDefaultMotionState>(ToBullet(transform.Position(), transform.Rotation()));
+  body.motion_ =
+      std::make_unique<btDefaultMotionState>(ToBullet(body.WorldCenterOfMass(), transform.Rotation()));
   btRigidBody::btRigidBodyConstructionInfo info(body.def_.mass, body.motion_.get(), body.compound_.get());
   body.body_ = std::make_unique<btRigidBody>(info);
   SetKind(*body.body_, ObjectKind::kBody);
@@ -142,7 +143,7 @@ void PhysicsWorld::RebuildCompound(RigidBody& body) {
             [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
   const engine::Transform& transform = body.GetTransform();
   const glm::quat inverse = glm::inverse(transform.Rotation());
-  const glm::vec3 origin = transform.Position();
+  const glm::vec3 origin = body.WorldCenterOfMass();  // Bullet's body frame sits at the centre of mass
   for (std::size_t i = 0; i < body.children_.size(); ++i) {
     Collider& child = *body.children_[i];
     child.compoundPosition_ = inverse * (child.shape_.center - origin);
@@ -161,6 +162,19 @@ void PhysicsWorld::SyncDynamicsFromTransforms() {
   IndexBodies(bodies_, index);
   for (Collider* collider : colliders_) {
     RigidBody* body = FindBody(*collider, index);
+    if (const bool heard = !Listeners(*collider).empty(); heard != collider->heard_) {
+      collider->heard_ = heard;
+      // Heard now: the trigger pairs the filter left out are found again, those already touching as
+      // going on. Its own object is added again; a body's child has the body added again.
+      if (heard && (collider->dynamicsObject_ || collider->body_)) {
+        NoteContactsOf(*collider);
+        if (collider->dynamicsObject_) {
+          collider->dynamicsDirty_ = true;
+        } else {
+          collider->body_->Readd();
+        }
+      }
+    }
     const bool rescaled = collider->placedScale_ != collider->dynamicsScale_;
     const bool attached =
         body != collider->body_ || collider->dynamicsDirty_ || rescaled || !collider->dynamicsShape_;
@@ -189,10 +203,11 @@ void PhysicsWorld::SyncDynamicsFromTransforms() {
     const engine::Transform& transform = body->GetTransform();
     const glm::vec3 position = transform.Position();
     const glm::quat rotation = transform.Rotation();
+    const glm::vec3 centre = position + rotation * body->def_.centerOfMass;
     // A child collider moved relative to its body (by code or animation) reshapes the body.
     const glm::quat inverse = glm::inverse(rotation);
     for (const Collider* child : body->children_) {
-      const glm::vec3 local = inverse * (child->shape_.center - position);
+      const glm::vec3 local = inverse * (child->shape_.center - centre);
       const glm::quat turn = inverse * child->placedRotation_;
       if (glm::length(local - child->compoundPosition_) > kChildTolerance ||
           std::abs(std::abs(glm::dot(turn, child->compoundRotation_)) - 1) > kChildTolerance) {
@@ -206,7 +221,7 @@ void PhysicsWorld::SyncDynamicsFromTransforms() {
     body->velocityBeforeStep_ = ToGlm(body->body_->getLinearVelocity());
     if (body->def_.isKinematic) {
       // Bullet derives the kinematic velocity from the motion state's change over the step.
-      const btTransform placed = ToBullet(position, rotation);
+      const btTransform placed = ToBullet(centre, rotation);
       btTransform was;
       body->motion_->getWorldTransform(was);
       body->motion_->setWorldTransform(placed);
@@ -228,7 +243,7 @@ void PhysicsWorld::SyncDynamicsFromTransforms() {
       }
       body->resting_ = still;
     } else if (!body->written_ || position != body->writtenPosition_ || rotation != body->writtenRotation_) {
-      const btTransform placed = ToBullet(position, rotation);
+      const btTransform placed = ToBullet(centre, rotation);
       body->body_->setWorldTransform(placed);
       body->body_->setInterpolationWorldTransform(placed);
       body->motion_->setWorldTransform(placed);
@@ -254,8 +269,9 @@ void PhysicsWorld::WriteBackBodies() {
   for (const auto& [depth, body] : byDepth) {
     const btTransform& placed = body->body_->getWorldTransform();
     engine::Transform& transform = body->GetTransform();
-    transform.SetPosition(ToGlm(placed.getOrigin()));
-    transform.SetRotation(ToGlm(placed.getRotation()));
+    const glm::quat rotation = ToGlm(placed.getRotation());
+    transform.SetPosition(ToGlm(placed.getOrigin()) - rotation * body->def_.centerOfMass);
+    transform.SetRotation(rotation);
     body->writtenPosition_ = transform.Position();
     body->writtenRotation_ = transform.Rotation();
     body->written_ = true;

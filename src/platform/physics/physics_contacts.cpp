@@ -247,6 +247,37 @@ void PhysicsWorld::DispatchContacts() {
   }
 }
 
+void PhysicsWorld::NoteContactsOf(Collider& collider) {
+  btCollisionObject* object =
+      collider.dynamicsObject_ ? collider.dynamicsObject_.get() : DynamicsAccess::Body(*collider.body_);
+  if (!object || !object->getBroadphaseHandle()) return;
+  struct Finder final : btCollisionWorld::ContactResultCallback {
+    Finder(PhysicsWorld& physics, Collider& own) : physics_(physics), own_(own) {}
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override {
+      Collider* c0 = ContactCollider(*wrap0->getCollisionObject(), index0);
+      Collider* c1 = ContactCollider(*wrap1->getCollisionObject(), index1);
+      bool trigger = false;
+      if (!c0 || !c1 || (c0 != &own_ && c1 != &own_) || !physics_.PairReports(*c0, *c1, trigger) ||
+          !trigger || point.getDistance() > kTriggerEnterDistance)
+        return 0;
+      const bool swapped = c1->serial_ < c0->serial_;
+      const PairKey key =
+          swapped ? PairKey{c1->serial_, c0->serial_, true} : PairKey{c0->serial_, c1->serial_, true};
+      if (physics_.contacts_.contains(key)) return 0;
+      ContactState state;
+      state.a = engine::Ref<Collider>(swapped ? c1 : c0);
+      state.b = engine::Ref<Collider>(swapped ? c0 : c1);
+      state.trigger = true;
+      physics_.contacts_.emplace(key, std::move(state));
+      return 0;
+    }
+    PhysicsWorld& physics_;
+    Collider& own_;
+  } finder(*this, collider);
+  dynamics_->world.contactTest(object, finder);
+}
+
 void PhysicsWorld::ForgetContactsOf(const Collider& collider) {
   std::erase_if(contacts_, [&](const auto& entry) {
     return entry.first.a == collider.serial_ || entry.first.b == collider.serial_;

@@ -2,6 +2,7 @@
 // wrapper. The phases live in physics_body_sync.cpp, physics_sweep.cpp and physics_contacts.cpp.
 
 #include <btBulletDynamicsCommon.h>
+#include <algorithm>
 
 #include <chrono>
 
@@ -49,6 +50,16 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
            static_cast<const Collider*>(object.getUserPointer())->IsTrigger();
   };
   if (!moves(bodyA) && !moves(bodyB) && !isTrigger(*a) && !isTrigger(*b)) return false;
+  // A trigger pair only makes messages: with no listener on either side there is nothing to find, such as
+  // a rig's parts inside the rig's own trigger. The step finds such pairs again once one side is heard.
+  const auto heard = [](const btCollisionObject& object) {
+    if (KindOf(object) == ObjectKind::kCollider)
+      return static_cast<const Collider*>(object.getUserPointer())->heard_;
+    const RigidBody* body = OwningBody(object);
+    return body && std::any_of(body->children_.begin(), body->children_.end(),
+                               [](const Collider* child) { return child->heard_; });
+  };
+  if ((isTrigger(*a) || isTrigger(*b)) && !heard(*a) && !heard(*b)) return false;
   if (bodyA && bodyB && (bodyA->IgnoresCollisionWith(*bodyB) || bodyB->IgnoresCollisionWith(*bodyA)))
     return false;
   if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;

@@ -186,6 +186,9 @@ class PhysicsWorld final : public engine::WorldSystem {
   void CollectContacts();
   void DispatchContacts();
   void ForgetContactsOf(const Collider& collider);
+  /// The trigger contacts the collider is in, as Bullet finds them now, noted as going on: its pairs were
+  /// left out while nobody heard it, and a listener added during a contact hears it stay.
+  void NoteContactsOf(Collider& collider);
 
   engine::World& world_;
   std::unique_ptr<DynamicsParts> dynamics_;

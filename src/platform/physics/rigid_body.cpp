@@ -132,6 +132,11 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
   }
 }
 
+glm::vec3 RigidBody::WorldCenterOfMass() const {
+  const engine::Transform& transform = GetTransform();
+  return transform.Position() + transform.Rotation() * def_.centerOfMass;
+}
+
 void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode) {
   if (!body_ || def_.isKinematic) return;
   const glm::vec3 arm = position - ToGlm(body_->getCenterOfMassPosition());

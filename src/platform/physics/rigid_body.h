@@ -34,6 +34,10 @@ struct RigidBodyDef {
   bool freezeRotation = false;
   float linearDamping = 0;  // fraction of velocity lost per second, in [0, 1]
   float angularDamping = 0.05f;
+  /// Where the mass sits, in the object's frame (rotated with it, not scaled): the body turns about it and
+  /// gravity pulls on it. The object's origin by default, such as a limb's joint: set it for a body whose
+  /// weight hangs away from its origin.
+  glm::vec3 centerOfMass{0};
 };
 
 /// A kinematic body follows its transform (its velocity is derived from the motion, so it pushes dynamic
@@ -55,6 +59,8 @@ class RigidBody final : public engine::Component {
   void SetFreezeRotation(bool freeze);
 
   /// World units per second; zero for a kinematic body until it moves.
+  /// The centre of mass in world space.
+  glm::vec3 WorldCenterOfMass() const;
   glm::vec3 Velocity() const;
   void SetVelocity(glm::vec3 velocity);
   /// Radians per second about world axes.
@@ -79,6 +85,7 @@ class RigidBody final : public engine::Component {
 
  private:
   friend class PhysicsWorld;
+  friend class PairFilter;
   friend struct DynamicsAccess;
 
   /// Mass, inertia, flags and gravity from def_ and the compound's current children.

@@ -7,8 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_listener.h"
+#include "platform/physics/dynamics_parts.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "support/test_world.h"
@@ -19,8 +22,8 @@ namespace {
 using engine::GameObject;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 using testing::Journal;
+using ::testing::UnorderedElementsAre;
 
 // Records "<object>:<message>:<other object>".
 class ContactRecorder : public engine::Component, public ContactListener {
@@ -389,6 +392,43 @@ INSTANTIATE_TEST_SUITE_P(Paths, FastMover,
 
 namespace lancer::physics {
 namespace {
+
+// Trigger pairs nobody listens to are left out of the physics; one becomes a pair once either side, or
+// the body a collider rides on, has a listener, and hears a contact under way as going on.
+TEST(ContactListeners, TriggerPairsWithoutListenersAreLeftOutUntilOneSideListens) {
+  Journal journal;
+  testing::TestWorld test;
+  engine::World& world = test.World();
+  engine::GameObject& rig = world.CreateObject("rig");
+  rig.AddComponent<CapsuleCollider>(0.5f, 2.0f, 1, ColliderDef{.isTrigger = true});
+  engine::GameObject& limb = world.CreateObject("limb");
+  limb.GetTransform().SetParent(&rig.GetTransform());
+  limb.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true, .useGravity = false});
+  engine::GameObject& hand = world.CreateObject("hand");
+  hand.GetTransform().SetParent(&limb.GetTransform());
+  hand.AddComponent<SphereCollider>(0.2f);
+  auto pairs = [&] {
+    return DynamicsAccess::World(PhysicsWorld::Of(world)).getPairCache()->getNumOverlappingPairs();
+  };
+  for (int frame = 0; frame < 4; ++frame) {
+    limb.GetTransform().SetLocalPosition({0, 0.1f * static_cast<float>(frame % 2), 0});  // animated
+    test.StepFrames(1, 0.02);
+  }
+  EXPECT_EQ(pairs(), 0);
+
+  limb.AddComponent<ContactRecorder>(journal);  // on the body's object: heard for the hand
+  test.StepFrames(1, 0.02);
+  EXPECT_EQ(pairs(), 1);
+  EXPECT_THAT(journal, ElementsAre("limb:TriggerStay:rig"));
+  journal.clear();
+  limb.GetTransform().SetLocalPosition({5, 0, 0});
+  test.StepFrames(1, 0.02);
+  EXPECT_THAT(journal, ElementsAre("limb:TriggerExit:rig"));
+  journal.clear();
+  limb.GetTransform().SetLocalPosition({0, 0, 0});
+  test.StepFrames(1, 0.02);
+  EXPECT_THAT(journal, ElementsAre("limb:TriggerEnter:rig"));
+}
 
 TEST(ContactListeners, AListenerAddedOrRemovedDuringAContactIsHeardFromTheNextStep) {
   Journal journal;

@@ -271,6 +271,38 @@ TEST_F(Dynamics, JointHoldsABodyToAMovingKinematicAnchor) {
   EXPECT_NEAR(slider.GetTransform().Position().y, 0.0f, 0.05f);
 }
 
+// A limb pinned at its origin whose weight sits at its far end swings down to hang below the pin; with the
+// mass at the pin, gravity has nothing to turn it by. Code that moves a body places its origin.
+TEST_F(Dynamics, BodyTurnsAboutItsCentreOfMass) {
+  auto limb = [&](glm::vec3 at, glm::vec3 centre) -> GameObject& {
+    GameObject& object = world_.World().CreateObject("limb");
+    object.GetTransform().SetPosition(at);
+    object.GetTransform().SetRotation(engine::Euler({0, 0, 90}));  // lying sideways
+    object.AddComponent<SphereCollider>(0.2f, ColliderDef{.center = {0, -1, 0}});
+    object.AddComponent<RigidBody>(
+        RigidBodyDef{.linearDamping = 0.9f, .angularDamping = 0.9f, .centerOfMass = centre});
+    object.AddComponent<Joint>();  // pinned to the world at its origin
+    return object;
+  };
+  GameObject& weighted = limb({0, 10, 0}, {0, -1, 0});
+  GameObject& balanced = limb({10, 10, 0}, {0, 0, 0});
+  world_.StepSeconds(6, 0.02);
+  const RigidBody& body = *weighted.GetComponent<RigidBody>();
+  EXPECT_NEAR(glm::distance(weighted.GetTransform().Position(), glm::vec3(0, 10, 0)), 0, 0.02f) << "pinned";
+  EXPECT_NEAR(body.WorldCenterOfMass().y, 9.0f, 0.05f) << "hangs below the pin";
+  EXPECT_NEAR(body.WorldCenterOfMass().x, 0.0f, 0.05f);
+  EXPECT_NEAR(weighted.GetTransform().TransformPoint({0, -1, 0}).y, 9.0f, 0.05f) << "the weight is its end";
+  EXPECT_NEAR(balanced.GetTransform().TransformPoint({0, -1, 0}).y, 10.0f, 0.05f) << "stays lying";
+
+  GameObject& loose = Crate({20, 0, 0}, {.useGravity = false, .centerOfMass = {0, 2, 0}});
+  world_.StepFrames(1, 0.02);
+  loose.GetTransform().SetPosition({20, 5, 0});
+  world_.StepFrames(2, 0.02);
+  EXPECT_NEAR(glm::distance(loose.GetTransform().Position(), glm::vec3(20, 5, 0)), 0, 1e-3f);
+  EXPECT_NEAR(glm::distance(loose.GetComponent<RigidBody>()->WorldCenterOfMass(), glm::vec3(20, 7, 0)), 0,
+              1e-3f);
+}
+
 // A swinging chain of links stretches its joints; fewer solver passes over them stretch it more.
 TEST_F(Dynamics, JointsWithFewerSolverPassesGiveMore) {
   struct Chain {
