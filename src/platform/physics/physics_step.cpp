@@ -2,8 +2,8 @@
 // wrapper. The phases live in physics_body_sync.cpp, physics_sweep.cpp and physics_contacts.cpp.
 
 #include <btBulletDynamicsCommon.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/world.h"
