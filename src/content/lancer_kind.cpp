@@ -313,7 +313,8 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             IdleSway(model, faces);
             lancer.LancerAnimTween = model.GetComponent<tween::TweenAnimation>();
             lancer.skinMesh = spear;
-            lancer.sensitivity = 2;
+            // A finger dragging 200 reference pixels a second across the spear turns it at the full rate.
+            lancer.sensitivity = 40;
             lancer.isCloneObj = look.isCloneObj;
             lancer.isAIObj = look.isAIObj;
             // The whole path, faint: the bright visible line is drawn over it up to the first metal wall.
