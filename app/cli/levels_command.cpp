@@ -263,8 +263,11 @@ bool StoreSolution(const fs::path& levels, const fs::path& solutions, int level,
   tools::SolveReport report;
   report.level = level;
   for (std::size_t i = 0; i < solution.shots.size(); ++i) {
-    report.shots.push_back({solution.shots[i].angle, solution.sweeps[i].Progressing(),
-                            static_cast<int>(solution.sweeps[i].angles.size())});
+    const tools::ShotSweep& sweep = solution.sweeps[i];
+    const double angle = solution.shots[i].angle;
+    report.shots.push_back({angle, sweep.Progressing(), static_cast<int>(sweep.angles.size()),
+                            sweep.startAngle, i < solution.windows.size() ? solution.windows[i] : 0.0,
+                            tools::SteerSeconds(sweep.startAngle, angle)});
   }
   const fs::path file = tools::SolutionPath(solutions, level);
   const fs::path reportFile = tools::ReportPath(solutions, level);
@@ -285,9 +288,13 @@ bool StoreSolution(const fs::path& levels, const fs::path& solutions, int level,
 void PrintShots(const tools::Solution& solution, std::ostream& out) {
   for (std::size_t i = 0; i < solution.shots.size(); ++i) {
     const tools::ShotSweep& sweep = solution.sweeps[i];
-    out << fmt::format("  shot {}: angle {:.1f}, {} of {} swept angles make progress ({:.1f}%)\n", i + 1,
-                       solution.shots[i].angle, sweep.Progressing(), sweep.angles.size(),
-                       100 * sweep.ProgressShare());
+    out << fmt::format(
+        "  shot {}: angle {:.1f} from {:.1f} ({:.1f} s of steering), a window of {:.1f}°; {} of {} swept "
+        "angles make progress ({:.1f}%)\n",
+        i + 1, solution.shots[i].angle, sweep.startAngle,
+        tools::SteerSeconds(sweep.startAngle, solution.shots[i].angle),
+        i < solution.windows.size() ? solution.windows[i] : 0.0, sweep.Progressing(), sweep.angles.size(),
+        100 * sweep.ProgressShare());
   }
 }
 
@@ -583,7 +590,8 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
       "(exit status 1).");
   verify.add_option("levels", request.levels, "Level indices (default: every level file)")
       ->check(CLI::NonNegativeNumber);
-  verify.add_option("--jobs", request.jobs, "Processes at a time (default: one per core this process may use)")
+  verify
+      .add_option("--jobs", request.jobs, "Processes at a time (default: one per core this process may use)")
       ->check(CLI::NonNegativeNumber);
   CLI::App& generate = *levels.add_subcommand(
       "generate",

@@ -313,8 +313,9 @@ engine::Template LancerTemplate(std::shared_ptr<const GameAssets> assets, Lancer
             IdleSway(model, faces);
             lancer.LancerAnimTween = model.GetComponent<tween::TweenAnimation>();
             lancer.skinMesh = spear;
-            // A finger dragging 200 reference pixels a second across the spear turns it at the full rate.
-            lancer.sensitivity = 40;
+            // A finger dragging 200 reference pixels a second across the spear turns it at the full rate;
+            // a computer lancer's own drag keeps the gentler scale its waits and swings were tuned with.
+            lancer.sensitivity = look.isAIObj ? 2 : 40;
             lancer.isCloneObj = look.isCloneObj;
             lancer.isAIObj = look.isAIObj;
             // The whole path, faint: the bright visible line is drawn over it up to the first metal wall.

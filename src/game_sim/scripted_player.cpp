@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "game_core/game_manager.h"
 #include "lancer/player_arrow_controller.h"
@@ -128,30 +131,32 @@ std::optional<std::string> ScriptedPlayer::StartSwing(engine::World& world, cons
   if (down_) Up(world);
   drags_.clear();
   swing_ = Swing{step.path, Wrap(step.swingAngle), step.swingHold};
-  Down(world, TouchAreaCentre(world));
+  const glm::dvec2 press = PlanPress(world, *lancer, swing_->target);
+  swing_->pressAt = swing_->low = swing_->high = press;
+  Down(world, press);
   return std::nullopt;
 }
 
-glm::dvec2 ScriptedPlayer::Steer(engine::World& world, lancers::PlayerArrowController& lancer,
-                                 double error) const {
-  const engine::Transform* pivot = lancer.pivotforPlayer.Get();
+ScriptedPlayer::Motion ScriptedPlayer::Steer(engine::World& world,
+                                             const lancers::PlayerArrowController& lancer, glm::dvec3 across,
+                                             double error) const {
   const double dt = sim::kFrameSeconds * world.GetTime().TimeScale();
-  if (!pivot || dt <= 0 || lancer.rotationSpeed == 0 || lancer.sensitivity == 0) return {0, 0};
+  if (dt <= 0 || lancer.rotationSpeed == 0 || lancer.sensitivity == 0) return {};
   // The lancer turns by -rotationSpeed × delta × k in a frame, delta being its clamped steering delta.
   const double k = std::clamp(dt * lancer.smoothRotationSpeed, 0.0, 1.0);
-  if (k <= 0) return {0, 0};
+  if (k <= 0) return {};
   double wanted =
       std::clamp(-error / (lancer.rotationSpeed * k), double(-lancer.maxDeltaX), double(lancer.maxDeltaX));
   // Smaller deltas are ignored by the lancer; a hair over its threshold turns.
   if (std::abs(wanted) < 0.1) wanted = std::copysign(0.1001, wanted);
 
   // The pointer direction (in axis units) that turns along the pivot's own x axis.
-  glm::vec3 along = pivot->TransformDirection({1, 0, 0});
+  glm::vec3 along(across);
   if (const render::Camera* camera = render::Camera::Main(world))
     along = camera->GetTransform().InverseTransformDirection(along);
   glm::dvec2 direction(along.x, along.y);
   const double gain = glm::length(direction);
-  if (gain < 1e-4) return {0, 0};
+  if (gain < 1e-4) return {};
   direction /= gain;
 
   // |delta| for a motion of s axis units grows with s (the lancer speeds up fast drags): solved by halving.
@@ -176,7 +181,51 @@ glm::dvec2 ScriptedPlayer::Steer(engine::World& world, lancers::PlayerArrowContr
   const glm::dvec2 axis = direction * (s * sign);
   // Axis units back to screen pixels; "Mouse Y" points up, pixels down.
   const double pixelsPerUnit = screen_.y / input::kReferenceScreenHeight / input::kAxisUnitsPerReferencePixel;
-  return {axis.x * pixelsPerUnit, -axis.y * pixelsPerUnit};
+  return {{axis.x * pixelsPerUnit, -axis.y * pixelsPerUnit},
+          std::copysign(std::min(target, deltaOf(s)), wanted)};
+}
+
+glm::dvec2 ScriptedPlayer::PlanPress(engine::World& world, const lancers::PlayerArrowController& lancer,
+                                     double target) const {
+  const glm::dvec2 centre = TouchAreaCentre(world);
+  const double dt = sim::kFrameSeconds * world.GetTime().TimeScale();
+  const double k = std::clamp(dt * lancer.smoothRotationSpeed, 0.0, 1.0);
+  if (k <= 0) return centre;
+  // The drag as the lancer would follow it: its offsets from the press.
+  double angle = AimAngle(lancer);
+  glm::dvec2 at(0), low(0), high(0);
+  const int frames = static_cast<int>(kSwingSteerLimit / sim::kFrameSeconds);
+  for (int frame = 0; frame < frames; ++frame) {
+    const double error = Wrap(target - angle);
+    if (std::abs(error) <= kSwingTolerance) break;
+    const double radians = glm::radians(angle);
+    const Motion motion = Steer(world, lancer, {std::cos(radians), std::sin(radians), 0}, error);
+    if (motion.pixels == glm::dvec2(0)) break;
+    at += motion.pixels;
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+    // The first frame of a swing only records the angle.
+    if (frame > 0) angle -= lancer.rotationSpeed * motion.delta * k;
+  }
+  // The press nearest the touch area's centre from which the whole drag keeps inside the margins, with
+  // the slack shared out on both sides (the lancer lags the plan by a frame or two).
+  const double margin = kFingerEdgeMargin * screen_.y / input::kReferenceScreenHeight;
+  glm::dvec2 press = centre;
+  for (int axis = 0; axis < 2; ++axis) {
+    const double lo = margin - low[axis], hi = screen_[axis] - margin - high[axis];
+    const double slack = std::max(0.0, (hi - lo) / 2) * 0.5;
+    // A drag longer than the screen starts at the edge it moves away from; it will lift short.
+    press[axis] =
+        lo <= hi ? std::clamp(centre[axis], lo + slack, hi - slack) : (high[axis] > -low[axis] ? lo : hi);
+  }
+  // On the touch area, not on a button over it: stepped back towards the centre until it is.
+  ui::UiSystem& ui = ui::UiSystem::Of(world);
+  engine::GameObject* area = world.Find(kTouchArea);
+  for (int step = 0; area && step <= 10; ++step) {
+    const glm::dvec2 p = press + (centre - press) * (step / 10.0);
+    if (ui.HitTest(glm::vec2(p), glm::vec2(screen_)) == area) return p;
+  }
+  return area ? centre : press;
 }
 
 void ScriptedPlayer::BeforeFrame(engine::World& world, sim::Trace& trace) {
@@ -194,13 +243,30 @@ void ScriptedPlayer::BeforeFrame(engine::World& world, sim::Trace& trace) {
       EndSwing(world, trace, lancer);
     } else if (swing_->holdFrames < 0) {
       const double error = Wrap(swing_->target - AimAngle(*lancer));
+      const engine::Transform* pivot = lancer->pivotforPlayer.Get();
       if (std::abs(error) <= kSwingTolerance) {
         swing_->reached = true;
         swing_->holdFrames = static_cast<int>(std::lround(swing_->hold / sim::kFrameSeconds));
       } else if (++swing_->steerFrames > static_cast<int>(kSwingSteerLimit / sim::kFrameSeconds)) {
         EndSwing(world, trace, lancer);
-      } else {
-        MoveBy(Steer(world, *lancer, error));
+      } else if (pivot) {
+        const glm::dvec2 motion =
+            Steer(world, *lancer, glm::dvec3(pivot->TransformDirection({1, 0, 0})), error).pixels;
+        const glm::dvec2 next = pointer_ + motion;
+        const double margin = kFingerEdgeMargin * screen_.y / input::kReferenceScreenHeight;
+        if (glm::any(glm::lessThan(next, glm::dvec2(margin))) ||
+            glm::any(glm::greaterThan(next, screen_ - margin))) {
+          // A finger cannot drag past the screen's edge: it lifts there, and the shot goes.
+          swing_->atEdge = true;
+          EndSwing(world, trace, lancer);
+        } else {
+          MoveBy(motion);
+          const double reference = glm::length(motion) * input::kReferenceScreenHeight / screen_.y;
+          swing_->path += reference;
+          swing_->fastest = std::max(swing_->fastest, reference / sim::kFrameSeconds);
+          swing_->low = glm::min(swing_->low, pointer_);
+          swing_->high = glm::max(swing_->high, pointer_);
+        }
       }
     }
     if (swing_ && swing_->holdFrames >= 0) {
@@ -223,6 +289,14 @@ void ScriptedPlayer::EndSwing(engine::World& world, sim::Trace& trace,
   nlohmann::json fields = {{"step", swing_->step}, {"target", swing_->target}, {"reached", swing_->reached}};
   if (lancer) fields["angle"] = AimAngle(*lancer);
   if (!lancer) fields["reason"] = "the player's lancer is gone";
+  if (swing_->atEdge) fields["reason"] = "the finger reached the screen's edge";
+  const auto rounded = [](double v) { return std::round(v * 10) / 10; };
+  fields["finger"] = {
+      {"press", {rounded(swing_->pressAt.x), rounded(swing_->pressAt.y)}},
+      {"path", rounded(swing_->path)},
+      {"maxSpeed", rounded(swing_->fastest)},
+      {"box",
+       {rounded(swing_->low.x), rounded(swing_->low.y), rounded(swing_->high.x), rounded(swing_->high.y)}}};
   trace.Add("player", "release", std::move(fields));
   swing_.reset();
   if (down_) Up(world);

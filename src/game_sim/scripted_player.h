@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace lancer::engine {
 class World;
@@ -23,9 +24,11 @@ class Trace;
 
 namespace lancer::game_sim {
 
-/// Largest pointer motion of one frame a swing makes, in pixels of the 1080×1920 reference screen: a
-/// fast flick of a finger.
-inline constexpr double kFingerPixelsPerFrame = 80;
+/// The finger's envelope, which every swing keeps: at most this much pointer motion in one frame of 1/60 s,
+/// in pixels of the 1080×1920 reference screen (1,200 px/s, a brisk but ordinary finger)...
+inline constexpr double kFingerPixelsPerFrame = 20;
+/// ...and the pointer this far inside the screen's edges, in reference pixels, for the whole drag.
+inline constexpr double kFingerEdgeMargin = 24;
 /// A swing stops steering when the aim is this close to its angle, in degrees.
 inline constexpr double kSwingTolerance = 0.25;
 /// A swing that has not reached its angle after this many seconds of steering releases where it is.
@@ -62,6 +65,12 @@ class ScriptedPlayer {
     int steerFrames = 0;
     int holdFrames = -1;  // frames still to hold; -1 while steering
     bool reached = false;
+    // What the finger did, in reference pixels: path length, fastest frame (per second), where it went.
+    glm::dvec2 pressAt{0, 0};
+    double path = 0;
+    double fastest = 0;
+    glm::dvec2 low{0, 0}, high{0, 0};
+    bool atEdge = false;  // the next motion would have left the screen: the finger lifts there
   };
 
   glm::dvec2 TouchAreaCentre(engine::World& world) const;
@@ -69,8 +78,17 @@ class ScriptedPlayer {
   void Up(engine::World& world);
   void MoveBy(glm::dvec2 delta);
   std::optional<std::string> StartSwing(engine::World& world, const sim::Step& step);
-  /// One frame of steering; the pointer motion it makes, in screen pixels.
-  glm::dvec2 Steer(engine::World& world, lancers::PlayerArrowController& lancer, double error) const;
+  struct Motion {
+    glm::dvec2 pixels{0, 0};  // screen pixels
+    double delta = 0;         // the lancer's steering delta it makes
+  };
+  /// One frame of steering with the pivot's x axis along `across` (world); the pointer motion it makes.
+  Motion Steer(engine::World& world, const lancers::PlayerArrowController& lancer, glm::dvec3 across,
+               double error) const;
+  /// Where to press so that the drag to `target` stays inside the screen: the motion is planned frame by
+  /// frame as the lancer would follow it, unblocked.
+  glm::dvec2 PlanPress(engine::World& world, const lancers::PlayerArrowController& lancer,
+                       double target) const;
   void EndSwing(engine::World& world, sim::Trace& trace, lancers::PlayerArrowController* lancer);
   std::optional<std::string> Press(engine::World& world, const std::string& name);
   std::optional<std::string> FireEvent(engine::World& world, const std::string& id);

@@ -23,8 +23,8 @@ double ShotSweep::ProgressShare() const {
   return angles.empty() ? 0.0 : double(Progressing()) / double(angles.size());
 }
 
-std::vector<double> RunMiddles(const std::vector<SweptAngle>& angles, double step,
-                               const std::function<bool(const SweptAngle&)>& pick) {
+std::vector<AngleRun> Runs(const std::vector<SweptAngle>& angles, double step,
+                           const std::function<bool(const SweptAngle&)>& pick) {
   std::vector<std::pair<std::size_t, std::size_t>> runs;  // [first, last]
   for (std::size_t i = 0; i < angles.size(); ++i) {
     if (!pick(angles[i])) continue;
@@ -38,9 +38,25 @@ std::vector<double> RunMiddles(const std::vector<SweptAngle>& angles, double ste
   }
   std::stable_sort(runs.begin(), runs.end(),
                    [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
+  std::vector<AngleRun> out;
+  for (const auto& [first, last] : runs)
+    out.push_back({angles[(first + last) / 2].angle, double(last - first + 1) * step});
+  return out;
+}
+
+std::vector<double> RunMiddles(const std::vector<SweptAngle>& angles, double step,
+                               const std::function<bool(const SweptAngle&)>& pick) {
   std::vector<double> middles;
-  for (const auto& [first, last] : runs) middles.push_back(angles[(first + last) / 2].angle);
+  for (const AngleRun& run : Runs(angles, step, pick)) middles.push_back(run.middle);
   return middles;
+}
+
+double ShotHardness(double window, double steerSeconds) {
+  return 5 / std::max(window, 0.1) + steerSeconds / 2;
+}
+
+double SteerSeconds(double start, double angle) {
+  return std::abs(WrapDegrees180(angle - start)) / kFullTurnDegreesPerSecond;
 }
 
 LevelSolver::LevelSolver(std::filesystem::path levelsFolder, int level, SolveOptions options)
@@ -90,6 +106,7 @@ ShotSweep LevelSolver::Sweep(const std::vector<Swing>& prefix,
 
 Solution LevelSolver::Solve(const std::function<void(const std::string&)>& progress) {
   Solution best;
+  windows_.clear();
   std::vector<Swing> prefix;
   std::vector<ShotSweep> sweeps;
   Search(prefix, sweeps, best, progress);
@@ -114,17 +131,25 @@ bool LevelSolver::Search(std::vector<Swing>& prefix, std::vector<ShotSweep>& swe
     if (shots.size() >= best.shots.size() || best.shots.empty()) {
       best.shots = std::move(shots);
       best.sweeps = sweeps;
+      best.windows = windows_;
     }
   };
 
-  const std::vector<double> wins =
-      RunMiddles(sweep.angles, options_.step, [](const SweptAngle& a) { return a.won; });
+  std::vector<AngleRun> wins = Runs(sweep.angles, options_.step, [](const SweptAngle& a) { return a.won; });
   if (!wins.empty()) {
+    // The easiest for a person: wide and near rather than only wide.
+    const auto hardness = [&](const AngleRun& run) {
+      return ShotHardness(run.window, SteerSeconds(sweep.startAngle, run.middle));
+    };
+    std::stable_sort(wins.begin(), wins.end(),
+                     [&](const AngleRun& a, const AngleRun& b) { return hardness(a) < hardness(b); });
     std::vector<Swing> shots = prefix;
-    shots.push_back({wins.front(), options_.hold});
+    shots.push_back({wins.front().middle, options_.hold});
+    windows_.push_back(wins.front().window);
     best.solved = true;
     best.shots = std::move(shots);
     best.sweeps = sweeps;
+    best.windows = windows_;
     return true;
   }
   if (static_cast<int>(prefix.size()) + 1 < options_.maxShots) {
@@ -132,18 +157,20 @@ bool LevelSolver::Search(std::vector<Swing>& prefix, std::vector<ShotSweep>& swe
     int most = 0;
     for (const SweptAngle& a : sweep.angles)
       if (!a.dead) most = std::max(most, a.kills);
-    std::vector<double> candidates;
+    std::vector<AngleRun> candidates;
     for (int kills = most; kills > 0 && static_cast<int>(candidates.size()) < options_.beam; --kills) {
-      for (double middle : RunMiddles(sweep.angles, options_.step,
+      for (const AngleRun& run : Runs(sweep.angles, options_.step,
                                       [kills](const SweptAngle& a) { return a.kills == kills && !a.dead; })) {
-        if (static_cast<int>(candidates.size()) < options_.beam) candidates.push_back(middle);
+        if (static_cast<int>(candidates.size()) < options_.beam) candidates.push_back(run);
       }
     }
-    for (double angle : candidates) {
-      prefix.push_back({angle, options_.hold});
+    for (const AngleRun& run : candidates) {
+      prefix.push_back({run.middle, options_.hold});
+      windows_.push_back(run.window);
       if (!best.solved) keep(prefix);
       if (Search(prefix, sweeps, best, progress)) return true;
       prefix.pop_back();
+      windows_.pop_back();
     }
   }
   sweeps.pop_back();

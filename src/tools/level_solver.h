@@ -46,6 +46,8 @@ struct Solution {
   bool solved = false;
   /// The winning series of shots (the best series found when unsolved).
   std::vector<Swing> shots;
+  /// Per shot the window of its run of angles, degrees (as AngleRun::window).
+  std::vector<double> windows;
   /// The sweep of each shot of `shots`, in order.
   std::vector<ShotSweep> sweeps;
   /// Games played and frames stepped by the search.
@@ -53,10 +55,30 @@ struct Solution {
   long frames = 0;
 };
 
-/// The middle angle of every run of neighbouring angles (`step` apart) for which `pick` holds, widest
-/// run first (ties: in angle order). A run of an even count takes the angle nearer its lower end.
+/// The lancer's fastest turn, degrees a second: its largest steering step (rotationSpeed 0.2 × maxDeltaX
+/// 5) closed on at smoothRotationSpeed 15 a second.
+inline constexpr double kFullTurnDegreesPerSecond = 0.2 * 5 * 15;
+
+/// A run of neighbouring swept angles with the same outcome: its middle angle and its width in degrees
+/// (the count of its angles times the sweep's step: the window a finger must release in).
+struct AngleRun {
+  double middle = 0;
+  double window = 0;
+};
+
+/// Every run of neighbouring angles (`step` apart) for which `pick` holds, widest first (ties: in angle
+/// order). A run of an even count takes as middle the angle nearer its lower end.
+std::vector<AngleRun> Runs(const std::vector<SweptAngle>& angles, double step,
+                           const std::function<bool(const SweptAngle&)>& pick);
+/// The middles of Runs().
 std::vector<double> RunMiddles(const std::vector<SweptAngle>& angles, double step,
                                const std::function<bool(const SweptAngle&)>& pick);
+
+/// How hard one shot is for a person: a narrow window asks for precision, a long turn for steering
+/// time. 5 / window (degrees) + steering seconds / 2; a 5° window 2 s away scores 2.
+double ShotHardness(double window, double steerSeconds);
+/// Seconds of steering at the lancer's fastest turn from `start` to `angle` (degrees).
+double SteerSeconds(double start, double angle);
 
 /// Solves one level; each game is a fresh ShotPlayer, so no other ShotPlayer may live meanwhile.
 /// Main thread only.
@@ -81,6 +103,7 @@ class LevelSolver {
   std::filesystem::path levels_;
   int level_;
   SolveOptions options_;
+  std::vector<double> windows_;  // of the shots of the prefix being searched
   int games_ = 0;
   long frames_ = 0;
 };

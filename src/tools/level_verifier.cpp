@@ -38,11 +38,13 @@ LevelVerdict VerifyLevel(int level, const std::filesystem::path& levelsFolder,
     return verdict;
   }
   const ReplayResult replay = ReplaySolution(text, levelsFolder);
-  verdict.won = replay.won && replay.problem.empty();
+  verdict.won = replay.won && replay.problem.empty() && replay.envelope.empty();
   if (!replay.problem.empty()) {
     verdict.problem = file.string() + ": " + replay.problem;
   } else if (!replay.won) {
     verdict.problem = "the solution no longer wins";
+  } else if (!replay.envelope.empty()) {
+    verdict.problem = "the solution wins only beyond a finger's reach: " + replay.envelope;
   }
   return verdict;
 }

@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game_sim/game_runner.h"
+#include "game_sim/scripted_player.h"
 #include "sim/runner.h"
 #include "sim/scenario.h"
 #include "sim/trace.h"
+#include "tools/level_solver.h"
 
 namespace lancer::tools {
 namespace {
@@ -43,12 +45,34 @@ double SolveReport::HardestShare() const {
   return hardest;
 }
 
+double SolveReport::Hardness() const {
+  double sum = 0;
+  for (const Shot& shot : shots) sum += ShotHardness(shot.window, shot.steer);
+  return sum;
+}
+
+double SolveReport::NarrowestWindow() const {
+  double narrowest = shots.empty() ? 0.0 : 360.0;
+  for (const Shot& shot : shots) narrowest = std::min(narrowest, shot.window);
+  return narrowest;
+}
+
+double SolveReport::LongestSteer() const {
+  double longest = 0;
+  for (const Shot& shot : shots) longest = std::max(longest, shot.steer);
+  return longest;
+}
+
 nlohmann::json ReportJson(const SolveReport& report) {
   nlohmann::json shots = nlohmann::json::array();
+  const auto rounded = [](double v) { return std::round(v * 1000) / 1000; };
   for (const SolveReport::Shot& shot : report.shots)
-    shots.push_back({{"angle", std::round(shot.angle * 1000) / 1000},
+    shots.push_back({{"angle", rounded(shot.angle)},
                      {"progressing", shot.progressing},
-                     {"swept", shot.swept}});
+                     {"swept", shot.swept},
+                     {"start", rounded(shot.start)},
+                     {"window", rounded(shot.window)},
+                     {"steer", rounded(shot.steer)}});
   return {{"level", report.level}, {"shots", shots}};
 }
 
@@ -63,9 +87,17 @@ std::optional<SolveReport> ReadReport(const nlohmann::json& json) {
         !shot.value("progressing", nlohmann::json()).is_number_integer() ||
         !shot.value("swept", nlohmann::json()).is_number_integer())
       return std::nullopt;
-    const SolveReport::Shot read{shot["angle"].get<double>(), shot["progressing"].get<int>(),
-                                 shot["swept"].get<int>()};
-    if (read.progressing < 0 || read.swept < read.progressing) return std::nullopt;
+    SolveReport::Shot read{shot["angle"].get<double>(), shot["progressing"].get<int>(),
+                           shot["swept"].get<int>()};
+    // Reports written before windows and steering were measured read as unmeasured.
+    for (auto [key, field] :
+         {std::pair{"start", &read.start}, {"window", &read.window}, {"steer", &read.steer}}) {
+      if (!shot.contains(key)) continue;
+      if (!shot[key].is_number()) return std::nullopt;
+      *field = shot[key].get<double>();
+    }
+    if (read.progressing < 0 || read.swept < read.progressing || read.window < 0 || read.steer < 0)
+      return std::nullopt;
     report.shots.push_back(read);
   }
   return report;
@@ -73,6 +105,23 @@ std::optional<SolveReport> ReadReport(const nlohmann::json& json) {
 
 std::filesystem::path ReportPath(const std::filesystem::path& solutions, int level) {
   return solutions / "reports" / ("Level_" + std::to_string(level) + ".json");
+}
+
+std::string EnvelopeBreach(const nlohmann::json& release, std::array<double, 2> screen) {
+  if (release.value("reason", "") == "the finger reached the screen's edge") return release["reason"];
+  const nlohmann::json finger = release.value("finger", nlohmann::json());
+  if (!finger.is_object()) return "no finger recorded";
+  constexpr double kFastest = game_sim::kFingerPixelsPerFrame / sim::kFrameSeconds;
+  // The trace rounds to a tenth.
+  if (finger.value("maxSpeed", 0.0) > kFastest + 0.1)
+    return "the finger moved at " + finger["maxSpeed"].dump() + " px/s, over " +
+           std::to_string(int(kFastest));
+  const nlohmann::json box = finger.value("box", nlohmann::json());
+  if (!box.is_array() || box.size() != 4) return "no finger path recorded";
+  if (box[0].get<double>() < 0 || box[1].get<double>() < 0 || box[2].get<double>() > screen[0] ||
+      box[3].get<double>() > screen[1])
+    return "the finger left the screen (its path spans " + box.dump() + ")";
+  return "";
 }
 
 ReplayResult ReplaySolution(const std::string& text, const std::filesystem::path& levelsFolder) {
@@ -98,8 +147,11 @@ ReplayResult ReplaySolution(const std::string& text, const std::filesystem::path
     return result;
   }
   for (const sim::TraceEvent& event : run.events) {
-    if (event.source == "player" && event.kind == "release" && event.fields.contains("angle"))
-      result.angles.push_back(event.fields["angle"].get<double>());
+    if (event.source != "player" || event.kind != "release") continue;
+    if (event.fields.contains("angle")) result.angles.push_back(event.fields["angle"].get<double>());
+    if (!result.envelope.empty()) continue;
+    const std::string breach = EnvelopeBreach(event.fields, scenario.screen);
+    if (!breach.empty()) result.envelope = "shot " + std::to_string(result.angles.size()) + ": " + breach;
   }
   const nlohmann::json& game = run.final.contains("game") ? run.final["game"] : nlohmann::json::object();
   if (game.contains("levelsWon") && game["levelsWon"].is_array()) {

@@ -2,6 +2,7 @@
 // A level's stored solution: a `lancer sim` game scenario that starts the app at the level and plays
 // its winning swings at fixed times.
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,20 +33,31 @@ nlohmann::json SolutionJson(const SolutionScenario& scenario);
 std::filesystem::path SolutionPath(const std::filesystem::path& solutions, int level);
 
 /// The solver's measure of a level, stored beside its solution: per winning shot, the aim angles swept
-/// and those of them that make progress.
+/// and those of them that make progress, the window a finger must release in and how long it steers.
 struct SolveReport {
   struct Shot {
     double angle = 0;
     int progressing = 0;
     int swept = 0;
+    /// The aim angle the lancer rests at before the shot, degrees.
+    double start = 0;
+    /// Width of the run of angles around `angle` with its outcome, degrees; 0 when not measured.
+    double window = 0;
+    /// Seconds of steering at the lancer's fastest turn from `start` to `angle`.
+    double steer = 0;
   };
   int level = 0;
   std::vector<Shot> shots;
   /// The lowest share of progressing angles over the shots (0 without shots).
   double HardestShare() const;
+  /// The sum of the shots' hardness (tools::ShotHardness of window and steering seconds).
+  double Hardness() const;
+  /// The narrowest window and the longest steering of the shots.
+  double NarrowestWindow() const;
+  double LongestSteer() const;
 };
 
-/// The report as JSON ("level", "shots": [{"angle", "progressing", "swept"}]).
+/// The report as JSON ("level", "shots": [{"angle", "progressing", "swept", "start", "window", "steer"}]).
 nlohmann::json ReportJson(const SolveReport& report);
 /// The report read back; nullopt when `json` is not one.
 std::optional<SolveReport> ReadReport(const nlohmann::json& json);
@@ -61,7 +73,13 @@ struct ReplayResult {
   std::string problem;
   /// The aim angle at each release of the run, in degrees.
   std::vector<double> angles;
+  /// The first shot whose finger left the envelope a person's finger keeps, and how; empty when all kept it.
+  std::string envelope;
 };
+
+/// How a `player`/`release` record's finger broke the envelope (faster than game_sim::kFingerPixelsPerFrame
+/// a frame, outside the screen, or lifted at its edge); empty when it kept it.
+std::string EnvelopeBreach(const nlohmann::json& release, std::array<double, 2> screen);
 
 /// Runs the game scenario `text` (a solution file's contents) through the scenario runner
 /// (`game_sim::RunGameScenario`), in the levels of `levelsFolder` (empty: the scenario's own, else the

@@ -187,6 +187,32 @@ TEST(GameRunner, ASwingThatCannotTurnReleasesAfterFiveSecondsAndBlocksAnother) {
   EXPECT_NE(skipped[0]->fields["reason"].get<std::string>().find("still being played"), std::string::npos);
 }
 
+TEST(GameRunner, ASwingKeepsAFingersEnvelopeAndLiftsWhereTheScreenEnds) {
+  // From the floor a turn of 60° drags some 580 px sideways: more than half the reference screen's width,
+  // so the press must be planned; on a screen 300 px wide it cannot fit at all.
+  const auto release = [](const char* screen) {
+    const sim::RunResult run = RunText(std::string(R"({"startLevel": 0, "end": 12, "screen": )") + screen +
+                                       R"(, "steps": [{"at": 4, "swing": {"angle": 60, "hold": 0.1}}]})");
+    const auto released = All(run, Is("player", "release"));
+    EXPECT_EQ(released.size(), 1u);
+    return released.empty() ? nlohmann::json() : released[0]->fields;
+  };
+  const nlohmann::json fits = release("[1080, 1920]");
+  EXPECT_EQ(fits["reached"], true) << fits.dump();
+  const nlohmann::json& finger = fits["finger"];
+  EXPECT_GT(finger["press"][0].get<double>(), 540) << "pressed right of the centre to drag left";
+  EXPECT_GT(finger["path"].get<double>(), 580);
+  EXPECT_LE(finger["maxSpeed"].get<double>(), 1200);
+  EXPECT_GE(finger["box"][0].get<double>(), 24);
+  EXPECT_LE(finger["box"][2].get<double>(), 1080 - 24);
+
+  const nlohmann::json narrow = release("[300, 1920]");
+  EXPECT_EQ(narrow["reached"], false);
+  EXPECT_EQ(narrow["reason"], "the finger reached the screen's edge");
+  EXPECT_GE(narrow["finger"]["box"][0].get<double>(), 24);
+  EXPECT_LT(narrow["angle"].get<double>(), 55);
+}
+
 TEST(GameRunner, TheSameSeedGivesTheSameTrace) {
   const std::string scenario = R"({"startLevel": 1, "end": 7, "steps": [
       {"at": 4, "swing": {"angle": -8, "hold": 0.1}}]})";
@@ -317,7 +343,9 @@ TEST(GameRunner, ASkeweredEnemyIsCarriedOnTheSpearAndStaysOnItAfterTheLanding) {
     const TraceEvent& event = run.events[i];
     if (event.source != "enemy" || event.kind != "carried") continue;
     const float x = event.fields["at"][0].get<float>();
-    EXPECT_LT(event.fields["distance"].get<double>(), 0.3) << "the held part keeps to the stick point";
+    // The joint pulls the part in over the first frames after the catch, then holds it.
+    EXPECT_LT(event.fields["distance"].get<double>(), inFlight == 0 ? 0.5 : 0.3)
+        << "the held part keeps to the stick point";
     if (static_cast<long>(i) < landed) {
       if (inFlight++ == 0) firstX = x;
       lastX = x;

@@ -33,6 +33,18 @@ TEST(RunMiddles, WidestRunFirstAndGapsSplitRuns) {
       {"missing angle splits", Angles({{0, 1}, {0.5, 1}, {3, 1}}), {0, 3}},
   };
   for (const Case& c : cases) EXPECT_EQ(RunMiddles(c.angles, 0.5, kills), c.middles) << c.name;
+  // A run's window is its count of angles times the step.
+  const std::vector<AngleRun> runs = Runs(Angles({{0, 1}, {0.5, 0}, {1, 1}, {1.5, 1}, {2, 1}}), 0.5, kills);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_DOUBLE_EQ(runs[0].window, 1.5);
+  EXPECT_DOUBLE_EQ(runs[1].window, 0.5);
+}
+
+TEST(ShotHardness, NarrowWindowsAndLongTurnsAreHarder) {
+  EXPECT_DOUBLE_EQ(ShotHardness(5, 2), 2);
+  EXPECT_GT(ShotHardness(1, 2), ShotHardness(5, 2));
+  EXPECT_GT(ShotHardness(5, 4), ShotHardness(5, 2));
+  EXPECT_DOUBLE_EQ(SteerSeconds(170, -175), 1) << "the short way round";
 }
 
 TEST(LevelSolver, SweepsTheOpenAnglesAndSolvesAOneShotLevel) {
@@ -56,6 +68,9 @@ TEST(LevelSolver, SweepsTheOpenAnglesAndSolvesAOneShotLevel) {
   EXPECT_LT(sweep.Progressing(), static_cast<int>(sweep.angles.size()));
   EXPECT_DOUBLE_EQ(sweep.ProgressShare(), double(sweep.Progressing()) / double(sweep.angles.size()));
   EXPECT_LT(std::abs(solution.shots[0].angle), 2.0);
+  // One enemy, one run of winning angles: the shot's window is all of them.
+  ASSERT_EQ(solution.windows.size(), 1u);
+  EXPECT_DOUBLE_EQ(solution.windows[0], sweep.Progressing() * options.step);
   EXPECT_EQ(solution.games, solver.Games());
   EXPECT_GT(solution.games, static_cast<int>(sweep.angles.size()));
 }

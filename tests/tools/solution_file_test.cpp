@@ -47,6 +47,7 @@ TEST(SolutionReplay, TimedShotsWinThroughTheScenarioRunnerAndAMissOrAnEarlySwing
   EXPECT_GT(timed->end, timed->swings[0].at);
   const ReplayResult won = ReplaySolution(SolutionJson(*timed).dump(), levels.Path());
   EXPECT_TRUE(won.won) << won.problem;
+  EXPECT_EQ(won.envelope, "");
   ASSERT_EQ(won.angles.size(), 1u);
   EXPECT_NEAR(won.angles[0], 0.0, kSwingTolerance);
 
@@ -64,6 +65,39 @@ TEST(SolutionReplay, TimedShotsWinThroughTheScenarioRunnerAndAMissOrAnEarlySwing
   EXPECT_NE(unreadable.problem.find("steps[0]"), std::string::npos) << unreadable.problem;
   const ReplayResult noLevel = ReplaySolution(R"({"end": 5})", levels.Path());
   EXPECT_NE(noLevel.problem.find("startLevel"), std::string::npos) << noLevel.problem;
+}
+
+TEST(FingerEnvelope, ARecordedReleaseKeepsItOrSaysHowItBrokeIt) {
+  const auto release = [](double speed, nlohmann::json box) {
+    return nlohmann::json{{"angle", 10}, {"finger", {{"maxSpeed", speed}, {"box", box}, {"path", 300}}}};
+  };
+  struct Case {
+    const char* name;
+    nlohmann::json release;
+    const char* breach;  // a part of the message; "" when kept
+  };
+  const Case cases[] = {
+      {"kept", release(1200, {24, 900, 700, 960}), ""},
+      {"too fast", release(1250, {24, 900, 700, 960}), "1250"},
+      {"off the right", release(900, {400, 900, 1090, 960}), "left the screen"},
+      {"off the top", release(900, {400, -2, 700, 960}), "left the screen"},
+      {"lifted at the edge",
+       [&] {
+         nlohmann::json r = release(900, {24, 900, 700, 960});
+         r["reason"] = "the finger reached the screen's edge";
+         return r;
+       }(),
+       "edge"},
+      {"no finger", nlohmann::json{{"angle", 10}}, "no finger"},
+  };
+  for (const Case& c : cases) {
+    const std::string breach = EnvelopeBreach(c.release, {1080, 1920});
+    if (std::string(c.breach).empty()) {
+      EXPECT_EQ(breach, "") << c.name;
+    } else {
+      EXPECT_NE(breach.find(c.breach), std::string::npos) << c.name << ": " << breach;
+    }
+  }
 }
 
 TEST(LevelVerifier, NamesEveryLevelThatDoesNotWinInTheOrderAsked) {
