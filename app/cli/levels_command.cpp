@@ -526,6 +526,16 @@ int RunChart(const LevelsRequest& request, std::ostream& out, std::ostream& err)
   for (const auto& report : reports) missing += report ? 0 : 1;
   out << fmt::format("levels chart: wrote {} ({} levels, {} without a report)\n", request.out, reports.size(),
                      missing);
+  const tools::CurveFigures figures = tools::MeasureCurve(reports);
+  std::string blocks;
+  for (std::size_t i = 0; i < figures.blockMeans.size(); ++i)
+    blocks += fmt::format("{}{}-{}: {:.2f}", i ? ", " : "", i * 50, std::min(reports.size(), i * 50 + 50) - 1,
+                          figures.blockMeans[i]);
+  out << fmt::format(
+      "  hardness: median of 100 and on {:.2f}; hardest of 0-29: level {} ({:.2f}); mean by fifty: {}\n"
+      "  longest steering per level, median: first ten {:.2f} s, all {:.2f} s\n",
+      figures.lateMedian, figures.hardestEarly, figures.hardestEarlyHardness, blocks,
+      figures.steerMedianFirstTen, figures.steerMedianAll);
   return 0;
 }
 

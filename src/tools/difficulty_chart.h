@@ -1,6 +1,6 @@
 #pragma once
-// The difficulty of the level set as a picture: per level, the share of aim angles of its hardest shot
-// that make progress, and the shots it takes, from the solver's stored reports.
+// The difficulty of the level set as a picture, from the solver's stored reports: per level its hardness
+// with a running mean, the narrowest window a finger must release in, the longest steering, the shots.
 
 #include <array>
 #include <cstdint>
@@ -24,19 +24,49 @@ struct ChartImage {
   std::vector<std::uint8_t> rgb;
 };
 
-/// Geometry of the chart, in pixels, for drawing and for reading a drawn chart back.
+/// Geometry of the chart, in pixels, for drawing and for reading a drawn chart back. Three panels of
+/// bars, one column per level, then the shots.
 struct ChartLayout {
+  struct Panel {
+    int top = 0;
+    int height = 0;
+    /// The value at the top of the panel (higher bars are cut).
+    double max = 1;
+  };
   int levelWidth = 6;  ///< columns per level
   int left = 70;       ///< x of level 0's first column
-  int shareTop = 60;   ///< y of the top of the share panel (shareMax)
-  int shareHeight = 300;
-  double shareMax = 0.6;  ///< the share at the top of the panel (higher bars are cut)
-  int shotsTop = 400;     ///< y of the shots panel's top
-  int shotHeight = 22;    ///< pixels per shot
-  int height = 500;
+  Panel hardness{60, 240, 12};
+  /// The narrowest window, degrees, on a log scale from 0.5° at the bottom to `max` at the top.
+  Panel window{340, 120, 32};
+  /// The longest steering, seconds.
+  Panel steer{500, 100, 5};
+  int shotsTop = 640;   ///< y of the shots panel's top
+  int shotHeight = 22;  ///< pixels per shot
+  int height = 740;
   /// Column of level `level`'s bar (its first pixel).
   int Column(int level) const { return left + level * levelWidth; }
+  /// Height in pixels of a window bar of `degrees`.
+  int WindowBar(double degrees) const;
 };
+
+/// The running mean over nine levels (four each side) of `values`; levels with a negative value are left
+/// out of the means, and get -1 when no level near them has one.
+std::vector<double> RunningMean(const std::vector<double>& values);
+
+/// The figures by which the set's curve is judged, from the reports (levels without one left out).
+struct CurveFigures {
+  /// The median hardness of levels 100 and on.
+  double lateMedian = 0;
+  /// The hardest of levels 0–29, and its hardness.
+  int hardestEarly = -1;
+  double hardestEarlyHardness = 0;
+  /// The median of the levels' longest steering: of the first ten, of all.
+  double steerMedianFirstTen = 0;
+  double steerMedianAll = 0;
+  /// The mean hardness of each block of fifty levels, in order.
+  std::vector<double> blockMeans;
+};
+CurveFigures MeasureCurve(const std::vector<std::optional<SolveReport>>& reports);
 
 /// Colour of a bar for a level won in `shots` shots.
 std::array<std::uint8_t, 3> ShotColour(int shots);
