@@ -133,6 +133,22 @@ constexpr Box kFullScreen{{0, 0}, {1, 1}, {0, 0}, {0, 0}};
 constexpr Color kPanelBlue{0.16f, 0.42f, 0.86f, 1};
 constexpr Color kDim{0.05f, 0.07f, 0.12f, 0.72f};
 
+// An on/off switch kept in the store under `key` (absent is off): "<name> Button" with its label
+// "<name> Label", which reads "<caption>: ON" or "<caption>: OFF".
+void StoreSwitch(World& world, const std::string& name, GameObject& parent, const Box& box, const char* key,
+                 const std::string& caption) {
+  render::Image& face = Panel(world, name + " Button", parent, box, kPanelBlue);
+  render::Text& label = Label(world, name + " Label", face.GetGameObject(), kFullScreen, "", 44);
+  auto show = [label = Ref<render::Text>(label), &world, key, caption] {
+    if (label.Get()) label->text = caption + (world.Prefs().GetInt(key, 0) != 0 ? ": ON" : ": OFF");
+  };
+  show();
+  face.GetGameObject().AddComponent<ui::Button>().onClick.Subscribe([&world, key, show] {
+    world.Prefs().SetInt(key, world.Prefs().GetInt(key, 0) != 0 ? 0 : 1);
+    show();
+  });
+}
+
 GameObject& MakeCanvas(World& world, const std::string& name, int order) {
   GameObject& root = world.CreateObject(name);
   root.SetLayer(GameLayer(layers::kUi));
@@ -392,21 +408,12 @@ void BuildGameplay(World& world, const GameRun& run) {
           vibrateOff->ActiveSelf() ? soundRef->VibrateOn() : soundRef->VibrateOff();
         });
         // Accessibility: the colour-blind-safe palette, read by the front ends from the store.
-        render::Image& paletteButton = Panel(world, "Palette Button", settingPanel,
-                                             {{0.5f, 0.41f}, {0.5f, 0.41f}, {0, 0}, {580, 110}}, kPanelBlue);
-        render::Text& paletteLabel =
-            Label(world, "Palette Label", paletteButton.GetGameObject(), kFullScreen, "", 44);
-        auto showPalette = [label = Ref<render::Text>(paletteLabel), &world] {
-          if (label.Get())
-            label->text =
-                world.Prefs().GetInt(kColourSafeKey, 0) != 0 ? "COLOUR-SAFE: ON" : "COLOUR-SAFE: OFF";
-        };
-        showPalette();
-        paletteButton.GetGameObject().AddComponent<ui::Button>().onClick.Subscribe([&world, showPalette] {
-          world.Prefs().SetInt(kColourSafeKey, world.Prefs().GetInt(kColourSafeKey, 0) != 0 ? 0 : 1);
-          showPalette();
-        });
-        RoundButton(world, "Settings Back", settingPanel, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {420, 140}},
+        StoreSwitch(world, "Palette", settingPanel, {{0.5f, 0.445f}, {0.5f, 0.445f}, {0, 0}, {580, 110}},
+                    kColourSafeKey, "COLOUR-SAFE");
+        // The lancer reads it when a swing starts.
+        StoreSwitch(world, "Direct Aim", settingPanel, {{0.5f, 0.37f}, {0.5f, 0.37f}, {0, 0}, {580, 110}},
+                    lancers::kDirectAimKey, "DIRECT AIM");
+        RoundButton(world, "Settings Back", settingPanel, {{0.5f, 0.28f}, {0.5f, 0.28f}, {0, 0}, {420, 140}},
                     "BACK", kPanelBlue, [soundRef] {
                       if (soundRef.Get()) soundRef->SettingsBack();
                     });

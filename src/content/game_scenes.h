@@ -16,6 +16,7 @@ namespace lancer::content {
 /// Store key of the settings panel's colour-blind-safe switch: non-zero draws the aim lines and the ad
 /// screens' buttons in colours told apart with any colour vision. Absent means off.
 inline constexpr const char* kColourSafeKey = "ColourSafePalette";
+// The panel's DIRECT AIM switch keeps lancers::kDirectAimKey, which belongs to the lancer that reads it.
 
 inline constexpr const char* kSplashScene = "Splash";
 inline constexpr const char* kGameplayScene = "Final Gameplay";

@@ -16,6 +16,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
+#include "platform/store/prefs_store.h"
 #include "presentation/shake_camera.h"
 #include "presentation/ui_manager.h"
 
@@ -103,6 +104,7 @@ void PlayerArrowController::Update() {
   const bool fingerDown = manager && manager->OnFingerStatus;
 
   if (fingerDown && !isAIObj && !isTweening) {
+    if (!isAiming) directAim = GetWorld().Prefs().GetInt(kDirectAimKey, 0) != 0;
     isLaunched = false;
     isAiming = true;
     ShowAimLines(true);
@@ -141,7 +143,9 @@ void PlayerArrowController::RotateFunc() {
     const input::InputSystem& input = input::InputSystem::Of(GetWorld());
     dragDelta = {input.GetAxis("Mouse X"), input.GetAxis("Mouse Y")};
   }
-  if (glm::length(dragDelta) > 0.001f) {
+  if (directAim && !isAIObj) {
+    DirectSteer(dragDelta.x);
+  } else if (glm::length(dragDelta) > 0.001f) {
     const float d = CalculateRotationDelta(dragDelta);
     CheckWallBlocking();
     if ((d > 0 && !blockRight) || (d < 0 && !blockLeft)) ApplyRotation(d);
@@ -179,6 +183,49 @@ void PlayerArrowController::ApplyRotation(float deltaX) {
   float e = engine::WrapDegrees(targetZRotation - a);
   if (e > 180) e -= 360;
   pivot.SetEulerAngles({0, 0, a + e * k});
+}
+
+void PlayerArrowController::DirectSteer(float dragX) {
+  if (!pivotforPlayer) return;
+  engine::Transform& pivot = *pivotforPlayer;
+  const float a = ZAngle(pivot.Rotation());
+  if (!hasAppliedFirstRotation) {
+    if (std::abs(dragX) <= 0.001f) return;
+    hasAppliedFirstRotation = true;
+    targetZRotation = a;
+    return;
+  }
+  const glm::vec2 screen = input::InputSystem::Of(GetWorld()).ScreenSize();
+  const float widthInAxisUnits = screen.y > 0 ? screen.x * (input::kReferenceScreenHeight / screen.y) *
+                                                    input::kAxisUnitsPerReferencePixel
+                                              : 0;
+  const float degreesPerUnit = widthInAxisUnits > 0 ? kDirectAimDegreesPerWidth / widthInAxisUnits : 0;
+
+  // A falling angle moves the free end towards rightDir, as a positive steering delta does.
+  auto blocked = [this](float turn) { return (turn < 0 && blockRight) || (turn > 0 && blockLeft); };
+  CheckWallBlocking();
+  float e = engine::WrapDegrees(targetZRotation - a);
+  if (e > 180) e -= 360;
+  // A turn still owed towards a wall is dropped, so turning away answers at once.
+  if (blocked(e)) e = 0;
+  e = std::clamp(e - degreesPerUnit * dragX, -kDirectAimMaxLead, kDirectAimMaxLead);
+  if (blocked(e)) e = 0;
+
+  const float turn = e * std::clamp(FrameTime() * smoothRotationSpeed, 0.0f, 1.0f);
+  const int steps = static_cast<int>(std::ceil(std::abs(turn) / kDirectAimCheckStep));
+  float reached = a;
+  for (int i = 1; i <= steps; ++i) {
+    if (i > 1) {
+      CheckWallBlocking();
+      if (blocked(turn)) {
+        e = reached - a;
+        break;
+      }
+    }
+    reached = a + turn * static_cast<float>(i) / static_cast<float>(steps);
+    pivot.SetEulerAngles({0, 0, reached});
+  }
+  targetZRotation = engine::WrapDegrees(a + e);
 }
 
 void PlayerArrowController::CheckWallBlocking() {

@@ -49,6 +49,11 @@ class FireEffect;
 
 namespace lancer::lancers {
 
+/// Store key of the player's Direct aim option (int; non-zero is on, absent is off). With it on, the
+/// horizontal screen motion of the finger turns the finger-driven lancers the same way whichever way they
+/// face. Read when a swing starts, so a change in the settings panel holds from the next swing.
+inline constexpr const char* kDirectAimKey = "DirectAim";
+
 /// Drives every lancer: the player's, computer ones and clones. Needs an ArrowFaceDetector and a
 /// RigidBody on its object. The two auxiliary objects it creates ("Mirror", "pivotforPlayer") live with
 /// the scene. Everything runs on the main thread: steering and aim in Update, the flight in the fixed
@@ -64,6 +69,14 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   static constexpr float kIceLockDelay = 0.3f;
   /// Seconds the spear takes to turn its point into a new flight direction.
   static constexpr float kTipTurnSeconds = 0.1f;
+  /// Direct aim: degrees turned by a drag across the whole screen width, on any screen.
+  static constexpr float kDirectAimDegreesPerWidth = 135;
+  /// Direct aim: how far the target may run ahead of the lancer either way, in degrees. Under half a
+  /// turn, so the shorter way to it never flips during a long fast drag.
+  static constexpr float kDirectAimMaxLead = 179;
+  /// Direct aim: the largest turn between two wall checks, in degrees; the original steering never turns
+  /// more than this in a frame, so a wall stops both at the same place.
+  static constexpr float kDirectAimCheckStep = 1;
 
   // ---- Configuration (authored on the template) ----
   physics::LayerMask enemyLayer;
@@ -134,6 +147,8 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   engine::Ref<ArrowFaceDetector> faceDetector;
   float targetZRotation = 0;  // degrees
   bool hasAppliedFirstRotation = false;
+  /// The current swing steers by Direct aim (kDirectAimKey, read when the swing starts).
+  bool directAim = false;
   glm::vec3 launchDir{0};
   engine::Ref<engine::Transform> rayOrigin;
   bool blockLeft = false;
@@ -193,6 +208,10 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   float CalculateRotationDelta(glm::vec2 dragDelta);
   /// Swings the pivot; the first call of a swing only records the start angle.
   void ApplyRotation(float deltaX);
+  /// One Direct aim frame for a horizontal drag of `dragX` "Mouse X" units: the target moves with the
+  /// finger (a drag to the right turns clockwise on screen) and the pivot closes on it by one frame's
+  /// smoothing, stopped by the wall checks. The first call of a swing only records the start angle.
+  void DirectSteer(float dragX);
   /// Refreshes blockLeft and blockRight from the last probed stuck face.
   void CheckWallBlocking();
   /// Snaps a local tilt under 10 degrees (either way) to zero.

@@ -172,6 +172,24 @@ TEST(GameRunner, PointerAndDragStepsSteerTheLancerAsAFingerWould) {
   EXPECT_LT(run.events[static_cast<std::size_t>(at[3])].fields["angle"].get<double>(), -0.1);
 }
 
+TEST(GameRunner, TheStoreTurnsDirectAimOnAndHalfAScreenWidthOfDragTurnsTheLancerFar) {
+  // On the floor, pointing up: a drag to the right of 540 pixels, half the screen, over 30 frames.
+  auto releasedAt = [](const std::string& store) {
+    const sim::RunResult run = RunText(R"({"startLevel": 1, "end": 6, )" + store + R"("steps": [
+        {"at": 4, "pointer": "down"},
+        {"at": 4.1, "drag": {"by": [540, 0], "frames": 30}},
+        {"at": 5, "pointer": "up"}]})");
+    const auto aims = All(run, Is("lancer", "aim", {{"launched", true}}));
+    EXPECT_EQ(aims.size(), 1u);
+    return aims.empty() ? 0.0 : aims[0]->fields["angle"].get<double>();
+  };
+  // 29 of the 30 frames turn (the first records the start), 67.5 degrees a half width.
+  EXPECT_NEAR(releasedAt(R"("store": {"DirectAim": 1}, )"), -67.5 * 29 / 30, 0.5);
+  const double original = releasedAt("");
+  EXPECT_LT(original, -0.1);
+  EXPECT_GT(original, -10);
+}
+
 TEST(GameRunner, ASwingThatCannotTurnReleasesAfterFiveSecondsAndBlocksAnother) {
   // At time scale 0 the lancer does not turn.
   const sim::RunResult run = RunText(R"({"startLevel": 1, "end": 10, "steps": [

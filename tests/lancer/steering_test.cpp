@@ -1,9 +1,13 @@
 // Drag steering of the lancer: the delta, the swing with its wrap-around, wall blocking, the tilt snap,
-// and the per-frame driver from finger down to release.
+// the per-frame driver from finger down to release, and the Direct aim option.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "lancer_fixture.h"
 #include "platform/input/input_system.h"
+#include "platform/store/prefs_store.h"
+#include "support/temp_dir.h"
 
 namespace lancer::lancers::testing {
 namespace {
@@ -151,6 +155,120 @@ TEST(Driver, ReleaseWithoutAHitDropsTheAimAndAWonLevelIgnoresTheFinger) {
   scene.run.StepFrames(2);
   EXPECT_FALSE(lancer.isAiming);
   EXPECT_FALSE(lancer.aimLine->Enabled());
+}
+
+// ---- Direct aim ----
+
+// A lancer scene whose store holds the Direct aim option.
+struct AimScene {
+  explicit AimScene(int directAim) : prefs(store::PrefsStore::Open(folder.Path() / "prefs.db")) {
+    prefs->SetInt(kDirectAimKey, directAim);
+    scene.run.World().SetPrefs(*prefs);
+  }
+  ::lancer::testing::TempDir folder;
+  std::unique_ptr<store::PrefsStore> prefs;
+  LancerScene scene;  // after the store it reads
+};
+
+// Finger down at a screen edge and resting while the spear bends, a drag of `pixels` across the screen
+// (right when positive) over `frames` frames, then `settle` frames held still. The pivot's turn in
+// degrees, counter-clockwise positive.
+float DragTurn(LancerScene& scene, PlayerArrowController& lancer, float pixels, int frames, int settle = 40,
+               glm::vec2 screen = {1080, 1920}) {
+  auto& input = input::InputSystem::Of(scene.run.World());
+  input.SetScreenSize(screen);
+  const float startX = pixels > 0 ? 0 : screen.x;
+  const float y = screen.y * 0.75f;
+  scene.run.StepFrames(1);
+  const float start = PivotAngle(lancer);
+  input.QueueDown({startX, y});
+  scene.game->OnFingerStatus = true;
+  scene.run.StepFrames(5);
+  for (int i = 1; i <= frames; ++i) {
+    input.QueueMove({startX + pixels * static_cast<float>(i) / static_cast<float>(frames), y});
+    scene.run.StepFrames(1);
+  }
+  scene.run.StepFrames(settle);
+  return PlayerArrowController::NormalizeAngle(PivotAngle(lancer) - start);
+}
+
+struct WidthCase {
+  const char* name;
+  int directAim;
+  float heading;  // degrees from up towards the left
+  glm::vec2 screen;
+  float minTurn, maxTurn;
+};
+
+class DirectAimWidth : public ::testing::TestWithParam<WidthCase> {};
+
+// The first frame of the swing only records the angle, so a 30-frame drag turns 29/30 of 135 degrees.
+TEST_P(DirectAimWidth, ADragOfOneScreenWidthTurnsTheSameWayWhicheverWayTheLancerFaces) {
+  const WidthCase& c = GetParam();
+  AimScene aim(c.directAim);
+  PlayerArrowController& lancer = aim.scene.Lancer({0, 0, kPlaneZ}, c.heading);
+  const float turn = DragTurn(aim.scene, lancer, c.screen.x, 30, 40, c.screen);
+  EXPECT_GE(turn, c.minTurn);
+  EXPECT_LE(turn, c.maxTurn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lancers, DirectAimWidth,
+    ::testing::Values(WidthCase{"OnAFloorPointingUp", 1, 0, {1080, 1920}, -131, -130},
+                      WidthCase{"OnALeftWallPointingRight", 1, -90, {1080, 1920}, -131, -130},
+                      WidthCase{"OnACeilingPointingDown", 1, 180, {1080, 1920}, -131, -130},
+                      WidthCase{"OnATallPhone", 1, 0, {1440, 3120}, -131, -130},
+                      // Off: the original steering, a quarter degree a frame, mirrored by the facing.
+                      WidthCase{"OffPointingUp", 0, 0, {1080, 1920}, -7.5f, -7},
+                      WidthCase{"OffPointingDown", 0, 180, {1080, 1920}, 7, 7.5f}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(DirectAim, AWallBesideTheFreeEndBlocksTurningTowardsItOnly) {
+  for (const float pixels : {1080.0f, -1080.0f}) {
+    SCOPED_TRACE(pixels);
+    AimScene aim(1);
+    PlayerArrowController& lancer = aim.scene.Lancer({0, 0, kPlaneZ}, 0);
+    // Right of the free end, straight and bent (the bend draws the top face in to y = 1.4).
+    aim.scene.Wall({0.4f + 0.25f, 1.7f, kPlaneZ}, {0.5f, 1, 20});
+    const float turn = DragTurn(aim.scene, lancer, pixels, 30);
+    if (pixels > 0) {
+      EXPECT_NEAR(turn, 0, 1e-3f);
+    } else {
+      EXPECT_GT(turn, 120);
+    }
+  }
+}
+
+// Large steps must not carry the free end past where the wall rays would have stopped a slow turn.
+TEST(DirectAim, AFlickStopsAtAWallWhereASlowDragStops) {
+  auto stop = [](int frames) {
+    AimScene aim(1);
+    PlayerArrowController& lancer = aim.scene.Lancer({0, 0, kPlaneZ}, 0);
+    // Its face at x = 1.2, within reach of the bent spear's free end (1.4 from the pivot).
+    aim.scene.Wall({1.45f, 0, kPlaneZ}, {0.5f, 20, 20});
+    const float turn = DragTurn(aim.scene, lancer, 1080, frames);
+    EXPECT_LT(lancer.faceDetector->topFace->Position().x, 1.2f);
+    return turn;
+  };
+  const float slow = stop(60);
+  const float flick = stop(3);
+  EXPECT_LT(slow, -25);
+  EXPECT_GT(slow, -50);
+  EXPECT_NEAR(flick, slow, 1.0f);
+}
+
+TEST(DirectAim, TheOptionIsReadWhenASwingStarts) {
+  AimScene aim(0);
+  PlayerArrowController& lancer = aim.scene.Lancer({0, 0, kPlaneZ}, 0);
+  auto& input = input::InputSystem::Of(aim.scene.run.World());
+  aim.scene.game->OnFingerStatus = true;
+  aim.scene.run.StepFrames(1);
+  aim.prefs->SetInt(kDirectAimKey, 1);  // switched on during a swing
+  EXPECT_NEAR(DragTurn(aim.scene, lancer, 1080, 30), -7.25f, 0.25f);
+  input.QueueUp({1080, 1440});
+  aim.scene.game->OnFingerStatus = false;
+  aim.scene.run.StepFrames(2);
+  EXPECT_NEAR(DragTurn(aim.scene, lancer, -1080, 30), 130.5f, 0.5f);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "platform/physics/collider.h"
 #include "platform/render/image.h"
 #include "platform/render/text.h"
+#include "platform/store/prefs_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "presentation/ui_manager.h"
 #include "support/temp_dir.h"
 
@@ -143,6 +146,47 @@ TEST(GameScenes, TheFailAndSettingsPanelsAnimateInOnRealTimeDuringTheSlowMotion)
   }
   ASSERT_TRUE(named("Fail Text"));
   EXPECT_FLOAT_EQ(named("Fail Text")->GetTransform().LocalScale().x, 1);
+}
+
+TEST(GameScenes, TheSettingsPanelsDirectAimSwitchIsKeptInTheStoreAndFitsBesideTheOthers) {
+  testing::TempDir levels;
+  WriteLevels(levels.Path(), 1);
+  App app(levels.Path());
+  app.Run().Run(2.5);
+  engine::GameObject* panel = app.World().FindByName("SettingPanel", true);
+  engine::GameObject* button = app.World().FindByName("Direct Aim Button", true);
+  engine::GameObject* label = app.World().FindByName("Direct Aim Label", true);
+  ASSERT_TRUE(panel && button && label);
+  panel->SetActive(true);  // as the settings button opens it
+  store::PrefsStore& prefs = app.World().Prefs();
+  EXPECT_FALSE(prefs.HasKey(lancers::kDirectAimKey));
+  EXPECT_EQ(label->GetComponent<render::Text>()->text, "DIRECT AIM: OFF");
+  button->GetComponent<ui::Button>()->Click();
+  EXPECT_EQ(prefs.GetInt(lancers::kDirectAimKey, 0), 1);
+  EXPECT_EQ(label->GetComponent<render::Text>()->text, "DIRECT AIM: ON");
+  button->GetComponent<ui::Button>()->Click();
+  EXPECT_EQ(prefs.GetInt(lancers::kDirectAimKey, 1), 0);
+  EXPECT_EQ(label->GetComponent<render::Text>()->text, "DIRECT AIM: OFF");
+
+  // The panel's elements on the portrait reference screen (a 540 x 960 window scales it by half): each
+  // inside it, none over another.
+  const ui::Rect screen{{0, 0}, {1080, 1920}};
+  std::vector<std::pair<std::string, ui::Rect>> placed;
+  for (const engine::Transform* child : panel->GetTransform().Children()) {
+    if (const auto* rect = child->GetGameObject().GetComponent<ui::RectTransform>())
+      placed.emplace_back(child->GetGameObject().Name(), rect->Layout(screen));
+  }
+  ASSERT_GE(placed.size(), 6u);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const auto& [name, r] = placed[i];
+    EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.Max())) << name;
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const ui::Rect& o = placed[j].second;
+      const bool apart =
+          r.Max().x <= o.min.x || o.Max().x <= r.min.x || r.Max().y <= o.min.y || o.Max().y <= r.min.y;
+      EXPECT_TRUE(apart) << name << " overlaps " << placed[j].first;
+    }
+  }
 }
 
 TEST(GameScenes, ADuelLevelSwitchesItsComputerLancerOnHalfASecondInAndItFires) {
