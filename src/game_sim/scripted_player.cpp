@@ -16,6 +16,7 @@
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
+#include "platform/store/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "sim/runner.h"
@@ -131,6 +132,7 @@ std::optional<std::string> ScriptedPlayer::StartSwing(engine::World& world, cons
   if (down_) Up(world);
   drags_.clear();
   swing_ = Swing{step.path, Wrap(step.swingAngle), step.swingHold};
+  swing_->direct = world.Prefs().GetInt(lancers::kDirectAimKey, 0) != 0;
   const glm::dvec2 press = PlanPress(world, *lancer, swing_->target);
   swing_->pressAt = swing_->low = swing_->high = press;
   Down(world, press);
@@ -185,9 +187,30 @@ ScriptedPlayer::Motion ScriptedPlayer::Steer(engine::World& world,
           std::copysign(std::min(target, deltaOf(s)), wanted)};
 }
 
+double ScriptedPlayer::DirectPixelsPerDegree() const {
+  // The lancer turns kDirectAimDegreesPerWidth for a drag across the whole screen.
+  return -screen_.x / lancers::PlayerArrowController::kDirectAimDegreesPerWidth;
+}
+
+glm::dvec2 ScriptedPlayer::DirectSteer(const lancers::PlayerArrowController& lancer, double target) const {
+  // Until the swing's first frame has recorded its angle the lancer closes on nothing; then on its target.
+  const double commanded = lancer.hasAppliedFirstRotation ? double(lancer.targetZRotation) : AimAngle(lancer);
+  const double limit = kFingerPixelsPerFrame * screen_.y / input::kReferenceScreenHeight;
+  double dx = Wrap(target - commanded) * DirectPixelsPerDegree();
+  if (!lancer.hasAppliedFirstRotation) dx = std::copysign(std::min(std::abs(dx), 1.0), dx);
+  return {std::clamp(dx, -limit, limit), 0};
+}
+
 glm::dvec2 ScriptedPlayer::PlanPress(engine::World& world, const lancers::PlayerArrowController& lancer,
                                      double target) const {
   const glm::dvec2 centre = TouchAreaCentre(world);
+  if (swing_ && swing_->direct) {
+    // A straight sideways drag: as far from the edge it moves to as its length asks.
+    const double length = Wrap(target - AimAngle(lancer)) * DirectPixelsPerDegree();
+    const double margin = kFingerEdgeMargin * screen_.y / input::kReferenceScreenHeight;
+    const double lo = margin - std::min(0.0, length), hi = screen_.x - margin - std::max(0.0, length);
+    return {lo <= hi ? std::clamp(centre.x, lo, hi) : (length < 0 ? screen_.x - margin : margin), centre.y};
+  }
   const double dt = sim::kFrameSeconds * world.GetTime().TimeScale();
   const double k = std::clamp(dt * lancer.smoothRotationSpeed, 0.0, 1.0);
   if (k <= 0) return centre;
@@ -251,7 +274,9 @@ void ScriptedPlayer::BeforeFrame(engine::World& world, sim::Trace& trace) {
         EndSwing(world, trace, lancer);
       } else if (pivot) {
         const glm::dvec2 motion =
-            Steer(world, *lancer, glm::dvec3(pivot->TransformDirection({1, 0, 0})), error).pixels;
+            swing_->direct
+                ? DirectSteer(*lancer, swing_->target)
+                : Steer(world, *lancer, glm::dvec3(pivot->TransformDirection({1, 0, 0})), error).pixels;
         const glm::dvec2 next = pointer_ + motion;
         const double margin = kFingerEdgeMargin * screen_.y / input::kReferenceScreenHeight;
         if (glm::any(glm::lessThan(next, glm::dvec2(margin))) ||

@@ -71,6 +71,7 @@ class ScriptedPlayer {
     double fastest = 0;
     glm::dvec2 low{0, 0}, high{0, 0};
     bool atEdge = false;  // the next motion would have left the screen: the finger lifts there
+    bool direct = false;  // the player's Direct aim option was on when the swing started
   };
 
   glm::dvec2 TouchAreaCentre(engine::World& world) const;
@@ -85,6 +86,11 @@ class ScriptedPlayer {
   /// One frame of steering with the pivot's x axis along `across` (world); the pointer motion it makes.
   Motion Steer(engine::World& world, const lancers::PlayerArrowController& lancer, glm::dvec3 across,
                double error) const;
+  /// Screen pixels of horizontal motion per degree of turn under Direct aim (negative: right turns
+  /// clockwise, to lower angles).
+  double DirectPixelsPerDegree() const;
+  /// One frame of a Direct aim swing: the motion that moves the lancer's target by the remaining angle.
+  glm::dvec2 DirectSteer(const lancers::PlayerArrowController& lancer, double target) const;
   /// Where to press so that the drag to `target` stays inside the screen: the motion is planned frame by
   /// frame as the lancer would follow it, unblocked.
   glm::dvec2 PlanPress(engine::World& world, const lancers::PlayerArrowController& lancer,

@@ -231,6 +231,20 @@ TEST(GameRunner, ASwingKeepsAFingersEnvelopeAndLiftsWhereTheScreenEnds) {
   EXPECT_LT(narrow["angle"].get<double>(), 55);
 }
 
+TEST(GameRunner, UnderDirectAimASwingDragsStraightSidewaysAndWins) {
+  // The third test level's bank shot off the right-hand mirror, as in the test of the original steering.
+  const sim::RunResult run = RunText(R"({"startLevel": 2, "end": 9, "store": {"DirectAim": 1}, "steps": [
+      {"at": 4, "swing": {"angle": -44, "hold": 0.3}}]})");
+  const auto released = All(run, Is("player", "release", {{"reached", true}}));
+  ASSERT_FALSE(released.empty());
+  const nlohmann::json& finger = released.back()->fields["finger"];
+  EXPECT_EQ(finger["box"][1], finger["box"][3]) << "a level drag: " << finger.dump();
+  // 135° a screen width of 1080: 8 px a degree, the first frame's pixel only recording the angle.
+  EXPECT_NEAR(finger["path"].get<double>(), 44 * 8, 3) << finger.dump();
+  EXPECT_LE(finger["maxSpeed"].get<double>(), 1200);
+  EXPECT_EQ(run.final["game"]["levelsWon"], nlohmann::json::array({2}));
+}
+
 TEST(GameRunner, TheSameSeedGivesTheSameTrace) {
   const std::string scenario = R"({"startLevel": 1, "end": 7, "steps": [
       {"at": 4, "swing": {"angle": -8, "hold": 0.1}}]})";
