@@ -33,6 +33,7 @@
 #include "platform/services/service_hub.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
+#include "play_trace.h"
 #include "png_file.h"
 #include "remote_source.h"
 #include "test_scene.h"
@@ -133,6 +134,15 @@ std::optional<services::ServiceProfile> LoadProfile(const std::filesystem::path&
 int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
   std::optional<services::ServiceProfile> profile;
   if (!request.profile.empty() && !(profile = LoadProfile(request.profile, err))) return 1;
+  // Outlives the world, which it must stop watching (Finish) before the world goes.
+  std::unique_ptr<PlayTrace> trace;
+  if (!request.trace.empty()) {
+    std::string traceError;
+    if (!(trace = PlayTrace::Open(request.trace, traceError))) {
+      err << "play: " << traceError << "\n";
+      return 1;
+    }
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as finger events, not twice
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -201,6 +211,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         boot.fetchHoldsFrames = false;  // a slow network must never hold a frame
         content::BootGame(world, boot);
       }
+      if (trace) trace->Begin(world, world.GetSystem<services::ServiceHub>());
       AudioOut audioOut;
       input::InputSystem& input = input::InputSystem::Of(world);
       int presses = 0;
@@ -341,6 +352,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         last = now;
         [[maybe_unused]] const physics::PhysicsWorld::StepTime physicsBefore = physicsWorld.StepTimeSoFar();
         world.StepFrame(delta);
+        if (trace) trace->AfterFrame(world);
         const auto stepped = Clock::now();
         audioOut.Feed(world);
         // The settings panel's palette switch, as the store holds it now.
@@ -393,6 +405,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         std::this_thread::sleep_until(due);
       }
+      if (trace) trace->Finish();
       out << "play: " << frame << " frames, " << presses << " pointer presses";
 #if LANCER_HAVE_IMGUI
       if (inspector) out << ", inspector shown " << inspector->FramesShown() << " frames";
