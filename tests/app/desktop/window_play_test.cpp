@@ -20,7 +20,7 @@ namespace {
 // The finger's limits in the 540x960 window: 1,200 reference pixels a second and 20 in one frame.
 constexpr double kMaxWindowPixelsPerSecond = 600;
 constexpr double kMaxWindowPixelsPerTick = 10;
-constexpr double kReleaseWithinDegrees = 0.5;
+constexpr double kReleaseWithinDegrees = 0.35;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -84,6 +84,11 @@ class WindowSession {
     return "";
   }
 
+  /// The aims that win `level`: its stored solution's shots as `lancer sim` releases them.
+  std::vector<double> Targets(int level, std::string& why) const {
+    return PlayedAngles(LANCER_BINARY, Solution(level), dir_.Path() / "solution", why);
+  }
+
   LevelReport Play(int level, const std::vector<double>& targets,
                    const std::function<void(const std::string&)>& moment = nullptr) {
     return PlayLevel(*finger_, *trace_, *game_, level, targets, moment);
@@ -104,12 +109,12 @@ class WindowSession {
   std::unique_ptr<TraceWatch> trace_;
 };
 
-#define START_SESSION_OR_SKIP(session, level)                                          \
-  do {                                                                                 \
-    bool cannotShow = false;                                                           \
-    const std::string why = (session).Start((level), cannotShow);                      \
-    if (cannotShow) GTEST_SKIP() << "no window can be shown on this machine: " << why; \
-    ASSERT_EQ(why, "");                                                                \
+#define START_SESSION_OR_SKIP(session, level)                                              \
+  do {                                                                                     \
+    bool cannotShow = false;                                                               \
+    const std::string started = (session).Start((level), cannotShow);                      \
+    if (cannotShow) GTEST_SKIP() << "no window can be shown on this machine: " << started; \
+    ASSERT_EQ(started, "");                                                                \
   } while (false)
 
 // The first level after the tutorial and the mirror tutorial, each won with its stored solution's
@@ -118,9 +123,10 @@ class WindowPlay : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowPlay, WinsTheLevelWithFingerDragsInTheWindow) {
   const int level = GetParam();
-  const std::vector<double> targets = SolutionAngles(Solution(level));
-  ASSERT_FALSE(targets.empty()) << "no swing in " << Solution(level);
   WindowSession session;
+  std::string why;
+  const std::vector<double> targets = session.Targets(level, why);
+  ASSERT_FALSE(targets.empty()) << why;
   START_SESSION_OR_SKIP(session, level);
 
   const LevelReport report = session.Play(level, targets);
@@ -190,7 +196,13 @@ TEST(WindowPlayLevels, DISABLED_PlaysTheLevelsAsked) {
         }
       }
     };
-    const LevelReport report = session.Play(level, SolutionAngles(Solution(level)), screenshot);
+    std::string why;
+    const std::vector<double> targets = session.Targets(level, why);
+    if (targets.empty()) {
+      std::cout << "level " << level << ": " << why << "\n";
+      continue;
+    }
+    const LevelReport report = session.Play(level, targets, screenshot);
     won += report.won ? 1 : 0;
     std::cout << Describe(report) << "\n" << std::flush;
     std::filesystem::copy_file(session.LogPath(), out / ("level-" + std::to_string(level) + ".log"),

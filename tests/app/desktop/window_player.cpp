@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -16,7 +17,7 @@ namespace {
 // pixel turns it furthest, so the drag needs the least room.
 constexpr double kFastPixelsPerTick = 1.5;
 constexpr double kFineBelowDegrees = 2.5;  // then one pixel at a time, each waited for
-constexpr double kToleranceDegrees = 0.4;
+constexpr double kToleranceDegrees = 0.3;
 constexpr int kSettleTicks = 12;  // the angle held this long within tolerance before the release
 // Room planned per degree of turn; more than the drag takes at 60 frames a second, and fewer frames a
 // second turn further per pixel.
@@ -107,14 +108,28 @@ void TraceWatch::Poll() {
   partial_.erase(0, start);
 }
 
-std::vector<double> SolutionAngles(const std::filesystem::path& solution) {
-  std::ifstream in(solution);
-  const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+std::vector<double> PlayedAngles(const std::string& lancer, const std::filesystem::path& solution,
+                                 const std::filesystem::path& outDir, std::string& why) {
+  ChildProcess::Def def;
+  def.argv = {lancer, "sim", solution.string(), "--out", outDir.string()};
+  def.log = outDir.string() + ".log";
+  std::unique_ptr<ChildProcess> sim = ChildProcess::Start(def, why);
   std::vector<double> angles;
-  if (document.is_discarded()) return angles;
-  for (const nlohmann::json& step : document.value("steps", nlohmann::json::array())) {
-    if (step.contains("swing")) angles.push_back(step["swing"].value("angle", 0.0));
+  if (!sim) return angles;
+  int status = 0;
+  while (sim->Running(&status)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (status != 0) {
+    why = "lancer sim " + solution.string() + " exited with " + std::to_string(status);
+    return angles;
   }
+  std::ifstream trace(outDir / "trace.jsonl");
+  for (std::string text; std::getline(trace, text);) {
+    if (text.find("\"source\":\"player\"") == std::string::npos) continue;
+    const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_discarded() && line.value("kind", "") == "release")
+      angles.push_back(line["fields"].value("angle", line["fields"].value("target", 0.0)));
+  }
+  if (angles.empty()) why = "lancer sim " + solution.string() + " released no shot";
   return angles;
 }
 

@@ -58,8 +58,12 @@ LevelReport PlayLevel(Finger& finger, TraceWatch& trace, ChildProcess& game, int
                       const std::vector<double>& targets,
                       const std::function<void(const std::string&)>& moment = nullptr);
 
-/// The target angles of a stored solution, in shot order (its swing steps).
-std::vector<double> SolutionAngles(const std::filesystem::path& solution);
+/// The angles a stored solution's shots are released at when `lancer sim` plays it (its
+/// `player`/`release` records, in order): the aims that won. A scripted swing stops at the first angle
+/// within a tolerance of its target, so these differ from the steps' own angles by up to that much, and a
+/// winning range may begin just there. Empty, with the reason in `why`, when the run fails.
+std::vector<double> PlayedAngles(const std::string& lancer, const std::filesystem::path& solution,
+                                 const std::filesystem::path& outDir, std::string& why);
 
 /// Degrees into (-180, 180].
 double WrapDegrees(double degrees);
