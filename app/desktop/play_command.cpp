@@ -111,6 +111,31 @@ void HapticPulse(engine::World& world, glm::vec2 size, Overlay& overlay) {
   overlay.Box({size.x - edge, edge}, {size.x, size.y - edge}, glow);
 }
 
+/// The click that gives the window back its focus is the player coming back to the app, not a touch on
+/// the game: it would start a swing and its release would launch the lancer, behind the ad that the
+/// return brings up. A window manager may deliver that press just before or just after the focus.
+class FocusClick {
+ public:
+  void Lost() { unfocused_ = true; }
+  void Gained(Uint32 at) {
+    unfocused_ = false;
+    gainedAt_ = at;
+    recentlyGained_ = true;
+  }
+  /// Whether the mouse press at `at` (SDL milliseconds) is that click.
+  bool Takes(Uint32 at) {
+    const bool takes = unfocused_ || (recentlyGained_ && at - gainedAt_ <= kWindowMs);
+    recentlyGained_ = false;
+    return takes;
+  }
+
+ private:
+  static constexpr Uint32 kWindowMs = 300;
+  bool unfocused_ = false;
+  bool recentlyGained_ = false;
+  Uint32 gainedAt_ = 0;
+};
+
 std::optional<services::ServiceProfile> LoadProfile(const std::filesystem::path& path, std::ostream& err) {
   std::ifstream file(path);
   if (!file) {
@@ -224,7 +249,10 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
           request.scene == "test" ? nullptr : &world.GetSystem<services::ServiceHub>();
       AdScreens adScreens;
       Overlay overlay(font.Value());
+      // A press the game does not see (with its motion and release): one on the front end's own screens,
+      // or the click that brings the window back.
       bool overlayHeld = false;
+      FocusClick focusClick;
 
 #if LANCER_HAVE_IMGUI
       std::string inspectorError;
@@ -291,7 +319,8 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             case SDL_MOUSEBUTTONUP:
               if (event.button.button == SDL_BUTTON_LEFT) {
                 const glm::vec2 at = glm::vec2(event.button.x, event.button.y) * pixelsPerPoint;
-                if (event.type == SDL_MOUSEBUTTONDOWN && (overlay.Press(at) || adScreens.Modal())) {
+                if (event.type == SDL_MOUSEBUTTONDOWN &&
+                    (focusClick.Takes(event.button.timestamp) || overlay.Press(at) || adScreens.Modal())) {
                   overlayHeld = true;
                   break;
                 }
@@ -338,8 +367,14 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
 #endif
               break;
             case SDL_WINDOWEVENT:
-              if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetBackground(world, true);
-              if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetBackground(world, false);
+              if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focusClick.Lost();
+                SetBackground(world, true);
+              }
+              if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focusClick.Gained(event.window.timestamp);
+                SetBackground(world, false);
+              }
               break;
             default:
               break;

@@ -284,6 +284,18 @@ void Finger::Key(const char* name) {
   XFlush(x);
 }
 
+void Finger::Unfocus() {
+  Display* x = static_cast<Display*>(display_);
+  XSetInputFocus(x, None, RevertToNone, CurrentTime);
+  XFlush(x);
+}
+
+void Finger::Focus() {
+  Display* x = static_cast<Display*>(display_);
+  XSetInputFocus(x, window_, RevertToNone, CurrentTime);
+  XFlush(x);
+}
+
 void Finger::Tick() {
   nextTick_ += kTick;
   const auto now = Clock::now();

@@ -92,6 +92,10 @@ class Finger {
   glm::dvec2 Position() const { return position_; }
   /// Taps a key by its X keysym name ("F12").
   void Key(const char* name);
+  /// Takes the keyboard focus from the window, or gives it to the window, as a window manager does
+  /// when the player clicks elsewhere and then back on the game.
+  void Unfocus();
+  void Focus();
   /// Sleeps until the next 1/60 s tick.
   void Tick();
   /// The drags so far, one per press.

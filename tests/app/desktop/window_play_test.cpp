@@ -158,6 +158,37 @@ INSTANTIATE_TEST_SUITE_P(Levels, WindowPlay, ::testing::Values(1, 5),
                            return "Level" + std::to_string(param.param);
                          });
 
+// Clicking elsewhere and back on the window sends the app to the background and back, as leaving and
+// reopening it on a phone does; the click that brings the window back is no touch on the game.
+TEST(WindowFocus, TheClickThatBringsTheWindowBackStartsNoSwing) {
+  WindowSession session;
+  START_SESSION_OR_SKIP(session, 1);
+  TraceWatch& trace = session.Trace();
+  Finger& finger = session.GetFinger();
+  const auto waitFor = [&](double seconds, auto done) {
+    for (int tick = 0; tick < seconds * 60 && !done() && session.Game().Running(); ++tick) {
+      finger.Tick();
+      trace.Poll();
+    }
+    return done();
+  };
+  ASSERT_TRUE(waitFor(25, [&] { return trace.levelLoaded == 1 && trace.state == "landed"; }));
+  waitFor(2, [] { return false; });  // the level on screen and touchable
+  finger.MoveTo(glm::dvec2(finger.WindowSize()) / 2.0);
+
+  finger.Unfocus();
+  ASSERT_TRUE(waitFor(5, [&] { return trace.kinds["admob/app-state"] >= 1; }))
+      << "the app did not go to the background";
+  finger.Focus();
+  finger.Press();
+  for (int tick = 0; tick < 6; ++tick) finger.Tick();
+  finger.Release();
+  EXPECT_TRUE(waitFor(5, [&] { return trace.kinds["admob/app-state"] >= 2; })) << "the app did not come back";
+  waitFor(1.5, [] { return false; });
+  EXPECT_EQ(trace.swings, 0) << "the click that focused the window swung the lancer";
+  EXPECT_EQ(trace.state, "landed");
+}
+
 // Not part of the suite: plays the levels of LANCER_WINDOW_LEVELS ("0-19", "3,7") one by one as above,
 // with screenshots of the aim and of the end in LANCER_WINDOW_OUT (default: the current folder).
 //   desktop_window_tests --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_PlaysTheLevelsAsked'

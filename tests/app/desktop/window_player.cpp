@@ -91,6 +91,7 @@ void TraceWatch::Poll() {
     const std::string source = line.value("source", "");
     const std::string kind = line.value("kind", "");
     const nlohmann::json& fields = line["fields"];
+    ++kinds[source + "/" + kind];
     if (source == "level" && kind == "loaded") {
       levelLoaded = fields.value("index", -1);
       levelLoadedAt = real;
@@ -102,7 +103,10 @@ void TraceWatch::Poll() {
       lost.push_back(fields.value("level", -1));
     } else if (source == "lancer" && fields.value("lancer", "") == "player") {
       if (kind == "angle") angle = fields.value("angle", 0.0);
-      if (kind == "state") state = fields.value("state", "");
+      if (kind == "state") {
+        state = fields.value("state", "");
+        if (state == "swinging") ++swings;
+      }
     }
   }
   partial_.erase(0, start);
@@ -150,7 +154,7 @@ class LevelPlay {
     }
     const double loadedAt = trace_.levelLoadedAt;
     // A person waits for the level to show; a tutorial's touch area comes on 1.5 s after its start.
-    WaitUntil(5, [&] { return trace_.real >= loadedAt + 2.0; });
+    WaitUntil(2, [] { return false; });
     for (double target : targets) {
       if (Ended()) break;
       if (!WaitUntil(10, [&] { return Ended() || (trace_.state == "landed" && trace_.angle); })) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ class TraceWatch {
   std::optional<double> angle;  // the player's lancer's aim angle, degrees
   std::string state;            // the player's lancer's state
   std::vector<int> won, lost;
-  double real = 0;  // real time of the last line read
+  int swings = 0;                    // times the player's lancer began a swing
+  std::map<std::string, int> kinds;  // lines read per "source/kind"
+  double real = 0;                   // real time of the last line read
 
  private:
   std::filesystem::path path_;
