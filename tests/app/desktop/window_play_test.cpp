@@ -190,7 +190,9 @@ TEST(WindowFocus, TheClickThatBringsTheWindowBackStartsNoSwing) {
 }
 
 // Not part of the suite: plays the levels of LANCER_WINDOW_LEVELS ("0-19", "3,7") one by one as above,
-// with screenshots of the aim and of the end in LANCER_WINDOW_OUT (default: the current folder).
+// with screenshots of the aim and of the end in LANCER_WINDOW_OUT (default: the current folder); each in
+// a game of its own, or with LANCER_WINDOW_ONE_GAME=1 all in one, as a player goes from level to level
+// (ads between them included).
 //   desktop_window_tests --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_PlaysTheLevelsAsked'
 TEST(WindowPlayLevels, DISABLED_PlaysTheLevelsAsked) {
   const char* asked = std::getenv("LANCER_WINDOW_LEVELS");
@@ -204,10 +206,15 @@ TEST(WindowPlayLevels, DISABLED_PlaysTheLevelsAsked) {
     const int last = dash == std::string::npos ? first : std::stoi(part.substr(dash + 1));
     for (int level = first; level <= last; ++level) levels.push_back(level);
   }
+  const bool oneGame = std::getenv("LANCER_WINDOW_ONE_GAME") != nullptr;
   int won = 0;
+  std::unique_ptr<WindowSession> game;
   for (int level : levels) {
-    WindowSession session;
-    START_SESSION_OR_SKIP(session, level);
+    if (!game || !oneGame) {
+      game = std::make_unique<WindowSession>();
+      START_SESSION_OR_SKIP(*game, level);
+    }
+    WindowSession& session = *game;
     int shots = 0;
     const auto screenshot = [&](const std::string& moment) {
       session.GetFinger().Key("F12");
