@@ -20,7 +20,7 @@ namespace {
 // The finger's limits in the 540x960 window: 1,200 reference pixels a second and 20 in one frame.
 constexpr double kMaxWindowPixelsPerSecond = 600;
 constexpr double kMaxWindowPixelsPerTick = 10;
-constexpr double kReleaseWithinDegrees = 0.35;
+constexpr double kReleaseWithinDegrees = 0.5;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path);

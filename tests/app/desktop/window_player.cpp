@@ -18,6 +18,7 @@ namespace {
 constexpr double kFastPixelsPerTick = 1.5;
 constexpr double kFineBelowDegrees = 2.5;  // then one pixel at a time, each waited for
 constexpr double kToleranceDegrees = 0.3;
+constexpr double kMaxToleranceDegrees = 0.5;
 constexpr int kSettleTicks = 12;  // the angle held this long within tolerance before the release
 // Room planned per degree of turn; more than the drag takes at 60 frames a second, and fewer frames a
 // second turn further per pixel.
@@ -228,6 +229,10 @@ class LevelPlay {
     int settled = 0;
     int sinceFineMove = 1000;
     double angleAtFineMove = 0;
+    int fineMoves = 0;
+    // At a low frame rate one pixel turns the lancer further than the tolerance is wide: then the
+    // tolerance grows to half a pixel's turn, so the aim settles instead of stepping over the target.
+    double tolerance = kToleranceDegrees;
     double bestError = 1e9;
     int sinceProgress = 0;
     for (int tick = 0; tick < 40 * kTicksPerSecond; ++tick) {
@@ -239,7 +244,7 @@ class LevelPlay {
       }
       const double angle = *trace_.angle;
       const double error = WrapDegrees(target - angle);
-      if (std::abs(error) <= kToleranceDegrees) {
+      if (std::abs(error) <= tolerance) {
         if (++settled >= kSettleTicks) {
           if (moment_) moment_("aimed");
           break;
@@ -268,6 +273,8 @@ class LevelPlay {
         ++sinceFineMove;
         const bool seen = std::abs(angle - angleAtFineMove) > 1e-3;
         if ((seen && sinceFineMove >= 2) || sinceFineMove >= 8) {
+          if (seen && fineMoves++ > 0)
+            tolerance = std::clamp(0.55 * std::abs(angle - angleAtFineMove), tolerance, kMaxToleranceDegrees);
           const glm::dvec2 d = TurnDirection(angle) * sign;
           step = std::abs(d.x) >= std::abs(d.y) ? glm::dvec2(d.x < 0 ? -1 : 1, 0)
                                                 : glm::dvec2(0, d.y < 0 ? -1 : 1);
