@@ -129,6 +129,9 @@ void AddDesktopCommands(CLI::App& app) {
   playCommand->add_option("--frames", play->frames, "Quit after this many frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
   playCommand->add_option("--screenshot", play->screenshot, "PNG written of the last frame on quitting");
+  playCommand->add_option("--trace", play->trace,
+                          "Write the run's trace here frame by frame while playing (the records of lancer "
+                          "sim, with each change of a lancer's aim angle)");
   playCommand
       ->add_option("--click", play->click, "Scripted click at X,Y window pixels half-way through --frames")
       ->expected(2)

@@ -33,6 +33,7 @@
 #include "platform/services/service_hub.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
+#include "play_trace.h"
 #include "png_file.h"
 #include "remote_source.h"
 #include "test_scene.h"
@@ -110,6 +111,31 @@ void HapticPulse(engine::World& world, glm::vec2 size, Overlay& overlay) {
   overlay.Box({size.x - edge, edge}, {size.x, size.y - edge}, glow);
 }
 
+/// The click that gives the window back its focus is the player coming back to the app, not a touch on
+/// the game: it would start a swing and its release would launch the lancer, behind the ad that the
+/// return brings up. A window manager may deliver that press just before or just after the focus.
+class FocusClick {
+ public:
+  void Lost() { unfocused_ = true; }
+  void Gained(Uint32 at) {
+    unfocused_ = false;
+    gainedAt_ = at;
+    recentlyGained_ = true;
+  }
+  /// Whether the mouse press at `at` (SDL milliseconds) is that click.
+  bool Takes(Uint32 at) {
+    const bool takes = unfocused_ || (recentlyGained_ && at - gainedAt_ <= kWindowMs);
+    recentlyGained_ = false;
+    return takes;
+  }
+
+ private:
+  static constexpr Uint32 kWindowMs = 300;
+  bool unfocused_ = false;
+  bool recentlyGained_ = false;
+  Uint32 gainedAt_ = 0;
+};
+
 std::optional<services::ServiceProfile> LoadProfile(const std::filesystem::path& path, std::ostream& err) {
   std::ifstream file(path);
   if (!file) {
@@ -133,6 +159,15 @@ std::optional<services::ServiceProfile> LoadProfile(const std::filesystem::path&
 int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
   std::optional<services::ServiceProfile> profile;
   if (!request.profile.empty() && !(profile = LoadProfile(request.profile, err))) return 1;
+  // Outlives the world, which it must stop watching (Finish) before the world goes.
+  std::unique_ptr<PlayTrace> trace;
+  if (!request.trace.empty()) {
+    std::string traceError;
+    if (!(trace = PlayTrace::Open(request.trace, traceError))) {
+      err << "play: " << traceError << "\n";
+      return 1;
+    }
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as finger events, not twice
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -201,6 +236,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         boot.fetchHoldsFrames = false;  // a slow network must never hold a frame
         content::BootGame(world, boot);
       }
+      if (trace) trace->Begin(world, world.GetSystem<services::ServiceHub>());
       AudioOut audioOut;
       input::InputSystem& input = input::InputSystem::Of(world);
       int presses = 0;
@@ -213,7 +249,10 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
           request.scene == "test" ? nullptr : &world.GetSystem<services::ServiceHub>();
       AdScreens adScreens;
       Overlay overlay(font.Value());
+      // A press the game does not see (with its motion and release): one on the front end's own screens,
+      // or the click that brings the window back.
       bool overlayHeld = false;
+      FocusClick focusClick;
 
 #if LANCER_HAVE_IMGUI
       std::string inspectorError;
@@ -280,7 +319,8 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             case SDL_MOUSEBUTTONUP:
               if (event.button.button == SDL_BUTTON_LEFT) {
                 const glm::vec2 at = glm::vec2(event.button.x, event.button.y) * pixelsPerPoint;
-                if (event.type == SDL_MOUSEBUTTONDOWN && (overlay.Press(at) || adScreens.Modal())) {
+                if (event.type == SDL_MOUSEBUTTONDOWN &&
+                    (focusClick.Takes(event.button.timestamp) || overlay.Press(at) || adScreens.Modal())) {
                   overlayHeld = true;
                   break;
                 }
@@ -327,8 +367,14 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
 #endif
               break;
             case SDL_WINDOWEVENT:
-              if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetBackground(world, true);
-              if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetBackground(world, false);
+              if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focusClick.Lost();
+                SetBackground(world, true);
+              }
+              if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focusClick.Gained(event.window.timestamp);
+                SetBackground(world, false);
+              }
               break;
             default:
               break;
@@ -341,6 +387,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
         last = now;
         [[maybe_unused]] const physics::PhysicsWorld::StepTime physicsBefore = physicsWorld.StepTimeSoFar();
         world.StepFrame(delta);
+        if (trace) trace->AfterFrame(world);
         const auto stepped = Clock::now();
         audioOut.Feed(world);
         // The settings panel's palette switch, as the store holds it now.
@@ -393,6 +440,7 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
             now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         std::this_thread::sleep_until(due);
       }
+      if (trace) trace->Finish();
       out << "play: " << frame << " frames, " << presses << " pointer presses";
 #if LANCER_HAVE_IMGUI
       if (inspector) out << ", inspector shown " << inspector->FramesShown() << " frames";

@@ -19,7 +19,7 @@ struct PlayRequest {
   std::filesystem::path screenshot;
   std::vector<int> click;      // X, Y: one scripted click half-way through `frames`
   std::string scene = "game";  // "game": the app from its splash; "test": the renderer's test scene
-  int level = -1;
+  int level = -1;              // >= 0: stored as the level to play before the app starts
   /// A service profile (JSON) for the simulated services; empty: the shipped one. Its consent answer
   /// mode "scripted" puts Google's consent form in front of the player.
   std::filesystem::path profile;
@@ -32,7 +32,10 @@ struct PlayRequest {
   /// Opens the inspector (F1) from the first frame; with `frames`, F1 closes it for the middle third.
   bool inspector = false;
   /// Shows the physics debug view (F2) from the first frame.
-  bool physicsView = false;  // >= 0: stored as the level to play before the app starts
+  bool physicsView = false;
+  /// Not empty: the run's trace (the game's and the services' records, as `lancer sim` writes them,
+  /// with every change of a lancer's aim angle) is written here frame by frame while the window plays.
+  std::filesystem::path trace;
 };
 
 /// Runs the window's frame loop on the calling thread (SDL wants the main thread). 0 on a clean quit,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include <glm/geometric.hpp>
@@ -79,10 +80,10 @@ void GameObserver::LaunchEnding() {
 }
 
 void GameObserver::Forget() {
-  // What the run as a whole saw outlives the scenes and launches.
+  // What the run as a whole saw, and how it is watched, outlive the scenes and launches.
   Tally tally = std::move(tally_);
   const float timeScale = timeScale_;
-  *this = GameObserver();
+  *this = GameObserver(options_);
   tally_ = std::move(tally);
   timeScale_ = timeScale;
 }
@@ -287,6 +288,13 @@ void GameObserver::WatchLancer(LancerWatch& watch, sim::Trace& trace) {
   watch.pivot = pivot;
   // The launch turns the pivot; the aim is the angle it had while swinging.
   if (state == "swinging") watch.aimAngle = AimAngle(*lancer);
+  if (options_.angleEachFrame && (state == "swinging" || state == "landed")) {
+    const double angle = AimAngle(*lancer);
+    if (std::abs(angle - watch.angleReported) > 1e-4 || watch.framesInState == 0) {
+      watch.angleReported = angle;
+      trace.Add("lancer", "angle", {{"lancer", watch.name}, {"angle", angle}, {"state", state}});
+    }
+  }
   const bool powers[4] = {lancer->isFireEffect, lancer->isElectricEffect, lancer->isAimLocked,
                           lancer->isIceLocked};
   for (std::size_t i = 0; i < kPowers.size(); ++i) {

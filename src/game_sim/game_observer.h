@@ -42,6 +42,16 @@ namespace lancer::game_sim {
 /// One per run, outliving the launches. Main thread only.
 class GameObserver {
  public:
+  struct Options {
+    /// Also records `lancer`/`angle` (lancer, angle, state) in every frame in which a landed or swinging
+    /// lancer's aim angle moved, and when it lands: what a player watching the aim line sees. Off for
+    /// scenario runs, whose traces would grow by a line a frame.
+    bool angleEachFrame = false;
+  };
+
+  GameObserver() = default;
+  explicit GameObserver(Options options) : options_(options) {}
+
   /// Records what changed in the frame just stepped.
   void AfterFrame(engine::World& world, sim::Trace& trace);
   /// The world goes: forgets everything that points into it.
@@ -59,7 +69,8 @@ class GameObserver {
     bool powers[4] = {false, false, false, false};
     glm::vec3 pivot{0};
     int legs = 0;
-    double aimAngle = 0;  // degrees, last seen while swinging
+    double aimAngle = 0;          // degrees, last seen while swinging
+    double angleReported = 1000;  // degrees, last `lancer`/`angle` record; none yet
     int framesInState = 0;
   };
   struct EnemyWatch {
@@ -97,6 +108,7 @@ class GameObserver {
   void WatchSounds(engine::World& world, sim::Trace& trace);
   void WatchCracks(sim::Trace& trace);
 
+  Options options_;
   engine::Ref<game_core::GameManager> manager_;
   engine::Ref<presentation::UIManager> ui_;
   engine::Ref<presentation::SlowMoEffect> slowMoEffect_;
