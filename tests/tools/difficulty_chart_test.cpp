@@ -12,7 +12,7 @@ namespace lancer::tools {
 namespace {
 
 SolveReport Report(int level, std::vector<SolveReport::Shot> shots) {
-  return {level, std::move(shots)};
+  return {level, std::move(shots), std::nullopt};
 }
 
 // Pixels of `colour` in the share panel's column of `level`.
@@ -55,9 +55,14 @@ TEST(SolveReport, ReadsBackAndRefusesWhatIsNotOne) {
   EXPECT_EQ(read->shots[1].progressing, 42);
   EXPECT_DOUBLE_EQ(read->HardestShare(), 9.0 / 283);
   EXPECT_EQ(Report(1, {}).HardestShare(), 0);
+  EXPECT_FALSE(read->family) << "a report without a family, as the hand-made levels have";
+  SolveReport generated = written;
+  generated.family = "mirror";
+  EXPECT_EQ(ReadReport(ReportJson(generated))->family, "mirror");
   for (const char* bad : {R"([])", R"({"level": 1})", R"({"level": "1", "shots": []})",
                           R"({"level": 1, "shots": [{"angle": 0, "progressing": 5}]})",
-                          R"({"level": 1, "shots": [{"angle": 0, "progressing": 5, "swept": 4}]})"}) {
+                          R"({"level": 1, "shots": [{"angle": 0, "progressing": 5, "swept": 4}]})",
+                          R"({"level": 1, "shots": [], "family": 3})"}) {
     EXPECT_FALSE(ReadReport(nlohmann::json::parse(bad))) << bad;
   }
   EXPECT_EQ(ReportPath("sol", 4), std::filesystem::path("sol") / "reports" / "Level_4.json");
