@@ -332,15 +332,21 @@ bool PlaceBlock(Builder& b, Random& r, const char* kind, bool latest) {
 }
 
 bool PlaceTrunk(Builder& b, Random& r) {
-  const std::array<double, 2> target = Aim(b, r, false);
-  Json* block = b.Between("fire_block", "fire", target, 1, 1, 0.2, 0.4);
-  if (!block) return false;
-  (*block)["haveDependentObject"] = true;
-  (*block)["dependentObject"] = "trunk";
-  // Further along the same line: the trunk puts the fire out.
-  if (!b.Between("tree_trunk", "trunk", target, 1, 3, 0.55, 0.8)) return false;
-  b.Set("isTreeTrunkLevel", true);
-  return true;
+  // The fire block near the lancer, the trunk further along the same line: it puts the fire out.
+  for (int i = 0; i < 6; ++i) {
+    const std::array<double, 2> target = Aim(b, r, false);
+    const std::optional<Box> fire = b.Spot(target, 1, 1, 0.15, 0.5);
+    if (!fire) continue;
+    const std::optional<Box> trunk = b.Spot(target, 1, 3, 0.5, 0.85, fire);
+    if (!trunk) continue;
+    Json& block = b.Place("fire_block", "fire", *fire);
+    block["haveDependentObject"] = true;
+    block["dependentObject"] = "trunk";
+    b.Place("tree_trunk", "trunk", *trunk);
+    b.Set("isTreeTrunkLevel", true);
+    return true;
+  }
+  return false;
 }
 
 bool PlaceGate(Builder& b, Random& r) {

@@ -179,20 +179,31 @@ class Builder {
     }
   }
 
-  /// A `w` × `h` object of `kind` at a point between the lancer and `target`, a share `near` to `far`
-  /// of the way; the entry, or nullptr when there is no room.
-  Json* Between(const char* kind, const std::string& id, std::array<double, 2> target, double w, double h,
-                double near = 0.4, double far = 0.7) {
+  /// A free `w` × `h` box round a point between the lancer and `target`, a share `near` to `far` of the
+  /// way, clear of `also`; nothing is taken.
+  std::optional<Box> Spot(std::array<double, 2> target, double w, double h, double near, double far,
+                          const std::optional<Box>& also = std::nullopt) {
     for (int i = 0; i < 12; ++i) {
       const double f = random_.Uniform(near, far);
       const double px = Tidy(pivot_[0] + (target[0] - pivot_[0]) * f);
       const double py = Tidy(pivot_[1] + (target[1] - pivot_[1]) * f);
       const Box box{px - w / 2, py - h / 2, px + w / 2, py + h / 2};
-      if (!Free(box)) continue;
-      Take(box);
-      return &Add({{"kind", kind}, {"id", id}, {"x", px}, {"y", py}});
+      if (Free(box) && !(also && also->Overlaps(box))) return box;
     }
-    return nullptr;
+    return std::nullopt;
+  }
+  /// An object of `kind` placed in `box` (from Spot), which it takes.
+  Json& Place(const char* kind, const std::string& id, const Box& box) {
+    Take(box);
+    return Add(
+        {{"kind", kind}, {"id", id}, {"x", Tidy((box.x0 + box.x1) / 2)}, {"y", Tidy((box.y0 + box.y1) / 2)}});
+  }
+  /// A `w` × `h` object of `kind` at a point between the lancer and `target` (as Spot); the entry, or
+  /// nullptr when there is no room.
+  Json* Between(const char* kind, const std::string& id, std::array<double, 2> target, double w, double h,
+                double near = 0.4, double far = 0.7) {
+    const std::optional<Box> box = Spot(target, w, h, near, far);
+    return box ? &Place(kind, id, *box) : nullptr;
   }
 
   /// The family's objects found no room: the candidate is not worth solving.
