@@ -247,8 +247,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 // A solved level timed from the app's start, replayed once to a win and written with its report.
 bool StoreSolution(const fs::path& levels, const fs::path& solutions, int level,
-                   const tools::Solution& solution, std::ostream& out, std::ostream& err,
-                   const char* command) {
+                   const tools::Solution& solution, std::ostream& out, std::ostream& err, const char* command,
+                   const std::optional<std::string>& family = std::nullopt) {
   const std::optional<tools::SolutionScenario> timed = tools::TimeSolution(level, solution.shots, levels);
   if (!timed) {
     err << command << ": the shots found cannot be played from the app's start\n";
@@ -262,6 +262,7 @@ bool StoreSolution(const fs::path& levels, const fs::path& solutions, int level,
   }
   tools::SolveReport report;
   report.level = level;
+  report.family = family;
   for (std::size_t i = 0; i < solution.shots.size(); ++i) {
     const tools::ShotSweep& sweep = solution.sweeps[i];
     const double angle = solution.shots[i].angle;
@@ -376,6 +377,33 @@ std::vector<nlohmann::json> OtherLevels(const fs::path& folder, int skip) {
   return out;
 }
 
+// The hardness of a solution's shots (as SolveReport::Hardness).
+double Hardness(const tools::Solution& solution) {
+  double sum = 0;
+  for (std::size_t i = 0; i < solution.shots.size() && i < solution.sweeps.size(); ++i) {
+    const double window = i < solution.windows.size() ? solution.windows[i] : 0.0;
+    sum += tools::ShotHardness(window,
+                               tools::SteerSeconds(solution.sweeps[i].startAngle, solution.shots[i].angle));
+  }
+  return sum;
+}
+
+// What became of the candidates of one index, for the line that reports it.
+struct CandidateTally {
+  int unfit = 0;     // incomplete, unsupported, a copy, or not clean
+  int unsolved = 0;  // no win in two shots
+  int easy = 0;      // under the hardness band
+  int hard = 0;      // over it, or a window under a degree
+  std::string Line() const {
+    return fmt::format("{} unfit, {} unsolved, {} too easy, {} too hard", unfit, unsolved, easy, hard);
+  }
+};
+
+// The window of every shot, at least a degree: narrower is luck, not skill.
+constexpr double kNarrowestWindow = 1.0;
+// The whole-degree hardness may miss the fine one by this much either way (a window one degree off).
+constexpr double kCoarseSlack = 1.5;
+
 int RunGenerate(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
   const fs::path levels = LevelsFolder(request);
   const fs::path solutions = SolutionsFolder(request);
@@ -390,11 +418,14 @@ int RunGenerate(const LevelsRequest& request, std::ostream& out, std::ostream& e
   for (int index = request.from; index < request.from + request.count; ++index) {
     const auto start = std::chrono::steady_clock::now();
     const std::vector<nlohmann::json> others = OtherLevels(levels, index);
+    const tools::HardnessBand band = tools::HardnessBandAt(index);
+    CandidateTally tally;
     bool kept = false;
     for (int attempt = 0; attempt < request.attempts && !kept; ++attempt) {
       const tools::GeneratedLevel made =
           tools::GenerateLevel(index, request.seed + static_cast<std::uint64_t>(attempt) * 1000003u);
       const nlohmann::json plain = nlohmann::json::parse(made.level.dump());
+      ++tally.unfit;
       if (!made.complete || plain["EnemyCounter"].get<int>() == 0 ||
           !tools::UnsupportedEnemies(plain).empty())
         continue;
@@ -405,21 +436,48 @@ int RunGenerate(const LevelsRequest& request, std::ostream& out, std::ostream& e
       if (!scratch.Hold(index, text)) continue;
       const fs::path candidate = scratch.Path() / ("Level_" + std::to_string(index) + ".json");
       if (content::CheckLevelFile(candidate).status != LevelReport::Status::kClean) continue;
-      tools::SolveOptions options;
-      // Whole degrees: a candidate costs half the games of the fine sweep, and most are thrown away.
-      options.step = 1.0;
-      options.maxShots = 2;
-      options.beam = 1;
-      tools::LevelSolver solver(scratch.Path(), index, options);
-      const tools::Solution solution = solver.Solve();
-      if (!solution.solved) continue;
-      double hardest = 1;
-      for (const tools::ShotSweep& sweep : solution.sweeps)
-        hardest = std::min(hardest, sweep.ProgressShare());
-      if (hardest > tools::MaxWinningShare(index)) continue;
+      --tally.unfit;
+      tools::SolveOptions coarse;
+      // Whole degrees first: a candidate costs half the games of the fine sweep, and most are thrown away.
+      coarse.step = 1.0;
+      coarse.maxShots = 2;
+      coarse.beam = 1;
+      const tools::Solution rough = tools::LevelSolver(scratch.Path(), index, coarse).Solve();
+      if (!rough.solved) {
+        ++tally.unsolved;
+        continue;
+      }
+      const double roughHardness = Hardness(rough);
+      if (roughHardness < band.lower - kCoarseSlack) {
+        ++tally.easy;
+        continue;
+      }
+      if (roughHardness > band.upper + kCoarseSlack) {
+        ++tally.hard;
+        continue;
+      }
+      // The kept level is measured as `levels solve` measures it: every half degree.
+      tools::SolveOptions fine;
+      fine.maxShots = 2;
+      const tools::Solution solution = tools::LevelSolver(scratch.Path(), index, fine).Solve();
+      if (!solution.solved) {
+        ++tally.unsolved;
+        continue;
+      }
+      const double hardness = Hardness(solution);
+      const bool narrow = std::any_of(solution.windows.begin(), solution.windows.end(),
+                                      [](double w) { return w < kNarrowestWindow; });
+      if (hardness < band.lower) {
+        ++tally.easy;
+        continue;
+      }
+      if (hardness > band.upper || narrow) {
+        ++tally.hard;
+        continue;
+      }
       std::ostringstream quietOut;
       if (!StoreSolution(scratch.Path(), scratch.Path() / "solutions", index, solution, quietOut, err,
-                         "levels generate"))
+                         "levels generate", std::string(tools::FamilyName(made.family))))
         continue;
       std::ofstream file(levels / ("Level_" + std::to_string(index) + ".json"));
       file << text;
@@ -432,15 +490,19 @@ int RunGenerate(const LevelsRequest& request, std::ostream& out, std::ostream& e
         err << "levels generate: cannot write level " << index << "\n";
         break;
       }
-      out << fmt::format("Level {}: {} after {} candidate(s), {} shot(s), hardest share {:.1f}% ({:.0f} s)\n",
-                         index, tools::FamilyName(made.family), attempt + 1, solution.shots.size(),
-                         100 * hardest, Seconds(start))
+      out << fmt::format(
+                 "Level {}: {} after {} candidate(s) ({}), {} shot(s), hardness {:.2f} in [{:.2f}, {:.2f}] "
+                 "({:.0f} s)\n",
+                 index, tools::FamilyName(made.family), attempt + 1, tally.Line(), solution.shots.size(),
+                 hardness, band.lower, band.upper, Seconds(start))
           << std::flush;
       kept = true;
     }
     if (!kept) {
       missed.push_back(index);
-      out << "Level " << index << ": no candidate kept after " << request.attempts << "\n" << std::flush;
+      out << "Level " << index << ": no candidate kept after " << request.attempts << " (" << tally.Line()
+          << ")\n"
+          << std::flush;
     }
   }
   return missed.empty() ? 0 : 1;
@@ -605,10 +667,10 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
       ->check(CLI::NonNegativeNumber);
   CLI::App& generate = *levels.add_subcommand(
       "generate",
-      "Make levels with the generator: each candidate is kept only when it reads clean, its enemies stand "
-      "on something, its layout differs from every other level and the solver wins it in one or two shots "
-      "with a share of winning angles that falls with the index. Writes the level, its solution and the "
-      "solver's report.");
+      "Make levels with the generator: the index picks the family (a twist every tenth level), and each "
+      "candidate is kept only when it reads clean, its enemies stand on something, its layout differs from "
+      "every other level and the solver wins it in one or two shots with a hardness in the band of the "
+      "index, which rises with it. Writes the level, its solution and the solver's report with the family.");
   generate.add_option("--from", request.from, "First level index made")->check(CLI::NonNegativeNumber);
   generate.add_option("--count", request.count, "Levels made")->check(CLI::PositiveNumber);
   AddSeedOption(

@@ -3,207 +3,125 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <set>
 #include <sstream>
+
+#include "tools/room_builder.h"
 
 namespace lancer::tools {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using room::Box;
+using room::Builder;
+using room::Json;
+using room::kCeiling;
+using room::kFloor;
+using room::kLedgeThickness;
+using room::kLeft;
+using room::kRight;
+using room::Random;
+using room::Tidy;
+using room::TidySize;
 
-// The room every generated level is built in: the inner faces of its four walls.
-constexpr double kLeft = -5, kRight = 5, kFloor = -8.5, kCeiling = 9.5;
-constexpr double kEnemyWidth = 1, kEnemyHeight = 2;
-constexpr double kLedgeThickness = 0.6;
-
-constexpr std::array<const char*, 5> kThemes{"White", "Blue", "Green", "Purple", "Yellow"};
-// Enemy colours that go with each theme, in kThemes' order.
-constexpr std::array<std::array<const char*, 2>, 5> kThemeColours{
-    {{"None", "Red"}, {"Cyan", "Blue"}, {"Green", "Teal"}, {"Purple", "Magenda"}, {"Yellow", "Orange"}}};
-
-// SplitMix64: the same numbers from the same seed with every compiler and standard library.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uniform(double lo, double hi) { return lo + (hi - lo) * double(Next() >> 11) * 0x1.0p-53; }
-  int Int(int lo, int hiInclusive) { return lo + int(Next() % std::uint64_t(hiInclusive - lo + 1)); }
-  bool Chance(double p) { return Uniform(0, 1) < p; }
-
- private:
-  std::uint64_t state_;
-};
-
-// Positions are kept on a tenth of a unit, as a designer types them.
-double Tidy(double v) {
-  return std::round(v * 10) / 10;
-}
-
-struct Box {
-  double x0, y0, x1, y1;
-  bool Overlaps(const Box& o, double margin = 0) const {
-    return x0 < o.x1 + margin && o.x0 < x1 + margin && y0 < o.y1 + margin && o.y0 < y1 + margin;
-  }
-};
-
-// A level under construction: its entries and the room its objects take up.
-class Builder {
- public:
-  Builder(int index, Random& random) : index_(index), random_(random) {
-    level_["EnemyCounter"] = 0;
-    level_["bgChange"] = kThemes[std::size_t(index % 5)];
-    level_["objects"] = Json::array();
-  }
-
-  Json& Add(Json entry) {
-    level_["objects"].push_back(std::move(entry));
-    return level_["objects"].back();
-  }
-  bool Free(const Box& box) const {
-    constexpr double kSlack = 0.01;  // rounding
-    if (box.x0 < kLeft - kSlack || box.x1 > kRight + kSlack || box.y0 < kFloor - kSlack ||
-        box.y1 > kCeiling + kSlack)
-      return false;
-    return std::none_of(taken_.begin(), taken_.end(), [&](const Box& t) { return t.Overlaps(box); });
-  }
-  void Take(const Box& box) { taken_.push_back(box); }
-
-  // The four walls; `sideKinds` turn the left or right wall (or ceiling) into mirror or metal.
-  void Room(const char* leftKind = "wall", const char* rightKind = "wall", const char* ceilingKind = "wall") {
-    Add({{"kind", "wall"}, {"id", "floor"}, {"x", 0}, {"y", -9}, {"size", {10, 1}}});
-    Add({{"kind", ceilingKind}, {"id", "ceiling"}, {"x", 0}, {"y", 10}, {"size", {10, 1}}});
-    Add({{"kind", leftKind}, {"id", "left"}, {"x", -5.5}, {"y", 0.5}, {"size", {1, 20}}});
-    Add({{"kind", rightKind}, {"id", "right"}, {"x", 5.5}, {"y", 0.5}, {"size", {1, 20}}});
-  }
-
-  // A solid box; false (nothing added) when its place is taken.
-  bool Solid(const char* kind, const std::string& id, double x, double y, double w, double h) {
-    // Sizes on a fifth, so that half a size is on the tenth of the positions and flush fits stay flush.
-    w = std::round(w * 5) / 5;
-    h = std::round(h * 5) / 5;
-    x = Tidy(x);
-    y = Tidy(y);
-    const Box box{x - w / 2, y - h / 2, x + w / 2, y + h / 2};
-    if (!Free(box)) return false;
-    Take(box);
-    Add({{"kind", kind}, {"id", id}, {"x", x}, {"y", y}, {"size", {w, h}}});
-    surfaces_.push_back({box.x0, box.x1, box.y1});
-    return true;
-  }
-  // A ledge reaching out from the left or right wall, or standing free.
-  // Ledges keep a lancer's or enemy's height clear of each other, so no space between them is too tight.
-  bool Ledge(const std::string& id, double x, double y, double w) {
-    w = std::round(w * 5) / 5;
-    const double cx = Tidy(x), cy = Tidy(y);
-    const Box clear{cx - w / 2, cy - 2.2, cx + w / 2, cy + 2.2};
-    if (std::any_of(taken_.begin(), taken_.end(), [&](const Box& t) { return t.Overlaps(clear); }))
-      return false;
-    return Solid("wall", id, x, y, w, kLedgeThickness);
-  }
-
-  // An enemy standing at `x` on the surface whose top is `top`; false when there is no room.
-  bool Enemy(double x, double top, const std::string& id) {
-    x = Tidy(x);
-    top = std::round(top * 100) / 100;
-    const Box box{x - kEnemyWidth / 2, top, x + kEnemyWidth / 2, top + kEnemyHeight};
-    // Headroom above, so a ledge never sits on an enemy's hat.
-    if (!Free({box.x0, box.y0, box.x1, box.y1 + 0.8})) return false;
-    Take(box);
-    Json& e = Add({{"kind", "enemy"}, {"id", id}, {"x", x}, {"y", top}});
-    const auto& colours = kThemeColours[std::size_t(index_ % 5)];
-    const char* colour = colours[std::size_t(random_.Int(0, 1))];
-    if (std::string(colour) != "None") e["customColorChange"] = colour;
-    ++enemies_;
-    return true;
-  }
-  // An enemy somewhere on a random known surface (the floor included).
-  bool EnemyAnywhere(const std::string& id, int tries = 30) {
-    for (int i = 0; i < tries; ++i) {
-      const Surface s = i % 4 == 3 || surfaces_.empty()
-                            ? Surface{kLeft, kRight, kFloor}
-                            : surfaces_[std::size_t(random_.Int(0, int(surfaces_.size()) - 1))];
-      if (s.x1 - s.x0 < kEnemyWidth) continue;
-      if (Enemy(random_.Uniform(s.x0 + 0.5, s.x1 - 0.5), s.top, id)) return true;
-    }
-    return false;
-  }
-
-  // The player's lancer on the left wall, the right wall or the floor; its swing keeps clear room.
-  void Spawn(int side, double along) {
-    if (side == 0) {
-      const double y = Tidy(along);
-      Add({{"kind", "spawn"}, {"x", -4}, {"y", y}, {"rotation", -90}});
-      Take({kLeft, y - 2.3, kLeft + 2.4, y + 2.3});
-      pivot_ = {kLeft, y};
-    } else if (side == 1) {
-      const double y = Tidy(along);
-      Add({{"kind", "spawn"}, {"x", 4}, {"y", y}, {"rotation", 90}});
-      Take({kRight - 2.4, y - 2.3, kRight, y + 2.3});
-      pivot_ = {kRight, y};
-    } else {
-      const double x = Tidy(along);
-      Add({{"kind", "spawn"}, {"x", x}, {"y", -7.5}});
-      Take({x - 2.3, kFloor, x + 2.3, kFloor + 2.4});
-      pivot_ = {x, kFloor};
-    }
-  }
-
-  // A pick-up or gate of `kind` at a point between the lancer and (x, y); false when there is no room.
-  bool Between(const char* kind, const std::string& id, double x, double y, double w, double h) {
-    for (int i = 0; i < 12; ++i) {
-      const double f = random_.Uniform(0.4, 0.7);
-      const double px = Tidy(pivot_[0] + (x - pivot_[0]) * f), py = Tidy(pivot_[1] + (y - pivot_[1]) * f);
-      const Box box{px - w / 2, py - h / 2, px + w / 2, py + h / 2};
-      if (!Free(box)) continue;
-      Take(box);
-      Add({{"kind", kind}, {"id", id}, {"x", px}, {"y", py}});
-      return true;
-    }
-    return false;
-  }
-
-  // The family's main feature found no room: the candidate is not worth solving.
-  void Spoil() { spoiled_ = true; }
-  bool Spoiled() const { return spoiled_; }
-  int Enemies() const { return enemies_; }
-  // "ledge0", "ledge1", ...: a fresh id per stem.
-  std::string NewId(const std::string& stem) { return stem + std::to_string(ids_[stem]++); }
-  void Count(int more) { counted_ += more; }
-  std::array<double, 2> Pivot() const { return pivot_; }
-  Json Finish() {
-    level_["EnemyCounter"] = enemies_ + counted_;
-    return std::move(level_);
-  }
-
- private:
-  struct Surface {
-    double x0, x1, top;
-  };
-  int index_;
-  Random& random_;
-  Json level_;
-  std::vector<Box> taken_;
-  std::vector<Surface> surfaces_;
-  std::array<double, 2> pivot_{0, 0};
-  int enemies_ = 0;
-  int counted_ = 0;
-  bool spoiled_ = false;
-  std::map<std::string, int> ids_;
-};
+constexpr int kFirstGenerated = 60, kLastGenerated = 198;
 
 // How far into the generated set `index` lies, 0 to 1.
 double Progress(int index) {
-  return std::clamp((index - 50) / 148.0, 0.0, 1.0);
+  return std::clamp(double(index - kFirstGenerated) / (kLastGenerated - kFirstGenerated), 0.0, 1.0);
+}
+
+// The objects a level is made of; a family is one, a twist two or three.
+enum class Piece {
+  kMirror,
+  kMetal,
+  kFire,
+  kElectric,
+  kAimLock,
+  kIceLock,
+  kTrunk,
+  kCrate,
+  kIce,
+  kFan,
+  kDrum,
+  kSaw,
+  kBalloon,
+  kRival,
+  kGate,
+};
+
+struct FamilyRow {
+  LevelFamily family;
+  const char* name;
+  Piece piece;
+};
+// The rotation's order, too: alike families (the blocks, the bounces) lie apart.
+constexpr std::array<FamilyRow, 15> kFamilies{{
+    {LevelFamily::kMirror, "mirror", Piece::kMirror},
+    {LevelFamily::kFire, "fire", Piece::kFire},
+    {LevelFamily::kCrate, "crate", Piece::kCrate},
+    {LevelFamily::kDuel, "duel", Piece::kRival},
+    {LevelFamily::kIce, "ice", Piece::kIce},
+    {LevelFamily::kMetal, "metal", Piece::kMetal},
+    {LevelFamily::kBalloon, "balloon", Piece::kBalloon},
+    {LevelFamily::kElectric, "electric", Piece::kElectric},
+    {LevelFamily::kDrum, "drum", Piece::kDrum},
+    {LevelFamily::kGate, "gate", Piece::kGate},
+    {LevelFamily::kAimLock, "aim_lock", Piece::kAimLock},
+    {LevelFamily::kFan, "fan", Piece::kFan},
+    {LevelFamily::kTrunk, "trunk", Piece::kTrunk},
+    {LevelFamily::kSaw, "saw", Piece::kSaw},
+    {LevelFamily::kIceLock, "ice_lock", Piece::kIceLock},
+}};
+
+struct TwistRow {
+  int index;
+  const char* name;
+  std::vector<Piece> pieces;
+  std::vector<std::string> kinds;
+};
+// Each combines objects that no family puts together, and differs from the twist ten levels before.
+const std::vector<TwistRow>& Twists() {
+  static const std::vector<TwistRow> twists{
+      {60, "a gate between mirrors", {Piece::kMirror, Piece::kGate}, {"mirror", "multiplier"}},
+      {70, "electric off metal", {Piece::kMetal, Piece::kElectric}, {"metal", "electric_block"}},
+      {80, "ice lock onto an ice block", {Piece::kIce, Piece::kIceLock}, {"ice_block", "icelock_block"}},
+      {90,
+       "a duel among balloons",
+       {Piece::kBalloon, Piece::kRival},
+       {"balloon", "ai_lancer", "duel_trigger"}},
+      {100,
+       "fire and trunk off a mirror",
+       {Piece::kMirror, Piece::kTrunk},
+       {"mirror", "fire_block", "tree_trunk"}},
+      {110, "a drum and a crate", {Piece::kCrate, Piece::kDrum}, {"breakable", "drum"}},
+      {120, "a saw under a fan", {Piece::kFan, Piece::kSaw}, {"fan", "saw"}},
+      {130, "aim lock off metal", {Piece::kMetal, Piece::kAimLock}, {"metal", "aimlock_block"}},
+      {140, "a gate among balloons", {Piece::kBalloon, Piece::kGate}, {"balloon", "multiplier"}},
+      {150,
+       "a duel behind a mirror",
+       {Piece::kMirror, Piece::kRival},
+       {"mirror", "ai_lancer", "duel_trigger"}},
+      {160, "electric onto ice", {Piece::kIce, Piece::kElectric}, {"ice_block", "electric_block"}},
+      {170, "fire among balloons", {Piece::kBalloon, Piece::kFire}, {"balloon", "fire_block"}},
+      {180, "a duel off metal", {Piece::kMetal, Piece::kRival}, {"metal", "ai_lancer", "duel_trigger"}},
+      {190, "a drum off a mirror", {Piece::kMirror, Piece::kDrum}, {"mirror", "drum"}},
+  };
+  return twists;
+}
+
+const TwistRow* FindTwist(int index) {
+  for (const TwistRow& row : Twists())
+    if (row.index == index) return &row;
+  return nullptr;
+}
+
+bool Has(const std::vector<Piece>& pieces, Piece piece) {
+  return std::find(pieces.begin(), pieces.end(), piece) != pieces.end();
 }
 
 // A random spawn: side walls mostly, the floor now and then.
-void RandomSpawn(Builder& b, Random& r, int side = -1) {
-  if (side < 0) side = r.Int(0, 2);
+void RandomSpawn(Builder& b, Random& r) {
+  const int side = r.Int(0, 2);
   if (side == 2) {
     b.Spawn(2, r.Uniform(-3, 3));
   } else {
@@ -213,54 +131,49 @@ void RandomSpawn(Builder& b, Random& r, int side = -1) {
 
 void Ledges(Builder& b, Random& r, int count) {
   for (int i = 0, made = 0; i < count * 6 && made < count; ++i) {
-    const double w = std::round(r.Uniform(2, 3.6) * 5) / 5;
+    const double w = TidySize(r.Uniform(2, 3.6));
     const int anchor = r.Int(0, 2);  // 0 left wall, 1 right wall, 2 free
     const double x = anchor == 0 ? kLeft + w / 2 : anchor == 1 ? kRight - w / 2 : r.Uniform(-2.5, 2.5);
     if (b.Ledge(b.NewId("ledge"), x, r.Uniform(-5.5, 6.5), w)) ++made;
   }
 }
 
-void Enemies(Builder& b, int count) {
-  for (int i = 0; i < count; ++i) b.EnemyAnywhere(b.NewId("enemy"));
-}
+// Where the plain enemies go: a row walking along the floor from the far wall, or any surface.
+struct EnemyPlan {
+  bool floorRow = false;
+  double x = 0;
+  double dir = 1;
+};
 
-void MakeRow(Builder& b, Random& r, int enemies) {
+// The plain room: a row on the floor or one long shelf facing the lancer, or ledges at several heights.
+EnemyPlan PlainRoom(Builder& b, Random& r, int enemies) {
   b.Room();
-  const bool onFloor = r.Chance(0.5);
+  EnemyPlan plan;
+  if (!r.Chance(0.35)) {
+    RandomSpawn(b, r);
+    Ledges(b, r, std::max(1, enemies - r.Int(0, 1)) + 1);
+    return plan;
+  }
   const int side = r.Int(0, 1);
-  double top = kFloor;
-  if (onFloor) {
+  plan.dir = side == 0 ? -1 : 1;
+  plan.x = side == 0 ? kRight - 0.7 : kLeft + 0.7;
+  if (r.Chance(0.5)) {
+    plan.floorRow = true;
     b.Spawn(side, r.Uniform(-7, -3));
-  } else {
-    const double y = r.Uniform(-3, 5);
-    const double w = std::round(r.Uniform(5, 7) * 5) / 5;
-    b.Spawn(side, y + r.Uniform(-1, 1.5));
-    const double x = side == 0 ? kRight - w / 2 : kLeft + w / 2;
-    if (!b.Ledge("shelf", x, y - r.Uniform(1.5, 3), w)) b.Spoil();
+    return plan;
   }
-  // The row starts at the far end and comes towards the lancer.
-  const double dir = side == 0 ? -1 : 1;
-  double x = side == 0 ? kRight - 0.7 : kLeft + 0.7;
-  for (int i = 0, placed = 0; i < enemies * 4 && placed < enemies; ++i) {
-    if (!onFloor) {
-      // Enemies stand on whatever surface is under them; EnemyAnywhere knows the shelf.
-      if (b.EnemyAnywhere(b.NewId("enemy"), 1)) ++placed;
-      continue;
-    }
-    if (b.Enemy(x, top, b.NewId("enemy"))) ++placed;
-    x += dir * r.Uniform(1.3, 2.2);
-  }
+  const double y = r.Uniform(-3, 5);
+  const double w = TidySize(r.Uniform(5, 7));
+  b.Spawn(side, y + r.Uniform(-1, 1.5));
+  const double x = side == 0 ? kRight - w / 2 : kLeft + w / 2;
+  if (!b.Ledge("shelf", x, y - r.Uniform(1.5, 3), w)) b.Spoil();
+  Ledges(b, r, 1);
+  return plan;
 }
 
-void MakeLedges(Builder& b, Random& r, int enemies) {
-  b.Room();
-  RandomSpawn(b, r);
-  Ledges(b, r, std::max(1, enemies - r.Int(0, 1)) + 1);
-  Enemies(b, enemies);
-}
-
-void MakeBounce(Builder& b, Random& r, int enemies, double t) {
-  const char* bounce = r.Chance(0.3 + 0.5 * t) ? "metal" : "mirror";
+// A divider up from the floor, or down from the ceiling, between the lancer and its enemies, and a mirror
+// or metal side or ceiling to bounce round it.
+EnemyPlan BounceRoom(Builder& b, Random& r, const char* bounce) {
   const int where = r.Int(0, 2);  // 0 ceiling, 1 the far wall, 2 both
   const int side = r.Int(0, 1);
   const char* far = where >= 1 ? bounce : "wall";
@@ -271,76 +184,172 @@ void MakeBounce(Builder& b, Random& r, int enemies, double t) {
     b.Room(far, "wall", ceiling);
   }
   b.Spawn(side, r.Uniform(-7, -2));
-  // A divider up from the floor, or down from the ceiling, between the lancer and its enemies.
   bool divided = false;
   for (int i = 0; i < 10 && !divided; ++i) {
     const double dx = Tidy(r.Uniform(-0.8, 0.8));
-    const double h = std::round(r.Uniform(5, 10) * 5) / 5;
+    const double h = TidySize(r.Uniform(5, 10));
     divided = r.Chance(0.6) ? b.Solid("wall", "divider", dx, kFloor + h / 2, 0.6, h)
                             : b.Solid("wall", "divider", dx, kCeiling - h / 2, 0.6, h);
   }
   if (!divided) b.Spoil();
   const double dir = side == 0 ? 1 : -1;
   if (r.Chance(0.5)) b.Ledge(b.NewId("ledge"), dir > 0 ? kRight - 1.5 : kLeft + 1.5, r.Uniform(-3, 5), 3);
-  for (int i = 0, placed = 0; i < 40 && placed < enemies; ++i) {
-    if (b.EnemyAnywhere(b.NewId("enemy"), 1)) ++placed;
+  return {};
+}
+
+void PlainEnemies(Builder& b, Random& r, EnemyPlan& plan, int total) {
+  for (int i = 0; i < total * 6 && b.Enemies() < total; ++i) {
+    const std::string id = b.NewId("enemy");
+    if (plan.floorRow && plan.x > kLeft + 0.5 && plan.x < kRight - 0.5) {
+      b.Enemy(plan.x, kFloor, id);
+      plan.x += plan.dir * r.Uniform(1.3, 2.2);
+    } else {
+      b.EnemyAnywhere(id, 2);
+    }
   }
 }
 
-void MakePower(Builder& b, Random& r, int enemies) {
-  MakeLedges(b, r, enemies);
-  static constexpr std::array<const char*, 4> kBlocks{"fire_block", "electric_block", "aimlock_block",
-                                                      "icelock_block"};
-  const char* block = kBlocks[std::size_t(r.Int(0, 3))];
-  // Aimed at the middle of the room's far half, where the enemies mostly are.
-  if (!b.Between(block, "power", r.Uniform(-3, 3), r.Uniform(-6, 6), 1, 1)) b.Spoil();
+// The middle of an enemy the pick-ups and gates are put in front of: the latest special one (frozen,
+// floating) when there is one, else any.
+std::array<double, 2> Aim(Builder& b, Random& r, bool latest) {
+  const auto& spots = b.EnemySpots();
+  if (spots.empty()) return {r.Uniform(-3, 3), r.Uniform(-6, 6)};
+  const room::EnemySpot& spot = latest ? spots.back() : spots[std::size_t(r.Int(0, int(spots.size()) - 1))];
+  return {spot.x, spot.top + 1};
 }
 
-void MakeHazard(Builder& b, Random& r, int enemies) {
-  b.Room();
-  RandomSpawn(b, r);
-  switch (r.Int(0, 3)) {
-    case 0: {  // a drum on a shelf between two enemies
-      const double x = r.Uniform(-1.5, 1.5), y = r.Uniform(-4, 5);
-      if (b.Ledge("shelf", x, y, 4)) {
-        const double top = Tidy(y) + kLedgeThickness / 2;
-        b.Solid("drum", "drum", x, top + 0.7, 1, 1.4);
-        b.Enemy(x - 1.4, top, "west");
-        b.Enemy(x + 1.4, top, "east");
-      }
-      break;
-    }
-    case 1: {  // a saw standing on the floor or a ledge near an enemy
-      Ledges(b, r, 2);
-      b.EnemyAnywhere(b.NewId("enemy"));
-      const double x = Tidy(r.Uniform(-3, 3));
-      const Box box{x - 0.75, kFloor, x + 0.75, kFloor + 1.5};
-      if (b.Free(box)) {
-        b.Take(box);
-        b.Add({{"kind", "saw"}, {"id", "saw"}, {"x", x}, {"y", kFloor + 0.75}});
-      }
-      break;
-    }
-    case 2: {  // an enemy on a crate on the floor
-      const double x = r.Uniform(-3, 3), s = Tidy(r.Uniform(1.2, 2));
-      if (b.Solid("breakable", "crate", x, kFloor + s / 2, s, s)) b.Enemy(x, kFloor + s, "on_crate");
-      break;
-    }
-    default: {  // an enemy riding a fan in the air
-      const double x = r.Uniform(-2.5, 2.5), y = r.Uniform(-3, 4);
-      if (b.Solid("fan", "fan", x, y, 2.4, 0.5)) b.Enemy(x, Tidy(y) + 0.25, "rider");
-      break;
-    }
+bool PlaceCrate(Builder& b, Random& r) {
+  for (int i = 0; i < 10; ++i) {
+    const double x = r.Uniform(-3, 3), s = TidySize(r.Uniform(1.2, 2));
+    if (!b.Solid("breakable", b.NewId("crate"), x, kFloor + s / 2, s, s)) continue;
+    // The enemy rides the crate and drops with it.
+    b.AddEnemy(Tidy(x), kFloor + s, b.NewId("on_crate"));
+    b.Take({Tidy(x) - 0.5, kFloor + s, Tidy(x) + 0.5, kFloor + s + 2.8});
+    return true;
   }
-  Ledges(b, r, 1);
-  for (int i = b.Enemies(); i < enemies; ++i) b.EnemyAnywhere(b.NewId("enemy"));
+  return false;
 }
 
-void MakeGate(Builder& b, Random& r, int enemies) {
-  b.Room();
-  RandomSpawn(b, r);
-  Ledges(b, r, enemies);
-  Enemies(b, std::max(2, enemies));
+bool PlaceIce(Builder& b, Random& r, double t) {
+  const int frozen = 1 + (r.Chance(0.3 * t) ? 1 : 0);
+  int made = 0;
+  for (int i = 0; i < frozen; ++i) {
+    const std::string id = b.NewId("frozen");
+    const std::optional<room::EnemySpot> spot = b.EnemyAnywhere(id, 30, 0.6, 2.2);
+    if (!spot) continue;
+    // Shown once an ice lock freezes its enemy; struck then, it breaks and kills.
+    b.Add({{"kind", "ice_block"},
+           {"id", b.NewId("ice")},
+           {"x", spot->x},
+           {"y", Tidy(spot->top + 1.1)},
+           {"FreezedEnemy", id}});
+    ++made;
+  }
+  return made > 0;
+}
+
+bool PlaceFan(Builder& b, Random& r) {
+  for (int i = 0; i < 10; ++i) {
+    const double x = r.Uniform(-2.5, 2.5), y = r.Uniform(-3, 4);
+    if (!b.Free({Tidy(x) - 0.5, Tidy(y) + 0.25, Tidy(x) + 0.5, Tidy(y) + 3})) continue;
+    if (!b.Solid("fan", b.NewId("fan"), x, y, 2.4, 0.5)) continue;
+    b.AddEnemy(Tidy(x), Tidy(y) + 0.25, b.NewId("rider"));
+    b.Take({Tidy(x) - 0.5, Tidy(y) + 0.25, Tidy(x) + 0.5, Tidy(y) + 3});
+    return true;
+  }
+  return false;
+}
+
+bool PlaceDrum(Builder& b, Random& r) {
+  for (int i = 0; i < 10; ++i) {
+    // On a shelf between two enemies: one blast for both.
+    const double x = Tidy(r.Uniform(-1.5, 1.5)), y = Tidy(r.Uniform(-4, 5));
+    if (!b.Ledge(b.NewId("shelf"), x, y, 4)) continue;
+    const double top = y + kLedgeThickness / 2;
+    if (!b.Solid("drum", b.NewId("drum"), x, top + 0.7, 1, 1.4)) return false;
+    b.Enemy(x - 1.4, top, b.NewId("west"));
+    b.Enemy(x + 1.4, top, b.NewId("east"));
+    return true;
+  }
+  return false;
+}
+
+bool PlaceSaw(Builder& b, Random& r) {
+  for (int i = 0; i < 12; ++i) {
+    const double x = Tidy(r.Uniform(-3.5, 3.5));
+    const Box box{x - 0.75, kFloor, x + 0.75, kFloor + 1.5};
+    if (!b.Free(box)) continue;
+    b.Take(box);
+    b.Add({{"kind", "saw"}, {"id", b.NewId("saw")}, {"x", x}, {"y", kFloor + 0.75}});
+    return true;
+  }
+  return false;
+}
+
+bool PlaceBalloons(Builder& b, Random& r, double t) {
+  const int floaters = 1 + (r.Chance(0.3 + 0.4 * t) ? 1 : 0);
+  int made = 0;
+  for (int i = 0; i < 20 && made < floaters; ++i) {
+    const double x = Tidy(r.Uniform(-3.8, 3.8)), y = Tidy(r.Uniform(-4, 2.5));
+    const Box box{x - 0.9, y, x + 0.9, y + 4.6};
+    if (!b.Free(box)) continue;
+    b.Take(box);
+    const std::string id = b.NewId("floater");
+    b.AddEnemy(x, y, id);
+    b.Add({{"kind", "balloon"},
+           {"id", b.NewId("balloons")},
+           {"x", x},
+           {"y", Tidy(y + 3.3)},
+           {"enemy", id},
+           {"balloons", r.Int(2, 3)}});
+    ++made;
+  }
+  return made > 0;
+}
+
+bool PlaceRival(Builder& b, Random& r, double t) {
+  // On the far wall from the player, higher up.
+  const bool farRight = b.Pivot()[0] <= 0;
+  for (int i = 0; i < 10; ++i) {
+    const double y = Tidy(r.Uniform(0, 7.5));
+    const double x = farRight ? 4 : -4;
+    const Box box{farRight ? kRight - 2.2 : kLeft, y - 1.2, farRight ? kRight : kLeft + 2.2, y + 1.2};
+    if (!b.Free(box)) continue;
+    b.Take(box);
+    const std::string id = b.NewId("rival");
+    Json rival{{"kind", "ai_lancer"}, {"id", id}, {"x", x}, {"y", y}, {"rotation", farRight ? 90 : -90}};
+    if (t < 0.3 || r.Chance(0.4)) rival["AiCanNotMove"] = true;
+    b.Add(std::move(rival));
+    b.Add({{"kind", "duel_trigger"}, {"x", x}, {"y", y}, {"ai", id}});
+    b.Count(1);
+    return true;
+  }
+  return false;
+}
+
+bool PlaceBlock(Builder& b, Random& r, const char* kind, bool latest) {
+  return b.Between(kind, b.NewId("power"), Aim(b, r, latest), 1, 1) != nullptr;
+}
+
+bool PlaceTrunk(Builder& b, Random& r) {
+  // The fire block near the lancer, the trunk further along the same line: it puts the fire out.
+  for (int i = 0; i < 6; ++i) {
+    const std::array<double, 2> target = Aim(b, r, false);
+    const std::optional<Box> fire = b.Spot(target, 1, 1, 0.15, 0.5);
+    if (!fire) continue;
+    const std::optional<Box> trunk = b.Spot(target, 1, 3, 0.5, 0.85, fire);
+    if (!trunk) continue;
+    Json& block = b.Place("fire_block", "fire", *fire);
+    block["haveDependentObject"] = true;
+    block["dependentObject"] = "trunk";
+    b.Place("tree_trunk", "trunk", *trunk);
+    b.Set("isTreeTrunkLevel", true);
+    return true;
+  }
+  return false;
+}
+
+bool PlaceGate(Builder& b, Random& r) {
   const auto pivot = b.Pivot();
   // Out from the lancer's wall, square to the way it points.
   const bool sideWall = pivot[1] > kFloor;
@@ -349,55 +358,177 @@ void MakeGate(Builder& b, Random& r, int enemies) {
   const double y = sideWall ? pivot[1] : kFloor + 3.2;
   const Box box =
       sideWall ? Box{x - 0.2, y - 1.3, x + 0.2, y + 1.3} : Box{x - 1.3, y - 0.2, x + 1.3, y + 0.2};
-  if (b.Free(box)) {
-    b.Take(box);
-    Json gate{{"kind", "multiplier"}, {"id", "gate"}, {"x", Tidy(x)}, {"y", Tidy(y)}, {"size", {2.6, 0.3}}};
-    if (sideWall) gate["rotation"] = 90;
-    gate["multiplayerFactor"] = r.Int(2, 3);
-    b.Add(std::move(gate));
-  } else {
-    b.Spoil();
-  }
+  if (!b.Free(box)) return false;
+  b.Take(box);
+  Json gate{{"kind", "multiplier"}, {"id", "gate"}, {"x", Tidy(x)}, {"y", Tidy(y)}, {"size", {2.6, 0.3}}};
+  if (sideWall) gate["rotation"] = 90;
+  gate["multiplayerFactor"] = r.Int(2, 3);
+  b.Add(std::move(gate));
+  return true;
 }
 
-void MakeDuel(Builder& b, Random& r, int enemies, double t) {
-  b.Room();
-  const int side = r.Int(0, 1);
-  b.Spawn(side, r.Uniform(-6, 0));
-  Ledges(b, r, 2);
-  const int rivals = t > 0.5 && r.Chance(0.5) ? 2 : 1;
-  int placed = 0;
-  for (int i = 0; i < rivals; ++i) {
-    // On the far wall, higher up than the player.
-    const double y = Tidy(r.Uniform(0, 7.5));
-    const double x = side == 0 ? 4 : -4;
-    const Box box{side == 0 ? kRight - 2.2 : kLeft, y - 1.2, side == 0 ? kRight : kLeft + 2.2, y + 1.2};
+// Ambient objects that leave the shot alone (none has a body), each with its own look; some are wired
+// to the level's moments by an event.
+struct Decoration {
+  const char* kind;
+  double w, h;
+};
+constexpr std::array<Decoration, 11> kDecorations{{
+    {"blinker", 1, 1},
+    {"bubble", 1, 1},
+    {"spinner", 1.4, 1.4},
+    {"scroll_texture", 2.4, 0.3},
+    {"spring", 1, 1},
+    {"bubble_big", 1.4, 1.4},
+    {"pop_up", 1, 1},
+    {"flip", 1, 1},
+    {"scroll_shader", 2.4, 0.3},
+    {"auto_disable", 1, 1},
+    {"step_sound", 1, 1},
+}};
+
+// An event from the first enemy's death, or from a landing in the floor when there is no enemy.
+Json EventOn(const Builder& b, const char* target, const char* call) {
+  Json event{{"kind", "event"}};
+  if (b.EnemySpots().empty()) {
+    event["when"] = "landed";
+    event["source"] = "floor";
+  } else {
+    event["when"] = "death";
+    event["source"] = b.EnemySpots().front().id;
+  }
+  event["target"] = target;
+  event["call"] = call;
+  return event;
+}
+
+void Decorate(Builder& b, Random& r, const Decoration& d) {
+  // In free room where there is some, else under the floor, out of every shot.
+  double x = Tidy(r.Uniform(-3.5, 3.5)), y = -10.5;
+  for (int i = 0; i < 40; ++i) {
+    const double px = Tidy(r.Uniform(kLeft + d.w / 2, kRight - d.w / 2));
+    const double py = Tidy(r.Uniform(kFloor + d.h / 2 + 0.2, kCeiling - d.h / 2 - 0.2));
+    const Box box{px - d.w / 2, py - d.h / 2, px + d.w / 2, py + d.h / 2};
     if (!b.Free(box)) continue;
     b.Take(box);
-    const std::string id = b.NewId("rival");
-    Json rival{{"kind", "ai_lancer"}, {"id", id}, {"x", x}, {"y", y}, {"rotation", side == 0 ? 90 : -90}};
-    if (t < 0.3 || r.Chance(0.4)) rival["AiCanNotMove"] = true;
-    b.Add(std::move(rival));
-    b.Add({{"kind", "duel_trigger"}, {"x", x}, {"y", y}, {"ai", id}});
-    b.Count(1);
-    ++placed;
+    x = px;
+    y = py;
+    break;
   }
-  if (placed == 0) b.Spoil();
-  for (int i = 0; i < enemies - rivals; ++i) b.EnemyAnywhere(b.NewId("enemy"));
+  const std::string kind = d.kind;
+  const std::string id = b.NewId(kind);
+  Json entry{{"kind", kind}, {"id", id}, {"x", x}, {"y", y}};
+  if (d.w != 1 || d.h != 1) entry["size"] = {d.w, d.h};
+  if (kind == "blinker") {
+    entry["onTime"] = Tidy(r.Uniform(0.2, 0.6));
+    entry["offTime"] = Tidy(r.Uniform(0.2, 0.9));
+  } else if (kind == "spinner") {
+    entry["speed"] = r.Int(4, 12) * 15;
+    entry["spinZ"] = true;
+  } else if (kind == "scroll_texture" || kind == "scroll_shader") {
+    entry["scrollSpeed"] = {Tidy(r.Uniform(0.2, 0.8)), 0};
+  } else if (kind == "pop_up") {
+    entry["liftAmount"] = Tidy(r.Uniform(0.3, 0.8));
+  } else if (kind == "flip") {
+    entry["withRotation"] = r.Chance(0.5);
+  } else if (kind == "auto_disable") {
+    entry["delay"] = r.Int(2, 6);
+  } else if (kind == "step_sound") {
+    entry["Soundclip"] = r.Chance(0.5) ? "WallHitSound" : "ClickSound";
+  }
+  b.Add(std::move(entry));
+  if (kind == "spinner") {
+    Json event = EventOn(b, id.c_str(), "changeSpeed");
+    event["argument"] = 1000;
+    event["once"] = true;
+    b.Add(std::move(event));
+  } else if (kind == "spring") {
+    b.Add(
+        {{"kind", "event"}, {"when", "landed"}, {"source", "floor"}, {"target", id}, {"call", "PlaySpring"}});
+  } else if (kind == "flip") {
+    b.Add(EventOn(b, id.c_str(), "ChangeRotationFunc"));
+  } else if (kind == "auto_disable") {
+    b.Add(EventOn(b, id.c_str(), "HandleAction"));
+  } else if (kind == "step_sound") {
+    b.Add(
+        {{"kind", "event"}, {"when", "landed"}, {"source", "floor"}, {"target", id}, {"call", "PlaySound"}});
+  }
 }
 
-LevelFamily PickFamily(Random& r, double t) {
-  // Plain families fade as the set goes on; bounces, hazards and duels take their place.
-  const std::array<double, 7> weights{1.5 - t,       1.5 - 0.5 * t, 0.6 + 1.2 * t, 1.0,
-                                      1.0 + 0.5 * t, 0.6,           0.5 + 0.5 * t};
-  double total = 0;
-  for (double w : weights) total += w;
-  double pick = r.Uniform(0, total);
-  for (std::size_t i = 0; i < weights.size(); ++i) {
-    if (pick < weights[i]) return LevelFamily(i);
-    pick -= weights[i];
+// The level made of `pieces`: its room, the objects that carry enemies, the plain enemies, then what
+// goes on the way to them, then the decorations.
+void Build(Builder& b, Random& r, int index, const std::vector<Piece>& pieces, int enemies) {
+  const double t = Progress(index);
+  EnemyPlan plan = Has(pieces, Piece::kMirror)  ? BounceRoom(b, r, "mirror")
+                   : Has(pieces, Piece::kMetal) ? BounceRoom(b, r, "metal")
+                                                : PlainRoom(b, r, enemies);
+  int plain = enemies;
+  bool placed = true;
+  // A special enemy the pick-ups are aimed at (an ice lock at the ice block's enemy).
+  bool latest = false;
+  for (Piece piece : pieces) {
+    switch (piece) {
+      case Piece::kCrate:
+        placed = placed && PlaceCrate(b, r);
+        break;
+      case Piece::kIce:
+        placed = placed && PlaceIce(b, r, t);
+        latest = true;
+        break;
+      case Piece::kFan:
+        placed = placed && PlaceFan(b, r);
+        break;
+      case Piece::kDrum:
+        placed = placed && PlaceDrum(b, r);
+        break;
+      case Piece::kSaw:
+        placed = placed && PlaceSaw(b, r);
+        break;
+      case Piece::kBalloon:
+        placed = placed && PlaceBalloons(b, r, t);
+        latest = true;
+        break;
+      case Piece::kRival:
+        placed = placed && PlaceRival(b, r, t);
+        plain = std::max(0, plain - 1);
+        break;
+      default:
+        break;
+    }
   }
-  return LevelFamily::kDuel;
+  PlainEnemies(b, r, plan, std::max(plain, b.Enemies()));
+  for (Piece piece : pieces) {
+    switch (piece) {
+      case Piece::kFire:
+        placed = placed && PlaceBlock(b, r, "fire_block", latest);
+        break;
+      case Piece::kElectric:
+        placed = placed && PlaceBlock(b, r, "electric_block", latest);
+        break;
+      case Piece::kAimLock:
+        placed = placed && PlaceBlock(b, r, "aimlock_block", latest);
+        break;
+      case Piece::kIceLock:
+        placed = placed && PlaceBlock(b, r, "icelock_block", latest);
+        break;
+      case Piece::kTrunk:
+        placed = placed && PlaceTrunk(b, r);
+        break;
+      case Piece::kGate:
+        placed = placed && PlaceGate(b, r);
+        break;
+      default:
+        break;
+    }
+  }
+  if (!placed || (b.Enemies() == 0 && !Has(pieces, Piece::kRival))) b.Spoil();
+  // One decoration by the index, so every one turns up all through the set, and now and then another.
+  const Decoration& first = kDecorations[std::size_t(index) % kDecorations.size()];
+  Decorate(b, r, first);
+  if (r.Chance(0.35)) {
+    const Decoration& second = kDecorations[std::size_t(r.Int(0, int(kDecorations.size()) - 1))];
+    if (second.kind != first.kind) Decorate(b, r, second);
+  }
 }
 
 struct Placed {
@@ -466,23 +597,23 @@ void WriteEntry(std::ostringstream& out, const Json& entry) {
 }  // namespace
 
 const char* FamilyName(LevelFamily family) {
-  switch (family) {
-    case LevelFamily::kRow:
-      return "row";
-    case LevelFamily::kLedges:
-      return "ledges";
-    case LevelFamily::kBounce:
-      return "bounce";
-    case LevelFamily::kPower:
-      return "power";
-    case LevelFamily::kHazard:
-      return "hazard";
-    case LevelFamily::kGate:
-      return "gate";
-    case LevelFamily::kDuel:
-      return "duel";
-  }
-  return "row";
+  for (const FamilyRow& row : kFamilies)
+    if (row.family == family) return row.name;
+  return "twist";
+}
+
+LevelFamily ScheduledFamily(int index) {
+  if (FindTwist(index)) return LevelFamily::kTwist;
+  // The place among the indices that are not twists, from the first generated one.
+  const int offset = std::max(0, index - kFirstGenerated);
+  const int place = offset - (offset + 9) / 10;
+  return kFamilies[std::size_t(std::max(0, place)) % kFamilies.size()].family;
+}
+
+Twist TwistAt(int index) {
+  const TwistRow* row = FindTwist(index);
+  if (!row) return {};
+  return {row->name, row->kinds};
 }
 
 GeneratedLevel GenerateLevel(int index, std::uint64_t seed) {
@@ -490,42 +621,38 @@ GeneratedLevel GenerateLevel(int index, std::uint64_t seed) {
   random.Next();
   const double t = Progress(index);
   GeneratedLevel out;
-  out.family = PickFamily(random, t);
+  out.family = ScheduledFamily(index);
+  std::vector<Piece> pieces;
+  if (const TwistRow* twist = FindTwist(index)) {
+    pieces = twist->pieces;
+  } else {
+    for (const FamilyRow& row : kFamilies)
+      if (row.family == out.family) pieces = {row.piece};
+  }
   const int enemies = std::clamp(1 + random.Int(0, 1 + int(t * 2.5)), 1, 4);
   Builder builder(index, random);
-  switch (out.family) {
-    case LevelFamily::kRow:
-      MakeRow(builder, random, std::max(2, enemies));
-      break;
-    case LevelFamily::kLedges:
-      MakeLedges(builder, random, enemies);
-      break;
-    case LevelFamily::kBounce:
-      MakeBounce(builder, random, std::min(enemies, 2), t);
-      break;
-    case LevelFamily::kPower:
-      MakePower(builder, random, enemies);
-      break;
-    case LevelFamily::kHazard:
-      MakeHazard(builder, random, enemies);
-      break;
-    case LevelFamily::kGate:
-      MakeGate(builder, random, enemies + 1);
-      break;
-    case LevelFamily::kDuel:
-      MakeDuel(builder, random, enemies, t);
-      break;
-  }
+  Build(builder, random, index, pieces, enemies);
   out.complete = !builder.Spoiled();
   out.level = builder.Finish();
   return out;
 }
 
-double MaxWinningShare(int index) {
-  // The second half is held to precise shots, so the set keeps getting harder to its end.
-  constexpr int kSecondHalf = 120;
-  if (index < kSecondHalf) return 0.45 - 0.33 * Progress(index);
-  return 0.12 - 0.07 * std::clamp((index - kSecondHalf) / 78.0, 0.0, 1.0);
+HardnessBand HardnessBandAt(int index) {
+  const double lower = 2.5 + 2.5 * Progress(index);
+  return {lower, lower + 3};
+}
+
+std::vector<std::string> GameplayKinds(const nlohmann::json& level) {
+  static const std::set<std::string> kLeftOut{
+      "wall",          "enemy",  "spawn",      "camera",       "tutorial",  "event",
+      "blinker",       "bubble", "bubble_big", "spinner",      "spring",    "scroll_texture",
+      "scroll_shader", "pop_up", "flip",       "auto_disable", "step_sound"};
+  std::set<std::string> kinds;
+  for (const auto& e : level.value("objects", nlohmann::json::array())) {
+    const std::string kind = e.value("kind", "");
+    if (!kind.empty() && !kLeftOut.count(kind)) kinds.insert(kind);
+  }
+  return {kinds.begin(), kinds.end()};
 }
 
 std::string LevelText(const nlohmann::ordered_json& level) {

@@ -73,7 +73,9 @@ nlohmann::json ReportJson(const SolveReport& report) {
                      {"start", rounded(shot.start)},
                      {"window", rounded(shot.window)},
                      {"steer", rounded(shot.steer)}});
-  return {{"level", report.level}, {"shots", shots}};
+  nlohmann::json json{{"level", report.level}, {"shots", shots}};
+  if (report.family) json["family"] = *report.family;
+  return json;
 }
 
 std::optional<SolveReport> ReadReport(const nlohmann::json& json) {
@@ -82,6 +84,10 @@ std::optional<SolveReport> ReadReport(const nlohmann::json& json) {
     return std::nullopt;
   SolveReport report;
   report.level = json["level"].get<int>();
+  if (json.contains("family")) {
+    if (!json["family"].is_string()) return std::nullopt;
+    report.family = json["family"].get<std::string>();
+  }
   for (const nlohmann::json& shot : json["shots"]) {
     if (!shot.is_object() || !shot.value("angle", nlohmann::json()).is_number() ||
         !shot.value("progressing", nlohmann::json()).is_number_integer() ||

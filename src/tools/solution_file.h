@@ -48,6 +48,8 @@ struct SolveReport {
   };
   int level = 0;
   std::vector<Shot> shots;
+  /// The generator's family of the level ("mirror", "twist", ...); none for a level made by hand.
+  std::optional<std::string> family;
   /// The lowest share of progressing angles over the shots (0 without shots).
   double HardestShare() const;
   /// The sum of the shots' hardness (tools::ShotHardness of window and steering seconds).
@@ -57,7 +59,8 @@ struct SolveReport {
   double LongestSteer() const;
 };
 
-/// The report as JSON ("level", "shots": [{"angle", "progressing", "swept", "start", "window", "steer"}]).
+/// The report as JSON ("level", "shots": [{"angle", "progressing", "swept", "start", "window", "steer"}],
+/// and "family" when it has one).
 nlohmann::json ReportJson(const SolveReport& report);
 /// The report read back; nullopt when `json` is not one.
 std::optional<SolveReport> ReadReport(const nlohmann::json& json);

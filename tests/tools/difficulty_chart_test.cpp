@@ -17,7 +17,7 @@ namespace lancer::tools {
 namespace {
 
 SolveReport Report(int level, std::vector<SolveReport::Shot> shots) {
-  return {level, std::move(shots)};
+  return {level, std::move(shots), std::nullopt};
 }
 
 // Pixels of `colour` in `panel`'s column of `level`.
@@ -84,6 +84,10 @@ TEST(SolveReport, ReadsBackAndRefusesWhatIsNotOne) {
   EXPECT_EQ(read->shots[1].progressing, 42);
   EXPECT_DOUBLE_EQ(read->HardestShare(), 9.0 / 283);
   EXPECT_EQ(Report(1, {}).HardestShare(), 0);
+  EXPECT_FALSE(read->family) << "a report without a family, as the hand-made levels have";
+  SolveReport generated = written;
+  generated.family = "mirror";
+  EXPECT_EQ(ReadReport(ReportJson(generated))->family, "mirror");
   // Older reports, without windows and steering, read as unmeasured.
   const std::optional<SolveReport> old = ReadReport(
       nlohmann::json::parse(R"({"level": 2, "shots": [{"angle": 1, "progressing": 5, "swept": 9}]})"));
@@ -99,7 +103,8 @@ TEST(SolveReport, ReadsBackAndRefusesWhatIsNotOne) {
         R"({"level": 1, "shots": [{"angle": 0, "progressing": 1, "swept": 4, "window": "wide"}]})",
         R"({"level": 1, "shots": [{"angle": 0, "progressing": 1, "swept": 4, "steer": -1}]})",
         R"({"level": 1, "shots": [{"angle": 0, "progressing": 5}]})",
-        R"({"level": 1, "shots": [{"angle": 0, "progressing": 5, "swept": 4}]})"}) {
+        R"({"level": 1, "shots": [{"angle": 0, "progressing": 5, "swept": 4}]})",
+        R"({"level": 1, "shots": [], "family": 3})"}) {
     EXPECT_FALSE(ReadReport(nlohmann::json::parse(bad))) << bad;
   }
   EXPECT_EQ(ReportPath("sol", 4), std::filesystem::path("sol") / "reports" / "Level_4.json");

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -33,14 +35,14 @@ TEST(LevelGenerator, SameIndexAndSeedGiveTheSameLevelOthersDiffer) {
   EXPECT_NE(GenerateLevel(81, 3).level, GenerateLevel(80, 3).level);
 }
 
-// Every complete candidate over a spread of indices and seeds: it reads without warnings, its counter is
-// its deaths, its enemies stand on something, its theme follows the index.
+// Every complete candidate over the generated indices: it reads without warnings, its counter is its
+// deaths, its enemies stand on something, its theme follows the index.
 TEST(LevelGenerator, CompleteCandidatesReadCleanWithEnemiesStanding) {
   lancer::testing::TempDir dir;
   std::set<LevelFamily> families;
   int complete = 0;
-  for (int index = 50; index < 199; index += 7) {
-    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+  for (int index = 60; index < 199; index += 3) {
+    for (std::uint64_t seed = 1; seed <= 2; ++seed) {
       const GeneratedLevel made = GenerateLevel(index, seed);
       if (!made.complete) continue;
       ++complete;
@@ -58,19 +60,79 @@ TEST(LevelGenerator, CompleteCandidatesReadCleanWithEnemiesStanding) {
       EXPECT_EQ(made.level["bgChange"], themes[index % 5]);
     }
   }
-  EXPECT_GT(complete, 40);
-  EXPECT_EQ(families.size(), 7u) << "every family turns up";
+  EXPECT_GT(complete, 50);
+  EXPECT_EQ(families.size(), 16u) << "every family turns up";
+}
+
+TEST(LevelGenerator, ScheduleKeepsNeighboursApartWithATwistEveryTenth) {
+  for (int index = 61; index < 199; ++index) {
+    EXPECT_NE(ScheduledFamily(index), ScheduledFamily(index - 1)) << index;
+    const bool tenth = index % 10 == 0;
+    EXPECT_EQ(ScheduledFamily(index) == LevelFamily::kTwist, tenth) << index;
+    EXPECT_EQ(TwistAt(index).kinds.size() >= 2, tenth) << index;
+  }
+  std::set<std::string> names;
+  for (int index = 60; index < 199; index += 10) names.insert(TwistAt(index).name);
+  EXPECT_EQ(names.size(), 14u) << "no twist comes twice";
+}
+
+bool Holds(const std::vector<std::string>& kinds, const std::string& kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// Each family's candidates hold the object the family is about, the twists every kind they combine.
+TEST(LevelGenerator, EveryFamilyPlacesItsObject) {
+  struct Case {
+    LevelFamily family;
+    std::vector<std::string> kinds;
+  };
+  const Case cases[] = {
+      {LevelFamily::kMirror, {"mirror"}},
+      {LevelFamily::kMetal, {"metal"}},
+      {LevelFamily::kFire, {"fire_block"}},
+      {LevelFamily::kElectric, {"electric_block"}},
+      {LevelFamily::kAimLock, {"aimlock_block"}},
+      {LevelFamily::kIceLock, {"icelock_block"}},
+      {LevelFamily::kTrunk, {"fire_block", "tree_trunk"}},
+      {LevelFamily::kCrate, {"breakable"}},
+      {LevelFamily::kIce, {"ice_block"}},
+      {LevelFamily::kFan, {"fan"}},
+      {LevelFamily::kDrum, {"drum"}},
+      {LevelFamily::kSaw, {"saw"}},
+      {LevelFamily::kBalloon, {"balloon"}},
+      {LevelFamily::kDuel, {"ai_lancer", "duel_trigger"}},
+      {LevelFamily::kGate, {"multiplier"}},
+  };
+  for (const Case& c : cases) {
+    int complete = 0;
+    for (int index = 60; index < 199; ++index) {
+      if (ScheduledFamily(index) != c.family) continue;
+      for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        const GeneratedLevel made = GenerateLevel(index, seed);
+        EXPECT_EQ(made.family, c.family);
+        if (!made.complete) continue;
+        ++complete;
+        const std::vector<std::string> kinds = GameplayKinds(Plain(made.level));
+        for (const std::string& kind : c.kinds)
+          EXPECT_TRUE(Holds(kinds, kind)) << FamilyName(c.family) << " " << index << ": no " << kind;
+      }
+    }
+    EXPECT_GT(complete, 5) << FamilyName(c.family);
+  }
+  for (int index = 60; index < 199; index += 10) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+      const GeneratedLevel made = GenerateLevel(index, seed);
+      if (!made.complete) continue;
+      const std::vector<std::string> kinds = GameplayKinds(Plain(made.level));
+      for (const std::string& kind : TwistAt(index).kinds)
+        EXPECT_TRUE(Holds(kinds, kind)) << TwistAt(index).name << ": no " << kind;
+    }
+  }
 }
 
 TEST(LevelGenerator, LevelTextReadsBackAsTheLevel) {
   const nlohmann::ordered_json level = GenerateLevel(120, 9).level;
   EXPECT_EQ(nlohmann::ordered_json::parse(LevelText(level)), level);
-}
-
-TEST(LevelGenerator, WinningShareFallsWithTheIndex) {
-  EXPECT_GT(MaxWinningShare(50), MaxWinningShare(120));
-  EXPECT_GT(MaxWinningShare(120), MaxWinningShare(198));
-  EXPECT_GT(MaxWinningShare(198), 0.0);
 }
 
 TEST(SameLayout, ComparesPlacesNotIdsOrderOrLooks) {
@@ -136,6 +198,54 @@ TEST(ShippedLevels, AreDistinctAndTheirEnemiesStand) {
   for (std::size_t a = 0; a < levels.size(); ++a) {
     for (std::size_t b = a + 1; b < levels.size(); ++b)
       EXPECT_FALSE(SameLayout(levels[a], levels[b])) << "Level_" << a << " and Level_" << b;
+  }
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The generated levels vary: each holds an object beyond walls and enemies, every kind a level can hold
+// turns up at least five times, neighbours come from different families, and each tenth level brings a
+// combination the ten before it did not have.
+TEST(ShippedLevels, GeneratedLevelsVary) {
+  constexpr int kFirst = 60, kLast = 198;
+  const fs::path folder = content::DefaultLevelsFolder();
+  std::vector<std::vector<std::string>> gameplay;
+  std::map<std::string, int> levelsWith;
+  std::vector<std::string> families;
+  for (int i = kFirst; i <= kLast; ++i) {
+    const nlohmann::json level = ReadJson(folder / ("Level_" + std::to_string(i) + ".json"));
+    ASSERT_TRUE(level.is_object()) << "Level_" << i;
+    gameplay.push_back(GameplayKinds(level));
+    EXPECT_FALSE(gameplay.back().empty()) << "Level_" << i << " holds only walls and enemies";
+    std::set<std::string> kinds;
+    for (const auto& e : level["objects"]) kinds.insert(e.value("kind", ""));
+    for (const std::string& kind : kinds) ++levelsWith[kind];
+    const nlohmann::json report =
+        ReadJson(folder / "solutions" / "reports" / ("Level_" + std::to_string(i) + ".json"));
+    families.push_back(report.is_object() ? report.value("family", "") : "");
+    EXPECT_FALSE(families.back().empty()) << "Level_" << i << ": its report names no family";
+    if (i > kFirst) {
+      EXPECT_NE(families.back(), families[families.size() - 2]) << "Level_" << i - 1 << " and " << i;
+    }
+  }
+  for (const char* kind :
+       {"mirror",     "metal",        "fire_block",   "electric_block", "aimlock_block", "icelock_block",
+        "breakable",  "ice_block",    "fan",          "drum",           "tree_trunk",    "saw",
+        "balloon",    "ai_lancer",    "duel_trigger", "multiplier",     "blinker",       "bubble",
+        "bubble_big", "spinner",      "spring",       "scroll_texture", "scroll_shader", "pop_up",
+        "flip",       "auto_disable", "step_sound",   "event"})
+    EXPECT_GE(levelsWith[kind], 5) << kind;
+  for (int i = kFirst; i <= kLast; i += 10) {
+    const std::vector<std::string>& twist = gameplay[std::size_t(i - kFirst)];
+    EXPECT_EQ(families[std::size_t(i - kFirst)], "twist") << "Level_" << i;
+    for (int j = std::max(kFirst, i - 10); j < i; ++j) {
+      const std::vector<std::string>& before = gameplay[std::size_t(j - kFirst)];
+      EXPECT_FALSE(std::includes(before.begin(), before.end(), twist.begin(), twist.end()))
+          << "Level_" << i << "'s twist was in Level_" << j;
+    }
   }
 }
 
