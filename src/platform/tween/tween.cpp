@@ -194,7 +194,10 @@ void Tween::JumpToEnd() {
 std::int64_t Tween::LoopAt(double position, bool forward) const {
   if (!Endless() && position >= Total()) return LoopCount() - 1;
   if (!(position > 0)) return 0;
-  auto loop = static_cast<std::int64_t>(position * inverseDuration_);  // truncation: floor for positives
+  // Truncation is floor for positives; a huge time scale can carry an endless tween past what the count
+  // holds, where it stays.
+  constexpr double kMostLoops = 0x1p62;
+  auto loop = static_cast<std::int64_t>(std::min(position * inverseDuration_, kMostLoops));
   // Moving backward, a loop boundary belongs to the loop before it.
   if (!forward && loop > 0 && position <= static_cast<double>(loop) * duration_) --loop;
   return std::max<std::int64_t>(loop, 0);

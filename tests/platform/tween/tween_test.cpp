@@ -235,6 +235,15 @@ TEST_F(TweenTest, KillCompleteOfAnEndlessTweenEndsTheLoopItIsIn) {
   EXPECT_EQ(yoyo, 0) << "the second loop of a yoyo ends on the start value";
 }
 
+TEST_F(TweenTest, AnEndlessTweenSurvivesATimeBeyondEveryLoopCount) {
+  // The largest float time scale times a frame: more loops than any integer holds.
+  Animate(value_, 10, 1).SetLoops(-1, LoopType::kYoyo).SetEase(Ease::kLinear);
+  Step(1, 3.4e38);
+  Step(1, 3.4e38);
+  EXPECT_GE(value_, 0);
+  EXPECT_LE(value_, 10);
+}
+
 TEST_F(TweenTest, KillCompleteFromItsOwnCallbackFinishesTheUpdate) {
   TweenRef tween;
   tween = Animate(value_, 10, 1).OnUpdate([&] { Kill(tween, true); }).OnComplete(Note("complete")).Handle();
