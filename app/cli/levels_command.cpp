@@ -534,6 +534,15 @@ int RunVerify(const LevelsRequest& request, std::ostream& out, std::ostream& err
     err << "levels verify: no level files in " << levelsFolder.string() << "\n";
     return 1;
   }
+  // A level that is not there cannot have stopped winning.
+  const int count = CountLevels(levelsFolder);
+  for (const int level : levels) {
+    if (level < 0 || level >= count) {
+      err << fmt::format("levels verify: there is no level {} in {} (its levels are 0 to {})\n", level,
+                         levelsFolder.string(), count - 1);
+      return 2;
+    }
+  }
   const int cores = UsableCores();
   const int jobs = request.jobs > 0 ? request.jobs : cores;
   const bool bar = isatty(STDERR_FILENO) == 1;

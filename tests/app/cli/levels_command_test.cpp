@@ -160,6 +160,11 @@ TEST_F(LevelsCommand, SolveWritesASolutionThatVerifyReplaysAndABrokenLevelIsName
       << out_.str();
   EXPECT_NE(out_.str().find("Level 1 no longer wins: no solution"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("0 of 2 levels win"), std::string::npos) << out_.str();
+
+  // A level the folder does not hold is refused, not reported as broken.
+  EXPECT_EQ(Run({"levels", "verify", "5", "--levels", levels}), 2);
+  EXPECT_NE(err_.str().find("there is no level 5"), std::string::npos) << err_.str();
+  EXPECT_EQ(out_.str().find("Level 5 no longer wins"), std::string::npos) << out_.str();
 }
 
 TEST_F(LevelsCommand, ChartDrawsTheReportsOfTheFolder) {
