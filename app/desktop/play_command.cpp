@@ -427,7 +427,9 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
           if (Status written = WritePng(path, pixelWidth, pixelHeight, pixels); written) {
             out << "play: screenshot " << path.string() << "\n";
           } else {
+            // The game goes on; the run ends with the failure said in its status.
             err << "play: " << written.GetError().message << "\n";
+            status = 1;
           }
         }
         SDL_GL_SwapWindow(window);

@@ -1,10 +1,13 @@
 #include "png_file.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+
+#include "platform/util/file_write.h"
 
 namespace lancer::desktop {
 
@@ -21,10 +24,16 @@ Status WritePng(const std::filesystem::path& path, int width, int height,
   }
   // Frames are opaque on screen whatever their alpha says.
   for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  if (!stbi_write_png(path.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
-    return Error{"cannot write " + path.string()};
+  // Encoded in memory, so that a write the disk refuses is seen and reported.
+  std::string encoded;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &encoded, width, height, 4, flipped.data(), static_cast<int>(row))) {
+    return Error{"cannot write " + path.string() + ": the image could not be encoded"};
   }
-  return Success();
+  return WriteFileReplacing(path, encoded);
 }
 
 }  // namespace lancer::desktop

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "content/font/ui_font.h"
+#include "platform/util/file_write.h"
 
 // Static, so this copy of the writer cannot clash with the desktop front end's.
 #define STB_IMAGE_WRITE_STATIC
@@ -210,9 +211,15 @@ Status WriteChartPng(const std::filesystem::path& path, const ChartImage& image)
   if (image.width <= 0 || image.height <= 0 ||
       image.rgb.size() < std::size_t(image.width) * std::size_t(image.height) * 3)
     return Error{"cannot write " + path.string() + ": no image"};
-  if (!stbi_write_png(path.string().c_str(), image.width, image.height, 3, image.rgb.data(), image.width * 3))
-    return Error{"cannot write " + path.string()};
-  return Success();
+  // Encoded in memory, so that a write the disk refuses is seen and reported.
+  std::string encoded;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
+  };
+  if (!stbi_write_png_to_func(append, &encoded, image.width, image.height, 3, image.rgb.data(),
+                              image.width * 3))
+    return Error{"cannot write " + path.string() + ": the image could not be encoded"};
+  return WriteFileReplacing(path, encoded);
 }
 
 }  // namespace lancer::tools
