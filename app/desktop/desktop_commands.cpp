@@ -1,5 +1,7 @@
 #include "desktop_commands.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,9 +15,19 @@
 namespace lancer::desktop {
 namespace {
 
+// Range checks let NaN through (every comparison with it is false).
+const CLI::Validator kFinite(
+    [](std::string& text) {
+      const float value = std::strtof(text.c_str(), nullptr);
+      return std::isfinite(value) ? std::string() : "\"" + text + "\" is not a number";
+    },
+    "FINITE");
+
 void CheckSize(CLI::App& command, const std::string& size, int& width, int& height) {
   if (!size.empty() && !ParseSize(size, width, height)) {
-    throw CLI::ValidationError("--size", "expected WxH with positive sizes, got \"" + size + "\"");
+    throw CLI::ValidationError(
+        "--size", "expected WxH, each side 1 to " + std::to_string(kMaxImageSide) + " and at most " +
+                      std::to_string(kMaxImagePixels) + " pixels in all (4096x4096), got \"" + size + "\"");
   }
   (void)command;
 }
@@ -50,6 +62,7 @@ void AddDesktopCommands(CLI::App& app) {
   renderCommand
       ->add_option("--text-scale", render->textScale,
                    "Text size of the game's labels and the ad screens, times (each still fits its panel)")
+      ->check(kFinite)
       ->check(CLI::Range(0.5f, 3.0f));
   renderCommand
       ->add_option("--msaa", render->msaa,
@@ -121,6 +134,7 @@ void AddDesktopCommands(CLI::App& app) {
   playCommand
       ->add_option("--text-scale", play->textScale,
                    "Text size of the game's labels and the ad screens, times (each still fits its panel)")
+      ->check(kFinite)
       ->check(CLI::Range(0.5f, 3.0f));
   playCommand->add_flag("--inspector", play->inspector, "Open the inspector (F1) from the start");
   playCommand->add_flag("--physics-view", play->physicsView,

@@ -17,20 +17,23 @@
 #include "physics_view.h"
 #include "platform/services/service_hub.h"
 #include "png_file.h"
+#include "platform/util/text.h"
 #include "scripted_render.h"
 #include "test_scene.h"
 
 namespace lancer::desktop {
 
 bool ParseSize(const std::string& text, int& width, int& height) {
-  int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-      h <= 0 || w > 16384 || h > 16384) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  // Strict numbers: "4294967808" must not wrap round to a small size.
+  const std::optional<std::int32_t> w = ParseInt32(std::string_view(text).substr(0, x));
+  const std::optional<std::int32_t> h = ParseInt32(std::string_view(text).substr(x + 1));
+  if (!w || !h || *w <= 0 || *h <= 0 || *w > kMaxImageSide || *h > kMaxImageSide ||
+      std::int64_t(*w) * std::int64_t(*h) > kMaxImagePixels)
     return false;
-  }
-  width = w;
-  height = h;
+  width = *w;
+  height = *h;
   return true;
 }
 

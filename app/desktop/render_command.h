@@ -1,6 +1,7 @@
 #pragma once
 // `lancer render`: a scene drawn offscreen into a PNG file, with no display.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -51,7 +52,11 @@ struct RenderRequest {
 /// Parses an `--at` value: seconds (≥ 0) or "level-end". False leaves `request` untouched.
 bool ParseAt(const std::string& text, RenderRequest& request);
 
-/// Parses "WxH" into positive sizes; false leaves them untouched.
+/// The largest image or window: a side, and pixels in all (what the offscreen targets, the multisampled
+/// buffer and the read-back copies of one this large take fits a desktop's memory).
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr std::int64_t kMaxImagePixels = 4096 * 4096;
+/// Parses "WxH" into positive sizes within those limits; false leaves them untouched.
 bool ParseSize(const std::string& text, int& width, int& height);
 
 /// Renders and writes the PNG; 0 on success, else 1 with the reason on `err`.
