@@ -31,6 +31,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/particle_simulation.h"
+#include "platform/json/parse.h"
 #include "platform/services/service_hub.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
@@ -138,15 +139,15 @@ class FocusClick {
 };
 
 std::optional<services::ServiceProfile> LoadProfile(const std::filesystem::path& path, std::ostream& err) {
-  std::ifstream file(path);
-  if (!file) {
-    err << "play: cannot read the profile " << path.string() << "\n";
+  // A regular file up to the documents' limit: a FIFO would block before the window opens, /dev/zero
+  // would never end.
+  const Result<std::string> text = json::ReadTextFile(path, json::Limits{}.maxBytes);
+  if (!text) {
+    err << "play: cannot read the profile " << path.string() << ": " << text.GetError().message << "\n";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
   json::Diagnostics issues;
-  Result<services::ServiceProfile> profile = services::ReadServiceProfile(text.str(), issues);
+  Result<services::ServiceProfile> profile = services::ReadServiceProfile(text.Value(), issues);
   if (!profile) {
     err << "play: " << path.string() << ": " << profile.GetError().message << "\n";
     return std::nullopt;

@@ -21,6 +21,9 @@ std::optional<std::string> CheckRemoteSource(const std::string& value) {
   if (IsUrl(value)) return services::CheckPayloadUrl(value);
   std::error_code error;
   if (std::filesystem::is_directory(value, error)) return "a folder, not a file";
+  // Opening a FIFO would wait for a writer before the window opens; a device never ends.
+  const std::filesystem::file_status status = std::filesystem::status(value, error);
+  if (!error && !std::filesystem::is_regular_file(status)) return "not a regular file";
   std::ifstream file(value, std::ios::binary);
   if (!file) {
     std::string reason = "cannot read the file (";
