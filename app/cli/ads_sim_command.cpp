@@ -1,6 +1,10 @@
 #include "ads_sim_command.h"
 
+#include <filesystem>
 #include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "seed_option.h"
 
@@ -27,6 +31,25 @@ void AddScenarioArguments(CLI::App& sim, AdsSimRequest& request) {
       sim, [&request](std::uint64_t seed) { request.seed = seed; },
       "Seed of the run (replaces the scenario's)");
 }
+
+namespace {
+
+// What a player of the run would ask first: which levels were won and lost, and where it ended.
+std::string GameOutcome(const nlohmann::json& final) {
+  const nlohmann::json game = final.value("game", nlohmann::json::object());
+  const auto list = [](const nlohmann::json& levels) {
+    if (!levels.is_array() || levels.empty()) return std::string("none");
+    std::string text;
+    for (const nlohmann::json& level : levels) text += (text.empty() ? "" : ", ") + level.dump();
+    return text;
+  };
+  return "Levels won: " + list(game.value("levelsWon", nlohmann::json())) +
+         "; lost: " + list(game.value("levelsLost", nlohmann::json())) + "; at the end: level " +
+         game.value("currentLevel", nlohmann::json()).dump() + ", " +
+         game.value("levelState", std::string("none")) + "\n";
+}
+
+}  // namespace
 
 int RunAdsSim(const AdsSimRequest& request, std::ostream& out, std::ostream& err) {
   return RunScenarioCommand(request, out, err, sim::RunScenario, false);
@@ -58,13 +81,17 @@ int RunScenarioCommand(const AdsSimRequest& request, std::ostream& out, std::ost
     return 1;
   }
   out << result.stats.Summary(read.scenario->name.empty() ? request.scenario : read.scenario->name);
+  if (playsGame) out << GameOutcome(result.final);
   if (!result.outputError.empty()) {
     // The summary must not name files that are not there.
     err << result.outputError << "\n";
     return 1;
   }
-  if (!request.out.empty())
-    out << "Trace: " << request.out << "/trace.jsonl, final state: " << request.out << "/final.json\n";
+  if (!request.out.empty()) {
+    const std::filesystem::path folder(request.out);
+    out << "Trace: " << (folder / "trace.jsonl").string()
+        << ", final state: " << (folder / "final.json").string() << "\n";
+  }
   return 0;
 }
 

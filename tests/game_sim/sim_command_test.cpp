@@ -27,6 +27,14 @@ TEST(SimCommand, PlaysTheGameWhereAdsSimRefuses) {
       RunCommandLine({"sim", scenario, "--out", folder.string(), "--seed", "3"}, "test", summary, err, {}), 0)
       << err.str();
   EXPECT_NE(summary.str().find("Scenario: game_win_level_0"), std::string::npos) << summary.str();
+  // The summary says how the level went, and names the files by clean paths even for "run/".
+  EXPECT_NE(summary.str().find("Levels won: 0; lost: none; at the end: level 1, playing"), std::string::npos)
+      << summary.str();
+  std::ostringstream slashed;
+  ASSERT_EQ(RunCommandLine({"sim", scenario, "--out", (dir.Path() / "again").string() + "/"}, "test", slashed,
+                           err, {}),
+            0);
+  EXPECT_EQ(slashed.str().find("//"), std::string::npos) << slashed.str();
   std::ifstream finalFile(folder / "final.json");
   const nlohmann::json final = nlohmann::json::parse(finalFile);
   EXPECT_EQ(final["seed"], 3);
