@@ -75,7 +75,9 @@ function(lancer_test name)
                               ${LANCER_COMMON_HEADERS})
   endif()
   target_precompile_headers(${name} REUSE_FROM lancer_test_pch)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
+  # Test names are the suites' own: a parameter's printed value may hold raw bytes and addresses, which
+  # would change the names from run to run.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
 endfunction()
 
 # lancer_bench(NAME [OWN_MAIN] SOURCES ... DEPS ...): a Google Benchmark executable; OWN_MAIN when the
