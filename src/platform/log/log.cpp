@@ -1,6 +1,9 @@
 #include "platform/log/log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include <spdlog/sinks/base_sink.h>
@@ -28,7 +31,57 @@ Level FromSpd(spdlog::level::level_enum level) {
   return Level::kInfo;
 }
 
+// The console: stderr, with rich-text tags stripped when a person reads it on a terminal.
+class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  ConsoleSink() : strip_(isatty(STDERR_FILENO) == 1) {}
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    if (!strip_) return inner_->log(msg);
+    const std::string plain = StripMarkup(std::string_view(msg.payload.data(), msg.payload.size()));
+    spdlog::details::log_msg copy = msg;
+    copy.payload = plain;
+    inner_->log(copy);
+  }
+  void flush_() override { inner_->flush(); }
+  void set_pattern_(const std::string& pattern) override { inner_->set_pattern(pattern); }
+  void set_formatter_(std::unique_ptr<spdlog::formatter> formatter) override {
+    inner_->set_formatter(std::move(formatter));
+  }
+
+ private:
+  std::shared_ptr<spdlog::sinks::stderr_color_sink_st> inner_ =
+      std::make_shared<spdlog::sinks::stderr_color_sink_st>();
+  bool strip_;
+};
+
 }  // namespace
+
+std::string StripMarkup(std::string_view message) {
+  static constexpr std::string_view kTags[] = {"color", "b", "i", "size"};
+  std::string out;
+  out.reserve(message.size());
+  for (std::size_t i = 0; i < message.size();) {
+    bool tag = false;
+    if (message[i] == '<') {
+      const std::size_t close = message.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view inside = message.substr(i + 1, close - i - 1);
+        if (!inside.empty() && inside.front() == '/') inside.remove_prefix(1);
+        const std::string_view name = inside.substr(0, inside.find('='));
+        const bool known = std::find(std::begin(kTags), std::end(kTags), name) != std::end(kTags);
+        // An end tag has no value; a start tag's value follows "=".
+        if (known && (name.size() == inside.size() || message[i + 1] != '/')) {
+          tag = true;
+          i = close + 1;
+        }
+      }
+    }
+    if (!tag) out.push_back(message[i++]);
+  }
+  return out;
+}
 
 class ScopedCapture::Sink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
@@ -53,8 +106,7 @@ class ScopedCapture::Sink final : public spdlog::sinks::base_sink<std::mutex> {
 
 spdlog::logger& Logger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
-    auto created =
-        std::make_shared<spdlog::logger>("lancer", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    auto created = std::make_shared<spdlog::logger>("lancer", std::make_shared<ConsoleSink>());
     created->set_pattern("[%l] %v");
     created->set_level(spdlog::level::info);
     return created;

@@ -32,6 +32,11 @@ inline void Error(std::string_view message) {
   Write(Level::kError, message);
 }
 
+/// `message` without the rich-text tags the game's texts carry for the engine's console (`<color=lime>`,
+/// `</color>`, `<b>`, `<i>`, `<size=20>` and their ends); anything else in angle brackets is kept. The
+/// console sink strips them when stderr is a terminal; captures and traces keep the text as logged.
+std::string StripMarkup(std::string_view message);
+
 /// One captured log line.
 struct Entry {
   Level level;
