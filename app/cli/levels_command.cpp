@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "seed_option.h"
+#include "whole_number.h"
 
 #include "content/font/ui_font.h"
 #include "content/game_scenes.h"
@@ -658,38 +659,40 @@ CLI::App& AddLevelsCommand(CLI::App& app, LevelsRequest& request) {
                         "Print every kind a level file may place, with its keys, as Markdown tables");
   CLI::App& solve = *levels.add_subcommand(
       "solve",
-      "Search the winning swings of a level in the real game headless (aim angles 0.5 degrees apart, shot "
-      "after shot), report per shot the share of angles that kill, and write the solution as a lancer sim "
-      "scenario to the solutions folder. Exit status 0 written, 1 not solved.");
+      "Search the winning swings of a level in the real game headless, as a finger plays them (aim angles "
+      "0.5 degrees apart, shot after shot), report per shot its window of winning angles, its seconds of "
+      "steering and the share of angles that kill, and write the solution as a lancer sim scenario to the "
+      "solutions folder, with the report beside it. Exit status 0 written, 1 not solved.");
   solve.add_option("level", request.level, "The level index (Level_<N>.json)")
       ->required()
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberFrom(0));
   solve.add_option("--shots", request.maxShots, "Shots searched at most")->check(CLI::Range(1, 6));
   CLI::App& verify = *levels.add_subcommand(
       "verify",
       "Replay the stored solutions headless, in parallel processes, and name each level that no longer wins "
       "(exit status 1).");
   verify.add_option("levels", request.levels, "Level indices (default: every level file)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberFrom(0));
   verify
       .add_option("--jobs", request.jobs, "Processes at a time (default: one per core this process may use)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberFrom(0));
   CLI::App& generate = *levels.add_subcommand(
       "generate",
       "Make levels with the generator: the index picks the family (a twist every tenth level), and each "
       "candidate is kept only when it reads clean, its enemies stand on something, its layout differs from "
       "every other level and the solver wins it in one or two shots with a hardness in the band of the "
       "index, which rises with it. Writes the level, its solution and the solver's report with the family.");
-  generate.add_option("--from", request.from, "First level index made")->check(CLI::NonNegativeNumber);
-  generate.add_option("--count", request.count, "Levels made")->check(CLI::PositiveNumber);
+  generate.add_option("--from", request.from, "First level index made")->check(WholeNumberFrom(0));
+  generate.add_option("--count", request.count, "Levels made")->check(WholeNumberFrom(1));
   AddSeedOption(
       generate, [&request](std::uint64_t seed) { request.seed = seed; }, "Seed of the generator");
   generate.add_option("--attempts", request.attempts, "Candidates tried per level")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumberFrom(1));
   CLI::App& chart = *levels.add_subcommand(
       "chart",
-      "Draw the difficulty chart (PNG): per level the share of winning aim angles of its hardest shot and "
-      "the shots it takes, from the solver's reports beside the solutions.");
+      "Draw the difficulty chart (PNG): per level its hardness with a running mean, its narrowest window "
+      "and longest steering, and the shots it takes, from the solver's reports beside the solutions; print "
+      "the figures the set's curve is judged by.");
   chart.add_option("--out", request.out, "PNG file to write")->required();
   for (CLI::App* command : {&solve, &verify, &generate, &chart}) {
     command->add_option("--levels", request.levelsDir,

@@ -11,6 +11,7 @@
 #include "remote_source.h"
 #include "render_command.h"
 #include "seed_option.h"
+#include "whole_number.h"
 
 namespace lancer::desktop {
 namespace {
@@ -25,9 +26,9 @@ const CLI::Validator kFinite(
 
 void CheckSize(CLI::App& command, const std::string& size, int& width, int& height) {
   if (!size.empty() && !ParseSize(size, width, height)) {
-    throw CLI::ValidationError(
-        "--size", "expected WxH, each side 1 to " + std::to_string(kMaxImageSide) + " and at most " +
-                      std::to_string(kMaxImagePixels) + " pixels in all (4096x4096), got \"" + size + "\"");
+    throw CLI::ValidationError("--size", "expected WxH, each side 1 to " + std::to_string(kMaxImageSide) +
+                                             " and at most " + std::to_string(kMaxImagePixels) +
+                                             " pixels in all (4096x4096), got \"" + size + "\"");
   }
   (void)command;
 }
@@ -43,8 +44,9 @@ void AddDesktopCommands(CLI::App& app) {
       ->capture_default_str();
   CLI::Option* level =
       renderCommand
-          ->add_option("--level", render->level, "Level shown by the gameplay scene (0 is the first; implies --scene gameplay)")
-          ->check(CLI::NonNegativeNumber);
+          ->add_option("--level", render->level,
+                       "Level shown by the gameplay scene (0 is the first; implies --scene gameplay)")
+          ->check(cli::WholeNumberFrom(0));
   renderCommand->add_option("--levels", render->levels, "Folder of level files (default: the shipped levels)")
       ->check(CLI::ExistingDirectory);
   CLI::Option* frames =
@@ -52,7 +54,7 @@ void AddDesktopCommands(CLI::App& app) {
           ->add_option("--frames", render->frames,
                        "Frames stepped before the one written (default: 40 for a level, time to come on "
                        "screen; 1 for the other scenes)")
-          ->check(CLI::PositiveNumber);
+          ->check(cli::WholeNumberFrom(1));
   renderCommand->add_option("--size", *renderSize, "Image size WxH (default 540x960)");
   renderCommand->add_option("--out", render->out, "PNG file to write")->required();
   renderCommand->add_flag("--contact-sheet", render->contactSheet,
@@ -65,8 +67,9 @@ void AddDesktopCommands(CLI::App& app) {
       ->check(kFinite)
       ->check(CLI::Range(0.5f, 3.0f));
   renderCommand
-      ->add_option("--msaa", render->msaa,
-                   "Samples per pixel of anti-aliasing: 1 (none, fastest on a software rasteriser), 2, 4 or 8")
+      ->add_option(
+          "--msaa", render->msaa,
+          "Samples per pixel of anti-aliasing: 1 (none, fastest on a software rasteriser), 2, 4 or 8")
       ->check(CLI::IsMember({1, 2, 4, 8}))
       ->capture_default_str();
   renderCommand->add_flag("--physics-view", render->physicsView, "Colliders and aim rays over the scene");
@@ -98,7 +101,8 @@ void AddDesktopCommands(CLI::App& app) {
     const bool sceneGiven = renderCommand->count("--scene") > 0;
     if (level->count() > 0 && !sceneGiven) render->scene = "gameplay";
     if (level->count() > 0 && sceneGiven && render->scene != "gameplay")
-      throw CLI::ValidationError("--level", "shows a level of the gameplay scene, not of --scene " + render->scene);
+      throw CLI::ValidationError("--level",
+                                 "shows a level of the gameplay scene, not of --scene " + render->scene);
     if (frames->count() == 0)
       render->frames = render->scene == "gameplay" || render->contactSheet ? kLevelOnScreenFrames : 1;
     throw CLI::RuntimeError(RunRender(*render, std::cout, std::cerr));
@@ -113,7 +117,7 @@ void AddDesktopCommands(CLI::App& app) {
       ->check(CLI::IsMember({"game", "test"}))
       ->capture_default_str();
   playCommand->add_option("--level", play->level, "Level to play (0 is the first), stored before the start")
-      ->check(CLI::NonNegativeNumber);
+      ->check(cli::WholeNumberFrom(0));
   cli::AddSeedOption(
       *playCommand, [play](std::uint64_t seed) { play->seed = seed; },
       "Seed of the simulated services and effects");
@@ -141,7 +145,7 @@ void AddDesktopCommands(CLI::App& app) {
                         "Show colliders and aim rays (F2) from the start");
   playCommand->add_option("--data-dir", play->dataDir, "Folder of the player's stored settings");
   playCommand->add_option("--frames", play->frames, "Quit after this many frames (0: run until closed)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(cli::WholeNumberFrom(0));
   playCommand->add_option("--screenshot", play->screenshot, "PNG written of the last frame on quitting");
   playCommand->add_option("--trace", play->trace,
                           "Write the run's trace here frame by frame while playing (the records of lancer "

@@ -55,6 +55,31 @@ TEST(CommandLine, UsageErrorsExitWith2AndSayWhy) {
   }
 }
 
+TEST(CommandLine, WholeNumbersAreRefusedWithALimitAPersonCanRead) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"levels", "verify", "--", "-3"},
+      {"levels", "solve", "-1"},
+      {"levels", "generate", "--count", "0"},
+      {"levels", "verify", "--jobs", "99999999999"},
+#ifdef LANCER_HAS_DESKTOP
+      {"play", "--level", "-1"},
+      {"render", "--frames", "0", "--out", "x.png"},
+#endif
+  };
+  std::function<void(CLI::App&)> moreCommands;
+#ifdef LANCER_HAS_DESKTOP
+  moreCommands = desktop::AddDesktopCommands;
+#endif
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCommandLine(args, "1.0.0", out, err, moreCommands), 2);
+    EXPECT_NE(err.str().find("to 2147483647, got"), std::string::npos) << err.str();
+    EXPECT_LT(err.str().size(), 200u) << err.str();
+  }
+}
+
 TEST(CommandLine, HelpAndVersionExitWith0) {
   std::ostringstream out;
   std::ostringstream err;
