@@ -142,20 +142,37 @@ int RunCheck(const LevelsRequest& request, std::ostream& out) {
     out << nlohmann::json{{"status", overall}, {"files", files}}.dump(2) << "\n";
     return status;
   }
+  // A line per file with findings and one summary: 199 "clean" lines would hide the one that is not.
+  std::size_t clean = 0, errors = 0, warnings = 0, unreadable = 0;
   for (const LevelReport& report : reports) {
-    std::size_t errors = 0;
+    if (report.status == LevelReport::Status::kClean) {
+      ++clean;
+      continue;
+    }
+    if (report.status == LevelReport::Status::kUnreadable) ++unreadable;
+    std::size_t fileErrors = 0;
     for (const LevelIssue& issue : report.issues) {
-      if (issue.severity == LevelIssue::Severity::kError) ++errors;
+      if (issue.severity == LevelIssue::Severity::kError) ++fileErrors;
       out << issue.ToString(report.file.string()) << "\n";
     }
+    errors += fileErrors;
+    warnings += report.issues.size() - fileErrors;
     out << report.file.string() << ": " << StatusName(report.status);
     if (!report.issues.empty()) {
-      out << " (" << errors << (errors == 1 ? " error, " : " errors, ") << report.issues.size() - errors
-          << (report.issues.size() - errors == 1 ? " warning)" : " warnings)");
+      out << " (" << fileErrors << (fileErrors == 1 ? " error, " : " errors, ")
+          << report.issues.size() - fileErrors
+          << (report.issues.size() - fileErrors == 1 ? " warning)" : " warnings)");
     }
     out << "\n";
   }
-  if (reports.empty()) out << "no level files\n";
+  if (reports.empty()) {
+    out << "no level files\n";
+  } else {
+    out << fmt::format("levels check: {} {}, {} clean; {} {}, {} {}{}\n", reports.size(),
+                       reports.size() == 1 ? "file" : "files", clean, errors,
+                       errors == 1 ? "error" : "errors", warnings, warnings == 1 ? "warning" : "warnings",
+                       unreadable ? fmt::format(", {} unreadable", unreadable) : "");
+  }
   return status;
 }
 

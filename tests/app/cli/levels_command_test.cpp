@@ -53,12 +53,15 @@ TEST_F(LevelsCommand, CheckExitsByTheWorstFile) {
   const std::string warned = Write("Level_1.json", kWarned);
   const std::string broken = Write("Level_2.json", "{\"EnemyCounter\": 1,");
   EXPECT_EQ(Run({"levels", "check", clean}), 0);
-  EXPECT_EQ(out_.str(), clean + ": clean\n");
+  EXPECT_EQ(out_.str(), "levels check: 1 file, 1 clean; 0 errors, 0 warnings\n");
   EXPECT_EQ(Run({"levels", "check", clean, warned}), 1);
   EXPECT_NE(out_.str().find(warned + ":1:2: warning: key \"EnemyCounter\": EnemyCounter is 2 but 1 deaths"),
             std::string::npos)
       << out_.str();
   EXPECT_NE(out_.str().find(warned + ": problems (0 errors, 1 warning)"), std::string::npos);
+  EXPECT_EQ(out_.str().find(clean + ":"), std::string::npos) << "a clean file has no line of its own";
+  EXPECT_NE(out_.str().find("levels check: 2 files, 1 clean; 0 errors, 1 warning\n"), std::string::npos)
+      << out_.str();
   EXPECT_EQ(Run({"levels", "check", broken, warned}), 2);
   EXPECT_EQ(Run({"levels", "check", (dir_.Path() / "absent.json").string()}), 2);
 }
@@ -98,7 +101,8 @@ TEST_F(LevelsCommand, CheckWithoutFilesChecksTheShippedLevels) {
   const int status = Run({"levels", "check"});
   fs::current_path(before);
   EXPECT_EQ(status, 0) << out_.str();
-  EXPECT_NE(out_.str().find("assets/levels/Level_0.json: clean"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find(" clean; 0 errors, 0 warnings\n"), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find("Level_"), std::string::npos) << "no line for a clean level: " << out_.str();
 }
 
 TEST_F(LevelsCommand, RenumberPrintsItsRenamesAndTheEditorMessage) {
