@@ -1,6 +1,9 @@
 #include "sim/runner.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -71,6 +74,32 @@ class ScratchDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// One run at a time writes into an --out folder: a second one would empty the first one's store and
+// interleave their traces. The lock goes with the process, so a killed run leaves none behind.
+class OutFolderLock {
+ public:
+  OutFolderLock() = default;
+  OutFolderLock(const OutFolderLock&) = delete;
+  OutFolderLock& operator=(const OutFolderLock&) = delete;
+  ~OutFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::optional<std::string> Take(const std::filesystem::path& dir) {
+    const std::filesystem::path file = dir / kRunLockName;
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return "cannot lock " + dir.string() + ": " + std::strerror(errno);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      return errno == EWOULDBLOCK ? "another run is writing into " + dir.string() +
+                                        "; wait for it to end or choose another --out"
+                                  : "cannot lock " + dir.string() + ": " + std::strerror(errno);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  int fd_ = -1;
 };
 
 // Marks a store folder as made by this tool, the only kind a later run may empty.
@@ -242,6 +271,7 @@ class Run {
     std::error_code error;
     std::filesystem::create_directories(options_.outDir, error);
     if (error) return "cannot make " + options_.outDir.string() + ": " + error.message();
+    if (std::optional<std::string> held = outLock_.Take(options_.outDir)) return held;
     storeDir_ = options_.outDir / "store";
     if (std::optional<std::string> refused = PrepareStoreDir(storeDir_)) return refused;
     jsonl_ = std::make_unique<std::ofstream>(options_.outDir / "trace.jsonl");
@@ -575,6 +605,7 @@ class Run {
   RunResult& result_;
   services::ServiceProfile profile_;
   ScratchDir scratch_;
+  OutFolderLock outLock_;
   std::filesystem::path storeDir_;
   std::unique_ptr<std::ofstream> jsonl_;
   std::unique_ptr<TraceLineWriter> jsonlWriter_;  // writes into jsonl_

@@ -82,6 +82,9 @@ struct RunResult {
   std::string outputError;
 };
 
+/// The file in an `--out` folder that a run holds locked while it writes there.
+inline constexpr const char* kRunLockName = ".lancer-run.lock";
+
 /// Seconds per frame: the runner steps 60 frames per second of simulated real time.
 inline constexpr double kFrameSeconds = 1.0 / 60;
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -11,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim/runner.h"
 #include "support/temp_dir.h"
 
 namespace lancer::cli {
@@ -67,6 +72,29 @@ std::filesystem::path ShortScenario(const std::filesystem::path& dir) {
   const std::filesystem::path file = dir / "short.json";
   std::ofstream(file) << R"({"name": "Short", "end": 1})";
   return file;
+}
+
+TEST(AdsSimCommand, ASecondRunIntoAFolderInUseIsRefusedAndSpoilsNothing) {
+  testing::TempDir dir;
+  const std::filesystem::path scenario = ShortScenario(dir.Path());
+  const std::filesystem::path out = dir.Path() / "out";
+  std::ostringstream summary;
+  std::ostringstream err;
+  ASSERT_EQ(RunAdsSim({scenario.string(), out.string(), std::nullopt}, summary, err), 0) << err.str();
+  const std::uintmax_t traced = std::filesystem::file_size(out / "trace.jsonl");
+  // Another process's run holds the folder, as a run under way does.
+  const int held = ::open((out / sim::kRunLockName).c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  summary.str("");
+  EXPECT_EQ(RunAdsSim({scenario.string(), out.string(), std::nullopt}, summary, err), 1);
+  ::close(held);
+  EXPECT_NE(err.str().find("another run is writing into " + out.string()), std::string::npos) << err.str();
+  EXPECT_TRUE(summary.str().empty()) << summary.str();
+  EXPECT_EQ(std::filesystem::file_size(out / "trace.jsonl"), traced) << "the first run's trace is untouched";
+  EXPECT_TRUE(std::filesystem::exists(out / "store" / "prefs.sqlite"));
+  // Once the folder is free again it is used as before.
+  EXPECT_EQ(RunAdsSim({scenario.string(), out.string(), std::nullopt}, summary, err), 0) << err.str();
 }
 
 TEST(AdsSimCommand, EmptiesOnlyAStoreFolderItMadeItself) {
