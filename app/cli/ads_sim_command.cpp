@@ -82,6 +82,10 @@ int RunScenarioCommand(const AdsSimRequest& request, std::ostream& out, std::ost
   }
   out << result.stats.Summary(read.scenario->name.empty() ? request.scenario : read.scenario->name);
   if (playsGame) out << GameOutcome(result.final);
+  if (!result.stopped.empty()) {
+    err << request.scenario << ": " << result.stopped << "\n";
+    return 2;
+  }
   if (!result.outputError.empty()) {
     // The summary must not name files that are not there.
     err << result.outputError << "\n";

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 
 #include "ads/monetization_objects.h"
@@ -201,7 +202,7 @@ class Run {
     const double realLimit = scenario_.endClock == Clock::kReal
                                  ? scenario_.end
                                  : std::min(100 * scenario_.end + 3600, kMaxRunSeconds);
-    while (!Ended(realLimit)) {
+    while (!Ended(realLimit) && stopped_.empty()) {
       if (options_.game.beforeFrame) options_.game.beforeFrame(*world_, trace_);
       world_->StepFrame(kFrameSeconds);
       AfterFrame();
@@ -230,6 +231,7 @@ class Run {
         result_.outputError = "cannot write " + (options_.outDir / "trace.jsonl").string();
       jsonl_.reset();
     }
+    result_.stopped = stopped_;
     result_.final = {{"scenario", scenario_.name},
                      {"seed", profile_.seed},
                      {"launches", launch_},
@@ -433,7 +435,7 @@ class Run {
   }
 
   void RunDueSteps() {
-    for (;;) {
+    for (std::uint64_t ran = 0;; ++ran) {
       const Due* real = realQueue_.empty() ? nullptr : &realQueue_.front();
       const Due* game = gameQueue_.empty() ? nullptr : &gameQueue_.front();
       const bool realDue = real && real->at <= RealNow() + 1e-9;
@@ -445,6 +447,16 @@ class Run {
       const Due due = queue.back();
       queue.pop_back();
       const Step& step = *due.step;
+      if (ran >= kMaxStepsPerFrame) {
+        // Each step's trace line is held until the frame ends: without a bound a step that repeats every
+        // 1e-300 s would fill the memory before the frame did.
+        std::ostringstream why;
+        why << step.path << " comes more than " << kMaxStepsPerFrame << " times in one frame (every "
+            << step.every << " s); the run stopped at " << RealNow() << " s";
+        stopped_ = why.str();
+        trace_.Add("scenario", "stopped", {{"reason", stopped_}});
+        return;
+      }
       // Computed from the start, so that a day of repeats does not drift.
       if (due.occurrence + 1 < step.occurrences)
         Push(queue, {step.at + double(due.occurrence + 1) * step.every, due.occurrence + 1, &step});
@@ -606,6 +618,7 @@ class Run {
   services::ServiceProfile profile_;
   ScratchDir scratch_;
   OutFolderLock outLock_;
+  std::string stopped_;  // why the run stopped before its end; empty while it goes on
   std::filesystem::path storeDir_;
   std::unique_ptr<std::ofstream> jsonl_;
   std::unique_ptr<TraceLineWriter> jsonlWriter_;  // writes into jsonl_

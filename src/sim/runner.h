@@ -80,7 +80,13 @@ struct RunResult {
   /// Why the run's folders or output files could not be made; empty when they were (or none were
   /// asked for).
   std::string outputError;
+  /// Why the run stopped before the scenario's end (a step that comes more than kMaxStepsPerFrame times
+  /// in one frame); empty when it ran to its end.
+  std::string stopped;
 };
+
+/// Steps one frame may run; past it the run stops, naming the step.
+inline constexpr std::uint64_t kMaxStepsPerFrame = 10000;
 
 /// The file in an `--out` folder that a run holds locked while it writes there.
 inline constexpr const char* kRunLockName = ".lancer-run.lock";

@@ -97,6 +97,23 @@ TEST(AdsSimCommand, ASecondRunIntoAFolderInUseIsRefusedAndSpoilsNothing) {
   EXPECT_EQ(RunAdsSim({scenario.string(), out.string(), std::nullopt}, summary, err), 0) << err.str();
 }
 
+TEST(AdsSimCommand, AStepThatComesTooOftenInOneFrameStopsTheRunByName) {
+  testing::TempDir dir;
+  const auto run = [&](const std::string& steps, std::ostringstream& err) {
+    const std::filesystem::path file = dir.Path() / "often.json";
+    std::ofstream(file) << R"({"name": "Often", "end": 3, "steps": [)" + steps + "]}";
+    std::ostringstream summary;
+    return RunAdsSim({file.string(), "", std::nullopt}, summary, err);
+  };
+  std::ostringstream err;
+  // Without a bound this would hold billions of trace lines for the one frame.
+  EXPECT_EQ(run(R"({"at": 1, "every": 1e-300, "until": 2, "call": "updateLevel"})", err), 2);
+  EXPECT_NE(err.str().find("steps[0] comes more than 10000 times in one frame"), std::string::npos)
+      << err.str();
+  std::ostringstream fine;
+  EXPECT_EQ(run(R"({"at": 1, "every": 1e-6, "count": 5000, "call": "updateLevel"})", fine), 0) << fine.str();
+}
+
 TEST(AdsSimCommand, EmptiesOnlyAStoreFolderItMadeItself) {
   testing::TempDir dir;
   const std::filesystem::path scenario = ShortScenario(dir.Path());
