@@ -7,6 +7,7 @@
 #include "platform/json/codecs.h"
 #include "platform/json/field_table.h"
 #include "platform/json/value_reader.h"
+#include "platform/util/text.h"
 #include "remote_config/remote_values_tables.h"
 #include "sim/json_locator.h"
 
@@ -530,6 +531,10 @@ class Reader {
         step.kind = Step::Kind::kTimeScale;
         step.timeScale = doc.timeScale;
         if (doc.timeScale < 0) Add(step.path + ".timeScale", "must not be negative");
+        // Past it a frame's fixed steps are cut off, and the rest of a frame's work still grows with it.
+        if (doc.timeScale > kMaxTimeScale)
+          Add(step.path + ".timeScale", "must be at most " + ShortestText(kMaxTimeScale) +
+                                            " (a frame runs at most 100 fixed steps of physics)");
       } else if (action == "pause") {
         step.kind = Step::Kind::kPause;
         step.paused = doc.pause;

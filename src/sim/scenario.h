@@ -24,6 +24,9 @@
 
 namespace lancer::sim {
 
+/// The largest time scale a scenario may set.
+inline constexpr float kMaxTimeScale = 100;
+
 /// Which clock a time is on: the simulated real clock (frames × 1/60 s) or game time (scaled by the time
 /// scale). Both run on across restarts of the app.
 enum class Clock { kReal, kGame };

@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ProfileUrlNotAbsolute",
                    "{\"end\": 10, \"profile\": {\"configService\": {\"payloadUrl\": \"h/c.json\"}}}",
                    "profile.configService.payloadUrl", "not an absolute", 0},
+        BrokenCase{"TimeScaleHuge", "{\"end\": 10, \"steps\": [{\"at\": 1, \"timeScale\": 3.4e38}]}",
+                   "steps[0].timeScale", "at most 100", 0},
         BrokenCase{"ProfileTimeoutHuge",
                    "{\"end\": 10, \"profile\": {\"configService\": {\"httpTimeoutSeconds\": 1e300}}}",
                    "profile.configService.httpTimeoutSeconds", "from 0.01 to 300", 0},
