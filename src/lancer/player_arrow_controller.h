@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game_core/play_plane.h"
 #include "lancer/arrow_face_detector.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -61,7 +62,7 @@ inline constexpr const char* kDirectAimKey = "DirectAim";
 class PlayerArrowController : public engine::Component, public physics::ContactListener {
  public:
   /// The flight's pivot plane: a landed lancer's pivot lies at this z.
-  static constexpr float kPivotPlaneZ = -4.17f;
+  static constexpr float kPivotPlaneZ = game_core::kPlayPlaneZ;
   static constexpr int kMaxBounces = 100;
   static constexpr float kLaterLegSeconds = 0.13f;
   static constexpr float kLaterLegsPause = 0.05f;
