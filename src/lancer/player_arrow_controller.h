@@ -228,9 +228,11 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void NoHitCase();
   void NormalWall(glm::vec3 origin, glm::vec3 direction);
   void MirrorAimLogic();
+  void MetalAimLogic();
+  /// The bounced path of MirrorAimLogic and MetalAimLogic; `offMetal`: its first wall is a metal one.
+  void BouncedAim(bool offMetal);
   void ResetAimLines(glm::vec3 start);
   bool TraceAimLeg(glm::vec3 from, glm::vec3 direction, bool metalSeen, physics::RaycastHit& hit);
-  void MetalAimLogic(glm::vec3 origin, glm::vec3 direction);
   /// Any collider of enemyLayer (triggers included) on the segment.
   bool IsEnemyBetween(glm::vec3 origin, glm::vec3 direction, float maxDistance);
   /// Adds to `hitsThisFrame` every enemy whose collider (on enemyLayer, triggers included) is on the
