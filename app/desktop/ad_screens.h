@@ -69,13 +69,13 @@ class AdScreens {
   };
 
   void ReadRecords(services::ServiceHub& hub);
+  // The screens, each drawn in its own ad_screen_*.cpp.
   void Banners(services::ServiceHub& hub, Overlay& overlay);
   void FullScreen(services::ServiceHub& hub, Overlay& overlay);
   void ConsentForm(services::ServiceHub& hub, Overlay& overlay);
   void ReviewSheet(Overlay& overlay);
   void Panels(engine::World& world, Overlay& overlay);
   void Notices(services::ServiceHub& hub, Overlay& overlay);
-  void Creative(const std::string& seed, glm::vec2 min, glm::vec2 max, bool large, Overlay& overlay);
   bool TestMode() const;
 
   AdScreenPalette palette_;

@@ -8,6 +8,7 @@
 #include "content/levels/level_builder.h"
 #include "content/levels/level_reader.h"
 #include "content/structure_kinds.h"
+#include "game_core/play_plane.h"
 #include "level_objects/enemy.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
@@ -62,7 +63,7 @@ void BuildEnemyShowcase(engine::World& world) {
   content::NameGameLayers();
   engine::GameObject& cameraObject = world.CreateObject("Main Camera");
   cameraObject.SetTag(render::Camera::kMainCameraTag);
-  cameraObject.GetTransform().SetPosition({0, 2.2f, -4.17f - 14});
+  cameraObject.GetTransform().SetPosition({0, 2.2f, game_core::kPlayPlaneZ - 14});
   cameraObject.AddComponent<render::Camera>().SetFieldOfView(40);
 
   content::LevelBuilder builder;

@@ -195,16 +195,15 @@ void IdleSway(GameObject& model, lancers::ArrowFaceDetector& faces) {
 
 engine::Template KillSignTemplate(KillSign sign) {
   struct Look {
-    const char* name;
     render::Color face;
     const char* words;
   };
-  static constexpr Look kLooks[] = {{"HeadShotSign", {0.95f, 0.2f, 0.25f, 1}, "HEADSHOT!"},
-                                    {"DoubleKillSign", {0.2f, 0.65f, 1, 1}, "DOUBLE KILL!"},
-                                    {"TripleKillSign", {0.3f, 0.85f, 0.3f, 1}, "TRIPLE KILL!"},
-                                    {"MasterKillSign", {1, 0.75f, 0.1f, 1}, "MASTER KILL!"}};
+  static constexpr Look kLooks[] = {{{0.95f, 0.2f, 0.25f, 1}, "HEADSHOT!"},
+                                    {{0.2f, 0.65f, 1, 1}, "DOUBLE KILL!"},
+                                    {{0.3f, 0.85f, 0.3f, 1}, "TRIPLE KILL!"},
+                                    {{1, 0.75f, 0.1f, 1}, "MASTER KILL!"}};
   const Look look = kLooks[static_cast<int>(sign)];
-  return {look.name, [look](GameObject& root) {
+  return {std::string(kKillSignNames[static_cast<std::size_t>(sign)]), [look](GameObject& root) {
             // A dark rim around a bright face reads over the light and the coloured backgrounds alike;
             // white lettering on it says what the kill was.
             GameObject& badge = AddChild(root, "Badge", {0, 0, 0});

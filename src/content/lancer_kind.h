@@ -2,7 +2,9 @@
 // The lancer's template: the bending spear, its faces and stick points, body, aim lines, hit sparks,
 // the joint that holds a skewered enemy, the kill signs and what a dead lancer leaves.
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "platform/engine/template.h"
 
@@ -26,6 +28,10 @@ inline constexpr float kIdleSwaySeconds = 2.4f;
 
 /// The four kill signs.
 enum class KillSign { kHeadShot, kDouble, kTriple, kMaster };
+
+/// The kill signs' object names, by KillSign: what a shown sign is called in the scene.
+inline constexpr std::array<std::string_view, 4> kKillSignNames = {"HeadShotSign", "DoubleKillSign",
+                                                                   "TripleKillSign", "MasterKillSign"};
 
 /// Seconds a kill sign stays before it destroys itself.
 inline constexpr float kKillSignSeconds = 1.6f;

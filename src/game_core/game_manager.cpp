@@ -1,8 +1,8 @@
 #include "game_core/game_manager.h"
 
-#include "ads/placements/remote_values.h"
 #include "game_core/data_manager.h"
 #include "game_core/level_data.h"
+#include "level_objects/blue_theme.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -49,8 +49,7 @@ void SetColour(const std::shared_ptr<render::Material>& material, Color colour) 
 GameManager::GameManager() { BindMethod("TapControllerButtonOn", &GameManager::TapControllerButtonOn); }
 
 bool GameManager::ThemedLook() const {
-  const ads::RemoteValues* hub = ads::RemoteValues::Instance.Get();
-  return hub && hub->ThemeChangeValue == "Blue";
+  return level_objects::BlueThemeOn();
 }
 
 void GameManager::Awake() {

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "ads/placements/remote_values.h"
+#include "level_objects/blue_theme.h"
 #include "level_objects/enemy.h"
 #include "level_objects/material_blender.h"
 #include "platform/engine/game_object.h"
@@ -15,8 +15,7 @@ namespace lancer::game_core {
 namespace {
 
 bool ThemedLook() {
-  const ads::RemoteValues* hub = ads::RemoteValues::Instance.Get();
-  return hub && hub->ThemeChangeValue == "Blue";
+  return level_objects::BlueThemeOn();
 }
 
 const std::vector<std::shared_ptr<render::Material>>* MaterialsFor(

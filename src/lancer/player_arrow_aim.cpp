@@ -148,7 +148,7 @@ void PlayerArrowController::UpdateAimPreview() {
   } else if (OnLayer(aimHit, mirrorLayer)) {
     MirrorAimLogic();
   } else if (OnLayer(aimHit, metalLayer)) {
-    MetalAimLogic(o, d);
+    MetalAimLogic();
   } else {
     NormalWall(o, d);
   }
@@ -194,50 +194,17 @@ bool PlayerArrowController::TraceAimLeg(glm::vec3 from, glm::vec3 direction, boo
 }
 
 void PlayerArrowController::MirrorAimLogic() {
-  const glm::vec3 start = GetTransform().Position();
-  ResetAimLines(start);
-  glm::vec3 p = start;
-  glm::vec3 d = launchDir;
-  secondTargetPoint.reset();
-  _hitsThisFrame.clear();
-  bool metalSeen = false;
-  bool anyEnemy = false;
-  // Fire blocks are looked for only where the preview uses them.
-  const bool trunks = TreeTrunkLevel();
-  level_objects::FireEffect* fire = nullptr;
-  for (int i = 0;;) {
-    physics::RaycastHit h;
-    if (!TraceAimLeg(p, d, metalSeen, h)) break;
-    anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
-    if (trunks) fire = GetFireCubeBetween(p, d, h.distance);
-    CollectEnemiesBetween(p, d, h.distance, _hitsThisFrame);
-
-    if (OnLayer(h, metalLayer)) {
-      d = Reflect(d, h.normal);
-      if (trunks) fire = GetFireCubeBetween(h.point, d, raycastDistance);
-      p = h.point + kSurfaceOffset * h.normal;
-      // The whole reflected ray, through walls: only enemies are looked for.
-      CollectEnemiesBetween(p, d, raycastDistance, _hitsThisFrame);
-      metalSeen = true;
-      if (i >= kMaxBounces - 1) break;
-      ++i;
-    } else if (OnLayer(h, mirrorLayer)) {
-      const glm::vec3 reflected = Reflect(d, h.normal);
-      if (i == 0) PlaceMirrorPoint(h.point, reflected);
-      d = reflected;
-      p = h.point + kSurfaceOffset * h.normal;
-      if (++i >= kMaxBounces) break;
-    } else {
-      secondTargetPoint.reset();
-      break;
-    }
-  }
-  ColourVisibleLine(anyEnemy);
-  ApplyEnemyShockState(_hitsThisFrame);
-  if (trunks) FirePreview(fire);
+  BouncedAim(false);
 }
 
-void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction) {
+void PlayerArrowController::MetalAimLogic() {
+  BouncedAim(true);
+}
+
+// Off a first mirror, every leg scares the enemies on it, a metal wall further on sends the path on
+// through walls, and mirrors go on turning it. Off a first metal wall, only the first leg scares, and a
+// mirror met after it sends the path back to where the lancer is stuck.
+void PlayerArrowController::BouncedAim(bool offMetal) {
   const glm::vec3 start = GetTransform().Position();
   ResetAimLines(start);
   glm::vec3 p = start;
@@ -254,9 +221,11 @@ void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction)
     if (!TraceAimLeg(p, d, metalSeen, h)) break;
     anyEnemy = anyEnemy || (!metalSeen && IsEnemyBetween(p, d, h.distance));
     if (trunks) fire = GetFireCubeBetween(p, d, h.distance);
+    if (!offMetal) CollectEnemiesBetween(p, d, h.distance, _hitsThisFrame);
 
-    if (OnLayer(h, mirrorLayer)) {
-      // Off metal onto a mirror, the path comes back to where the lancer is stuck.
+    const bool onMetal = OnLayer(h, metalLayer);
+    const bool onMirror = !onMetal && OnLayer(h, mirrorLayer);
+    if (offMetal && onMirror) {
       if (pivotforPlayer) {
         secondTargetPoint = pivotforPlayer->Position();
         AppendPoint(aimLine.Get(), *secondTargetPoint);
@@ -265,23 +234,31 @@ void PlayerArrowController::MetalAimLogic(glm::vec3 origin, glm::vec3 direction)
       }
       break;
     }
-    if (!OnLayer(h, metalLayer)) {
+    if (!onMetal && !onMirror) {
       secondTargetPoint.reset();
       break;
     }
     const glm::vec3 reflected = Reflect(d, h.normal);
-    if (bounces == 0) PlaceMirrorPoint(h.point, reflected);
+    // The marker goes where the path first turns off a wall of the kind it met first.
+    if (bounces == 0 && onMetal == offMetal) PlaceMirrorPoint(h.point, reflected);
     d = reflected;
     p = h.point + kSurfaceOffset * h.normal;
-    metalSeen = true;
+    if (onMetal && !offMetal) {
+      if (trunks) fire = GetFireCubeBetween(h.point, d, raycastDistance);
+      // The whole reflected ray, through walls: only enemies are looked for.
+      CollectEnemiesBetween(p, d, raycastDistance, _hitsThisFrame);
+    }
+    metalSeen = metalSeen || onMetal;
     if (++bounces >= kMaxBounces) break;
   }
   ColourVisibleLine(anyEnemy);
-  if (render::LineRenderer* line = aimLine.Get(); line && line->GetMaterial()) {
-    line->GetMaterial()->SetColor(isAIObj ? transParentGreenColor1 : transParentGreenColor);
+  if (offMetal) {
+    if (render::LineRenderer* line = aimLine.Get(); line && line->GetMaterial()) {
+      line->GetMaterial()->SetColor(isAIObj ? transParentGreenColor1 : transParentGreenColor);
+    }
+    // Scared enemies of a metal path lie on its first leg only.
+    if (aimHit.collider) CollectEnemiesBetween(start, Normalised(launchDir), aimHit.distance, _hitsThisFrame);
   }
-  // Scared enemies of a metal path lie on its first leg only.
-  if (aimHit.collider) CollectEnemiesBetween(origin, direction, aimHit.distance, _hitsThisFrame);
   ApplyEnemyShockState(_hitsThisFrame);
   if (trunks) FirePreview(fire);
 }

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game_core/play_plane.h"
 #include "lancer/arrow_face_detector.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -61,7 +62,7 @@ inline constexpr const char* kDirectAimKey = "DirectAim";
 class PlayerArrowController : public engine::Component, public physics::ContactListener {
  public:
   /// The flight's pivot plane: a landed lancer's pivot lies at this z.
-  static constexpr float kPivotPlaneZ = -4.17f;
+  static constexpr float kPivotPlaneZ = game_core::kPlayPlaneZ;
   static constexpr int kMaxBounces = 100;
   static constexpr float kLaterLegSeconds = 0.13f;
   static constexpr float kLaterLegsPause = 0.05f;
@@ -227,9 +228,11 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void NoHitCase();
   void NormalWall(glm::vec3 origin, glm::vec3 direction);
   void MirrorAimLogic();
+  void MetalAimLogic();
+  /// The bounced path of MirrorAimLogic and MetalAimLogic; `offMetal`: its first wall is a metal one.
+  void BouncedAim(bool offMetal);
   void ResetAimLines(glm::vec3 start);
   bool TraceAimLeg(glm::vec3 from, glm::vec3 direction, bool metalSeen, physics::RaycastHit& hit);
-  void MetalAimLogic(glm::vec3 origin, glm::vec3 direction);
   /// Any collider of enemyLayer (triggers included) on the segment.
   bool IsEnemyBetween(glm::vec3 origin, glm::vec3 direction, float maxDistance);
   /// Adds to `hitsThisFrame` every enemy whose collider (on enemyLayer, triggers included) is on the

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ads/placements/remote_values.h"
+#include "level_objects/blue_theme.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/transform.h"
@@ -40,8 +40,7 @@ HatChoice HatFor(std::string_view instanceName) {
 }
 
 bool ThemedLook() {
-  const ads::RemoteValues* hub = ads::RemoteValues::Instance.Get();
-  return hub && hub->ThemeChangeValue == "Blue";
+  return BlueThemeOn();
 }
 
 engine::Routine Blend(MaterialBlender& blender, std::shared_ptr<render::Material> material) {

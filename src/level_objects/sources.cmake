@@ -37,4 +37,4 @@ list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects
 list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/scroll_shader_offset.cpp)
 list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/spring_anim.cpp)
 list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/sprite_color_changer.cpp)
-list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/theme_test.cpp)
+list(APPEND LANCER_LEVEL_OBJECTS_SOURCES ${PROJECT_SOURCE_DIR}/src/level_objects/blue_theme.cpp)

@@ -1,6 +1,6 @@
 #include "level_objects/sprite_color_changer.h"
 
-#include "level_objects/theme_test.h"
+#include "level_objects/blue_theme.h"
 
 namespace lancer::level_objects {
 

@@ -10,7 +10,6 @@
 namespace lancer::player_services {
 namespace {
 
-constexpr const char* kTotalEarningKey = "TotalEarning";
 constexpr std::int32_t kTestReward = 10;
 
 // Credits whichever coin manager is registered when the reward comes, not the one that asked.

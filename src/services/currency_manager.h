@@ -15,6 +15,9 @@ class MaxMediationController;
 
 namespace lancer::player_services {
 
+/// Store key of the player's coin balance (int; absent is 0).
+inline constexpr const char* kTotalEarningKey = "TotalEarning";
+
 /// Main thread only.
 class CurrencyManager : public engine::Component {
  public:

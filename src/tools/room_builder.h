@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levels/level_kinds.h"
+
 namespace lancer::tools::room {
 
 using Json = nlohmann::ordered_json;
@@ -22,8 +24,7 @@ inline constexpr double kLeft = -5, kRight = 5, kFloor = -8.5, kCeiling = 9.5;
 inline constexpr double kEnemyWidth = 1, kEnemyHeight = 2;
 inline constexpr double kLedgeThickness = 0.6;
 
-inline constexpr std::array<const char*, 5> kThemes{"White", "Blue", "Green", "Purple", "Yellow"};
-// Enemy colours that go with each theme, in kThemes' order.
+// Enemy colours that go with each theme, in content::BgChangeNames' order.
 inline constexpr std::array<std::array<const char*, 2>, 5> kThemeColours{
     {{"None", "Red"}, {"Cyan", "Blue"}, {"Green", "Teal"}, {"Purple", "Magenda"}, {"Yellow", "Orange"}}};
 
@@ -72,7 +73,7 @@ class Builder {
  public:
   Builder(int index, Random& random) : index_(index), random_(random) {
     level_["EnemyCounter"] = 0;
-    level_["bgChange"] = kThemes[std::size_t(index % 5)];
+    level_["bgChange"] = std::string(content::BgChangeNames()[std::size_t(index % 5)]);
     level_["objects"] = Json::array();
   }
 

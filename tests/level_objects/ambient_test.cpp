@@ -276,11 +276,24 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemedLook,
                                            ThemeCase{"NoHub", false, "", false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(Ambient, ThemedLooksWithoutARendererDoNothing) {
-  Object().AddComponent<SpriteColorChanger>();
-  Object().AddComponent<MeshMaterialChanger>();
+TEST_F(Ambient, ThemedLooksWithoutALinkedRendererLeaveTheirObjectAlone) {
+  Object("Hub").AddComponent<ads::RemoteValues>().ThemeChangeValue = "Blue";
+  GameObject& object = Object("Block");
+  auto& sprite = object.AddComponent<render::SpriteRenderer>();
+  auto& renderer = object.AddComponent<render::MeshRenderer>();
+  const render::Color colour = sprite.GetColor();
+  const auto material = renderer.SharedMaterial();
+  auto& tint = object.AddComponent<SpriteColorChanger>();
+  auto& themed = object.AddComponent<MeshMaterialChanger>();
+  themed.BlueThemeMaterial = render::Material::Create("Blue");
   run_.StepFrames(2);
-  SUCCEED();  // reaching here without a crash is the point
+
+  // Only the linked renderer is themed, never one that merely shares the object.
+  EXPECT_EQ(sprite.GetColor(), colour);
+  EXPECT_EQ(renderer.SharedMaterial(), material);
+  // A Start that threw would have left them disabled.
+  EXPECT_TRUE(tint.Enabled());
+  EXPECT_TRUE(themed.Enabled());
 }
 
 struct FlipCase {
@@ -358,12 +371,21 @@ TEST_F(Ambient, StepSoundPlaysOnTheFirstThirdAndFifthCall) {
   EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 2, 3}));
 }
 
-TEST_F(Ambient, StepSoundWithoutASoundManagerStaysQuiet) {
+TEST_F(Ambient, StepSoundWithoutASoundManagerStaysQuietButKeepsItsBeat) {
   auto& step = Object("Walker").AddComponent<PlayOnStepSound>();
-  step.Soundclip = audio::AudioClip::Make("Step", std::vector<float>(10, 0.1f));
-  step.PlaySound();
-  step.PlaySound();
-  SUCCEED();
+  step.Soundclip = audio::AudioClip::Make("Step", std::vector<float>(48000, 0.1f));
+  step.PlaySound();  // the first step, unheard
+
+  auto& manager = Object("SoundManager").AddComponent<presentation::SoundManager>();
+  run_.StepSeconds(0.05);
+  audio::AudioSource* sounds = manager.SoundsAudiosource.Get();
+  ASSERT_NE(sounds, nullptr);
+  std::vector<int> counts;
+  for (int call = 0; call < 3; ++call) {
+    step.PlaySound();
+    counts.push_back(sounds->OneShotCount());
+  }
+  EXPECT_EQ(counts, (std::vector<int>{0, 1, 1})) << "the unheard step still counts as a sounding one";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game_core/play_plane.h"
 #include "lancer/player_arrow_controller.h"
 #include "level_objects/activate_destruction.h"
 #include "level_objects/balloon_controller.h"
@@ -33,7 +34,7 @@ namespace {
 using testing::HazardBench;
 using testing::LancerProbe;
 
-constexpr float kZ = -4.17f;
+constexpr float kZ = game_core::kPlayPlaneZ;
 
 physics::RigidBody& Body(engine::GameObject& object) {
   return *object.GetComponent<physics::RigidBody>();

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/play_plane.h"
 #include "level_objects/aim_lock.h"
 #include "level_objects/crack_pooler.h"
 #include "level_objects/electric_effect.h"
@@ -24,7 +25,7 @@ namespace {
 
 using testing::HazardBench;
 
-constexpr float kZ = -4.17f;
+constexpr float kZ = game_core::kPlayPlaneZ;
 
 // A block of kind T at (0, 4) under the level, with its burst effect as an inactive child.
 template <typename T>

@@ -25,43 +25,27 @@ std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& owned) {
   return refs;
 }
 
-const char* PhaseName(void (WorldSystem::*phase)()) {
-  if (phase == &WorldSystem::FixedStep) return "FixedStep";
-  if (phase == &WorldSystem::InputStep) return "InputStep";
-  if (phase == &WorldSystem::FrameUpdate) return "FrameUpdate";
-  if (phase == &WorldSystem::AnimationPass) return "AnimationPass";
-  if (phase == &WorldSystem::EndOfFrame) return "EndOfFrame";
-  return "frame pass";
-}
-
-// The bit of World::SystemPhasesOf for a pass; every bit for one it does not know.
-std::uint8_t PhaseBit(void (WorldSystem::*phase)()) {
-  if (phase == &WorldSystem::FixedStep) return 1;
-  if (phase == &WorldSystem::InputStep) return 2;
-  if (phase == &WorldSystem::FrameUpdate) return 4;
-  if (phase == &WorldSystem::AnimationPass) return 8;
-  if (phase == &WorldSystem::EndOfFrame) return 16;
-  return 0xff;
-}
+// Each system pass's hook and its name in fault logs, in World::SystemPass's order.
+struct PassHook {
+  void (WorldSystem::*hook)();
+  const char* name;
+};
+constexpr PassHook kPassHooks[] = {
+    {&WorldSystem::FixedStep, "FixedStep"},     {&WorldSystem::InputStep, "InputStep"},
+    {&WorldSystem::FrameUpdate, "FrameUpdate"}, {&WorldSystem::AnimationPass, "AnimationPass"},
+    {&WorldSystem::EndOfFrame, "EndOfFrame"},
+};
 
 // Systems call into game code too (service callbacks, animation hooks): a throw ends that system's pass
 // for this frame, not the frame.
-// The phase as a name or as the pass itself, named only when it threw.
-const char* NameOf(const char* phase) {
-  return phase;
-}
-const char* NameOf(void (WorldSystem::*phase)()) {
-  return PhaseName(phase);
-}
-
-template <class Phase, class Call>
-void GuardedSystemCall(const WorldSystem& system, Phase phase, Call call) {
+template <class Call>
+void GuardedSystemCall(const WorldSystem& system, const char* hook, Call call) {
   try {
     call();
   } catch (const std::exception& e) {
-    log::Error("Exception in " + TypeName(typeid(system)) + "." + NameOf(phase) + ": " + e.what());
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + hook + ": " + e.what());
   } catch (...) {
-    log::Error("Exception in " + TypeName(typeid(system)) + "." + NameOf(phase) + ": unknown exception");
+    log::Error("Exception in " + TypeName(typeid(system)) + "." + hook + ": unknown exception");
   }
 }
 
@@ -89,7 +73,7 @@ void World::StepFrame(double realDeltaSeconds) {
 
   // 3. Input for this frame (pointer events, axes), then Start for every component that became live
   //    since the last frame.
-  RunSystems(&WorldSystem::InputStep);
+  RunSystems(SystemPass::kInputStep);
   RunPendingStarts();
 
   // 4. Update; delayed calls that are due; routines whose wait is over; frame-update systems (services,
@@ -97,16 +81,16 @@ void World::StepFrame(double realDeltaSeconds) {
   DispatchUpdate();
   delayedCalls_.RunDue(time_.GameTime());
   routines_.ResumeFrameWaits();
-  RunSystems(&WorldSystem::FrameUpdate);
+  RunSystems(SystemPass::kFrameUpdate);
 
   // 5. The animation pass: animators pose their objects, look-at hooks turn the heads.
-  RunSystems(&WorldSystem::AnimationPass);
+  RunSystems(SystemPass::kAnimationPass);
 
   // 6. LateUpdate; routines waiting for the end of the frame; end-of-frame systems (particles, the
   //    render snapshot).
   DispatchLateUpdate();
   routines_.ResumeEndOfFrameWaits();
-  RunSystems(&WorldSystem::EndOfFrame);
+  RunSystems(SystemPass::kEndOfFrame);
 
   // 7. Deferred destroys; a requested scene load.
   ProcessDestroys();
@@ -142,7 +126,7 @@ void World::RunFixedSteps() {
       if (component && (dispatchHooks_[i] & detail::kFixedUpdateHook))
         CallHook(*component, "FixedUpdate", &Component::FixedUpdate);
     }
-    RunSystems(&WorldSystem::FixedStep);
+    RunSystems(SystemPass::kFixedStep);
     time_.inFixedStep_ = false;
   }
 }
@@ -164,7 +148,8 @@ void World::DispatchUpdate() {
   const std::size_t count = dispatch_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = dispatch_[i];
-    if (component && (dispatchHooks_[i] & detail::kUpdateHook)) CallHook(*component, "Update", &Component::Update);
+    if (component && (dispatchHooks_[i] & detail::kUpdateHook))
+      CallHook(*component, "Update", &Component::Update);
   }
 }
 
@@ -543,51 +528,52 @@ void World::CompactDispatch() {
 
 // ---- Systems ----
 
-void World::RunSystems(void (WorldSystem::*phase)()) {
+void World::RunSystems(SystemPass pass) {
+  static_assert(std::size(kPassHooks) == static_cast<std::size_t>(SystemPass::kEndOfFrame) + 1);
+  const PassHook& run = kPassHooks[static_cast<std::size_t>(pass)];
+  const std::uint8_t bit = PassBit(pass);
+  const auto runOver = [&](const std::vector<WorldSystem*>& systems,
+                           const std::vector<std::uint8_t>& passes) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+      WorldSystem* system = systems[i];
+      if (passes[i] & bit) GuardedSystemCall(*system, run.name, [&] { (system->*run.hook)(); });
+    }
+  };
   // A system created during the pass (by a first GetSystem call) joins from the next pass: the pass runs
   // over the ordered list as it was when the pass began, rebuilt only between passes after an addition,
   // so a frame's passes allocate nothing. A pass inside a pass runs over a copy. Systems are never removed.
   if (systemPassDepth_ > 0) {
     const std::vector<WorldSystem*> running = systemOrder_;
-    const std::vector<std::uint8_t> phases = systemPhases_;
-    const std::uint8_t bit = PhaseBit(phase);
-    for (std::size_t i = 0; i < running.size(); ++i) {
-      WorldSystem* system = running[i];
-      if (phases[i] & bit) GuardedSystemCall(*system, phase, [&] { (system->*phase)(); });
-    }
+    const std::vector<std::uint8_t> passes = systemPasses_;
+    runOver(running, passes);
     return;
   }
   if (systemOrderStale_) {
     systemOrder_.clear();
-    systemPhases_.clear();
+    systemPasses_.clear();
     for (const SystemSlot& slot : systems_) {
       systemOrder_.push_back(slot.system.get());
-      systemPhases_.push_back(slot.phases);
-      systemPhasesAny_ |= slot.phases;
+      systemPasses_.push_back(slot.passes);
+      systemPassesAny_ |= slot.passes;
     }
     systemOrderStale_ = false;
   }
-  const std::uint8_t bit = PhaseBit(phase);
-  if (!(systemPhasesAny_ & bit)) return;  // a pass no system has
+  if (!(systemPassesAny_ & bit)) return;  // a pass no system has
   struct Depth {
     int& depth;
     explicit Depth(int& value) : depth(++value) {}
     ~Depth() { --depth; }
   } depth(systemPassDepth_);
-  for (std::size_t i = 0; i < systemOrder_.size(); ++i) {
-    WorldSystem* system = systemOrder_[i];
-    // A pass the system leaves to WorldSystem does nothing.
-    if (systemPhases_[i] & bit) GuardedSystemCall(*system, phase, [&] { (system->*phase)(); });
-  }
+  runOver(systemOrder_, systemPasses_);
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order,
-                      std::uint8_t phases) {
+                      std::uint8_t passes) {
   systemsByType_[type] = system.get();
   auto position =
       std::upper_bound(systems_.begin(), systems_.end(), order,
                        [](SystemOrder value, const SystemSlot& slot) { return value < slot.order; });
-  systems_.insert(position, SystemSlot{order, std::move(system), phases});
+  systems_.insert(position, SystemSlot{order, std::move(system), passes});
   systemOrderStale_ = true;
 }
 

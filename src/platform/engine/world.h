@@ -156,7 +156,7 @@ class World {
     }
     auto system = std::make_unique<T>(*this);
     T& created = *system;
-    AddSystem(std::type_index(type), std::move(system), T::kStepOrder, SystemPhasesOf<T>());
+    AddSystem(std::type_index(type), std::move(system), T::kStepOrder, SystemPassesOf<T>());
     systemsByInfo_.emplace_back(&type, &created);
     return created;
   }
@@ -206,21 +206,28 @@ class World {
   void DestroyNow(GameObject& object);
   void ForgetComponent(Component& component);
 
-  // Bits of the passes a system type has of its own (WorldSystem's are empty), in PhaseBit's order.
+  // The systems' passes, in the order StepFrame runs them. A system type has the bit of each pass it
+  // overrides; a pass it leaves to WorldSystem (which does nothing) is never called.
+  enum class SystemPass : std::uint8_t { kFixedStep, kInputStep, kFrameUpdate, kAnimationPass, kEndOfFrame };
+  static constexpr std::uint8_t PassBit(SystemPass pass) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(pass));
+  }
   template <class T>
-  static constexpr std::uint8_t SystemPhasesOf() {
-    using Phase = void (WorldSystem::*)();
-    std::uint8_t phases = 0;
-    if constexpr (!requires { { &T::FixedStep } -> std::same_as<Phase>; }) phases |= 1;
-    if constexpr (!requires { { &T::InputStep } -> std::same_as<Phase>; }) phases |= 2;
-    if constexpr (!requires { { &T::FrameUpdate } -> std::same_as<Phase>; }) phases |= 4;
-    if constexpr (!requires { { &T::AnimationPass } -> std::same_as<Phase>; }) phases |= 8;
-    if constexpr (!requires { { &T::EndOfFrame } -> std::same_as<Phase>; }) phases |= 16;
-    return phases;
+  static constexpr std::uint8_t SystemPassesOf() {
+    using Pass = void (WorldSystem::*)();
+    std::uint8_t passes = 0;
+    // clang-format off
+    if constexpr (!requires { { &T::FixedStep } -> std::same_as<Pass>; }) passes |= PassBit(SystemPass::kFixedStep);
+    if constexpr (!requires { { &T::InputStep } -> std::same_as<Pass>; }) passes |= PassBit(SystemPass::kInputStep);
+    if constexpr (!requires { { &T::FrameUpdate } -> std::same_as<Pass>; }) passes |= PassBit(SystemPass::kFrameUpdate);
+    if constexpr (!requires { { &T::AnimationPass } -> std::same_as<Pass>; }) passes |= PassBit(SystemPass::kAnimationPass);
+    if constexpr (!requires { { &T::EndOfFrame } -> std::same_as<Pass>; }) passes |= PassBit(SystemPass::kEndOfFrame);
+    // clang-format on
+    return passes;
   }
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system, SystemOrder order,
-                 std::uint8_t phases);
-  void RunSystems(void (WorldSystem::*phase)());
+                 std::uint8_t passes);
+  void RunSystems(SystemPass pass);
 
   Time time_;
   DelayedCalls delayedCalls_;
@@ -251,14 +258,14 @@ class World {
   struct SystemSlot {
     SystemOrder order;
     std::unique_ptr<WorldSystem> system;
-    std::uint8_t phases;
+    std::uint8_t passes;  // bits of SystemPass
   };
   std::vector<SystemSlot> systems_;  // ascending order
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
   std::vector<std::pair<const std::type_info*, WorldSystem*>> systemsByInfo_;  // look-up cache of the map
-  std::vector<WorldSystem*> systemOrder_;  // systems_ as the passes run them; see RunSystems
-  std::vector<std::uint8_t> systemPhases_;  // per systemOrder_ entry: its SystemSlot::phases
-  std::uint8_t systemPhasesAny_ = 0;        // the union of systemPhases_
+  std::vector<WorldSystem*> systemOrder_;   // systems_ as the passes run them; see RunSystems
+  std::vector<std::uint8_t> systemPasses_;  // per systemOrder_ entry: its SystemSlot::passes
+  std::uint8_t systemPassesAny_ = 0;        // the union of systemPasses_
   bool systemOrderStale_ = false;
   int systemPassDepth_ = 0;
 };

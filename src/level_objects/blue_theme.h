@@ -1,5 +1,6 @@
 #pragma once
-// The theme switch read by the ambient objects that take their look from the level's background.
+// The theme switch read by everything that takes its look from the remote theme: the ambient objects,
+// the level's enemies and the game's backgrounds.
 
 namespace lancer::level_objects {
 

@@ -1,4 +1,4 @@
-#include "level_objects/theme_test.h"
+#include "level_objects/blue_theme.h"
 
 #include "ads/placements/remote_values.h"
 
