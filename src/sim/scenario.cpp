@@ -281,11 +281,21 @@ class Reader {
     scenario.end = doc_.end;
     scenario.endClock = ClockOf(doc_.endClock, "endClock");
     ReadGameSettings(scenario);
+    // In a game a frame's work grows with its game time, past the fixed steps a frame is cut to: a run
+    // would take far longer than the game time it plays. The framework alone has no such work.
+    if (scenario.PlaysGame()) {
+      for (const std::string& path : fastSteps_)
+        Add(path, "must be at most " + ShortestText(kMaxGameTimeScale) +
+                      " in a scenario that plays the game (a frame runs at most 100 fixed steps)");
+    }
     if (!issues_.empty()) return std::nullopt;
     return scenario;
   }
 
  private:
+  // Time-scale steps above what a game scenario may set.
+  std::vector<std::string> fastSteps_;
+
   void Add(std::string path, std::string message) {
     issues_.push_back({std::move(path), std::move(message), {}});
   }
@@ -531,10 +541,7 @@ class Reader {
         step.kind = Step::Kind::kTimeScale;
         step.timeScale = doc.timeScale;
         if (doc.timeScale < 0) Add(step.path + ".timeScale", "must not be negative");
-        // Past it a frame's fixed steps are cut off, and the rest of a frame's work still grows with it.
-        if (doc.timeScale > kMaxTimeScale)
-          Add(step.path + ".timeScale", "must be at most " + ShortestText(kMaxTimeScale) +
-                                            " (a frame runs at most 100 fixed steps of physics)");
+        if (doc.timeScale > kMaxGameTimeScale) fastSteps_.push_back(step.path + ".timeScale");
       } else if (action == "pause") {
         step.kind = Step::Kind::kPause;
         step.paused = doc.pause;

@@ -24,8 +24,8 @@
 
 namespace lancer::sim {
 
-/// The largest time scale a scenario may set.
-inline constexpr float kMaxTimeScale = 100;
+/// The largest time scale a scenario that plays the game may set (the framework alone takes any).
+inline constexpr float kMaxGameTimeScale = 100;
 
 /// Which clock a time is on: the simulated real clock (frames × 1/60 s) or game time (scaled by the time
 /// scale). Both run on across restarts of the app.
