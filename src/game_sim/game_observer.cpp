@@ -144,7 +144,7 @@ void GameObserver::Bind(engine::World& world, game_core::GameManager* manager, s
   manager_ = engine::Ref<game_core::GameManager>(*manager);
   // A reload of the same scene keeps its name, so the framework's scene line would not show it.
   if (reload) trace.Add("scene", "loaded", {{"name", world.ActiveSceneName()}, {"reload", true}});
-  ui_ = manager->_UiManager;
+  ui_ = engine::RefCast<presentation::UIManager>(manager->_UiManager);
   if (presentation::UIManager* ui = ui_.Get()) {
     slowMoEffect_ = ui->_SlowMoEffect;
     zoom_ = ui->_CameraZoomAndFocus;

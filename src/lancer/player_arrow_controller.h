@@ -34,13 +34,12 @@ class ParticleSystem;
 namespace lancer::tween {
 class TweenAnimation;
 }
-namespace lancer::presentation {
-class ShakeCamera;
-class UIManager;
-}  // namespace lancer::presentation
 namespace lancer::game_core {
+class CameraShake;
 class GameManager;
+class GameSounds;
 class LevelData;
+class LevelScreens;
 }  // namespace lancer::game_core
 namespace lancer::level_objects {
 class Enemy;
@@ -102,7 +101,8 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   float maxSpeedMultiplier = 4.5f;
   float smoothRotationSpeed = 15;  // per second
   float rayLength = 0.5f;          // world units, the wall-blocking rays
-  engine::Ref<presentation::ShakeCamera> _shakeCamera;
+  /// The camera that shakes at this lancer's landings; a computer lancer takes the game's camera.
+  engine::Ref<game_core::CameraShake> _shakeCamera;
   /// Idle animation of the model, played while bent and paused at launch.
   engine::Ref<tween::TweenAnimation> LancerAnimTween;
   /// Joint object tying a skewered enemy to a stick point.
@@ -168,7 +168,6 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   engine::Ref<game_core::GameManager> Manager;
   render::Color transParentGreenColor{0, 1, 0, 0};
   render::Color transParentGreenColor1{1, 0, 0, 0};
-  engine::Ref<presentation::UIManager> _UIManager;
   engine::Ref<game_core::LevelData> currentLevelData;
   /// The aim passes through a fire block tied to a barrier, which is hidden meanwhile (tree-trunk levels).
   bool hasRayHitOnFireEffect = false;
@@ -312,6 +311,9 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void PlayHitParticle(render::ParticleSystem* particle, const physics::RaycastHit& hit);
   void Shake();
   bool OnLayer(const physics::RaycastHit& hit, physics::LayerMask mask) const;
+  /// The world's sounds and screens; nullptr without a gameplay scene.
+  game_core::GameSounds* Sounds() const;
+  game_core::LevelScreens* Screens() const;
   bool LevelWon() const;
   game_core::LevelData* Level() const;
   /// Returns true when the aim-lock chain ends the handling of this contact.

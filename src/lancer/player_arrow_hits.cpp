@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "lancer/player_arrow_controller.h"
@@ -23,8 +24,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/line_renderer.h"
 #include "platform/tween/tween.h"
-#include "presentation/sound_manager.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::lancers {
 
@@ -33,10 +32,6 @@ namespace {
 // Where a kill sign floats, from the body part it names.
 constexpr glm::vec3 kSignOffset{0, 5, -5.5f};
 constexpr float kAimLockTurnDelay = 0.025f;
-
-presentation::SoundManager* Sounds() {
-  return presentation::SoundManager::instance.Get();
-}
 
 void Show(const engine::Ref<engine::GameObject>& object, bool show) {
   if (engine::GameObject* target = object.Get()) target->SetActive(show);
@@ -91,7 +86,7 @@ engine::Routine PlayerArrowController::IceLockAfterPickUp() {
 }
 
 void PlayerArrowController::PowerPicked() {
-  if (_UIManager) _UIManager->SetCamZoomValue();
+  if (game_core::LevelScreens* screens = Screens()) screens->SetCamZoomValue();
   if (Sounds()) Sounds()->PlayMultiPickSound();
 }
 
@@ -244,7 +239,7 @@ void PlayerArrowController::DieByOpponent(PlayerArrowController* killer) {
     world.Instantiate(DeadPartic, self.Position() + glm::vec3(0, 1.5f, 0), glm::quat(1, 0, 0, 0));
   }
 
-  presentation::UIManager* ui = _UIManager.Get();
+  game_core::LevelScreens* ui = Screens();
   if (isAIObj) {
     if (Sounds()) Sounds()->PlayAIDeadSound();
     if (game_core::LevelData* level = Level()) {

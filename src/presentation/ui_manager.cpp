@@ -3,6 +3,7 @@
 #include "ads/placements/remote_values.h"
 #include "game_core/data_manager.h"
 #include "game_core/game_manager.h"
+#include "game_core/level_data.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -41,6 +42,7 @@ int UIManager::CurrentLevelNo() const {
 
 void UIManager::Start() {
   Instance.Claim(*this);
+  game_core::GameFeedback::Of(GetWorld()).ClaimScreens(*this);
   engine::World& world = GetWorld();
   audio::AudioSystem::Of(world).SetListenerVolume(1);
   // Undoes a slow motion that a scene reload cut short.
@@ -50,7 +52,10 @@ void UIManager::Start() {
 }
 
 void UIManager::Intialization() {
-  if (game_core::GameManager* game = GameMangerScript.Get()) game->IntializeData();
+  if (game_core::GameManager* game = GameMangerScript.Get()) {
+    game->IntializeData();
+    PlaceCompleteParticle();
+  }
   if (CurrentLevelNo() == 0) {
     if (engine::GameObject* tutorial = Tutorail.Get()) tutorial->SetActive(true);
     if (engine::GameObject* hint = Lancer_Tutorial.Get()) hint->SetActive(true);
@@ -62,6 +67,14 @@ void UIManager::Intialization() {
     hub->LogLevelStart(CurrentLevelNo() + 1);
     hub->User_Current_Level(CurrentLevelNo() + 1);
   }
+}
+
+void UIManager::PlaceCompleteParticle() {
+  const game_core::GameManager* game = GameMangerScript.Get();
+  const game_core::LevelData* data = game ? game->CurrentLevelData.Get() : nullptr;
+  if (!data || !data->isBgScaleChange || !data->camPos || !data->isChangeComParticlePos) return;
+  if (engine::GameObject* particles = CompleteParticle.Get())
+    particles->GetTransform().SetPosition(data->CompleteParticlePostion);
 }
 
 void UIManager::RestartBtnON() {
@@ -135,6 +148,13 @@ void UIManager::Restart() {
   if (LoadingScreenManager* loading = _LoadingScreenManager.Get()) {
     loading->LoadScene(GetWorld().ActiveSceneName());
   }
+}
+
+void UIManager::FirstTouch() {
+  if (!turorialOn) return;
+  if (engine::GameObject* tutorial = Tutorail.Get()) tutorial->SetActive(false);
+  if (engine::GameObject* hint = Lancer_Tutorial.Get()) hint->SetActive(false);
+  turorialOn = false;
 }
 
 void UIManager::SetCamZoomValue() {
