@@ -45,8 +45,8 @@ class LevelScreens : public engine::Component {
   virtual void PlayerDead(engine::Transform* targetFocus) = 0;
   /// A closer final zoom for the rest of the scene (a power, a gate or a blast was met).
   virtual void SetCamZoomValue() = 0;
-  /// The player's finger touched the play area; a tutorial overlay that is showing goes.
-  virtual void FirstTouch() = 0;
+  /// The player's finger is on the play area (every frame of a press); a tutorial overlay showing goes.
+  virtual void PlayAreaTouched() = 0;
 };
 
 /// The landing shake. Implemented by presentation::ShakeCamera.

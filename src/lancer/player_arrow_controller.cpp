@@ -114,7 +114,7 @@ void PlayerArrowController::Update() {
     isLaunched = false;
     isAiming = true;
     ShowAimLines(true);
-    if (game_core::LevelScreens* screens = Screens()) screens->FirstTouch();
+    if (game_core::LevelScreens* screens = Screens()) screens->PlayAreaTouched();
     if (isLevelTutorail) {
       if (game_core::LevelData* level = currentLevelData.Get(); level && level->Tutotial) {
         level->Tutotial->SetActive(false);

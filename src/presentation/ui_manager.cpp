@@ -150,7 +150,7 @@ void UIManager::Restart() {
   }
 }
 
-void UIManager::FirstTouch() {
+void UIManager::PlayAreaTouched() {
   if (!turorialOn) return;
   if (engine::GameObject* tutorial = Tutorail.Get()) tutorial->SetActive(false);
   if (engine::GameObject* hint = Lancer_Tutorial.Get()) hint->SetActive(false);

@@ -64,8 +64,8 @@ class UIManager : public game_core::LevelScreens {
   void Restart();
   /// A closer final zoom for the rest of the scene.
   void SetCamZoomValue() override;
-  /// Hides the first level's tutorial at the player's first touch.
-  void FirstTouch() override;
+  /// Hides the first level's tutorial at the player's first touch; later touches find it hidden.
+  void PlayAreaTouched() override;
 
  protected:
   void Awake() override;

@@ -9,6 +9,7 @@
 
 #include "lancer_fixture.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "support/recording_feedback.h"
 
 namespace lancer::lancers::testing {
 namespace {
@@ -152,6 +153,39 @@ TEST_P(PathEndLanding, TheLastLegSticksLikeAPlainLandingAndTheNextShotWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Bounces, PathEndLanding,
                          ::testing::Values(content::layers::kMirror, content::layers::kMetal));
+
+// What a shot asks of the scene's screens, sounds and camera, in order: the touch in every frame of the
+// press (it hides a tutorial), the bend's stretch, the bounce's own sound, a shake at every landing, the
+// wall hit where the path ends.
+TEST(LandingFeedback, EachSurfaceSoundsItselfAndEveryLandingShakes) {
+  using ::lancer::testing::Journal;
+  struct Case {
+    const char* bounce;  // the slab's layer, nullptr for a plain shot at the wall
+    Journal calls;
+  };
+  const char* kTouch = "PlayAreaTouched";
+  const Case cases[] = {
+      {nullptr, {kTouch, kTouch, kTouch, "PlayElasticSound", "PlayWallHitSound", "ShakeCameraFunc"}},
+      {content::layers::kMirror,
+       {kTouch, kTouch, kTouch, "PlayElasticSound", "PlayMirrorSound", "ShakeCameraFunc", "ShakeCameraFunc",
+        "PlayWallHitSound"}},
+      {content::layers::kMetal,
+       {kTouch, kTouch, kTouch, "PlayElasticSound", "PlayMattleSound", "ShakeCameraFunc", "ShakeCameraFunc",
+        "PlayWallHitSound"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bounce ? c.bounce : "wall");
+    LancerScene scene;
+    Room(scene);
+    ::lancer::testing::RecordingFeedback feedback(scene.run.World());
+    if (c.bounce) scene.Box(c.bounce, {4, 0, kPlaneZ}, {0.2f, 4, 20}, -45);
+    PlayerArrowController& lancer = scene.Lancer({0, 0, kPlaneZ}, -90);
+    lancer._shakeCamera = engine::Ref<game_core::CameraShake>(feedback.CameraShake());
+    scene.run.StepFrames(1);
+    Shoot(scene, lancer);
+    EXPECT_EQ(feedback.Calls(), c.calls);
+  }
+}
 
 }  // namespace
 }  // namespace lancer::lancers::testing
