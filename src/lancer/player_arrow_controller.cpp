@@ -45,6 +45,13 @@ bool PlayerArrowController::LevelWon() const {
   return level && level->EnemyCounter < 1;
 }
 
+LancerState PlayerArrowController::State() const {
+  if (isDead) return LancerState::kDead;
+  if (isTweening) return LancerState::kFlying;
+  if (isAiming) return LancerState::kSwinging;
+  return LancerState::kLanded;
+}
+
 game_core::GameSounds* PlayerArrowController::Sounds() const {
   return game_core::GameFeedback::Of(GetWorld()).Sounds();
 }

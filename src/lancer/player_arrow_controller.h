@@ -53,6 +53,14 @@ namespace lancer::lancers {
 /// face. Read when a swing starts, so a change in the settings panel holds from the next swing.
 inline constexpr const char* kDirectAimKey = "DirectAim";
 
+/// What a lancer is doing, as everyone outside it reads it.
+enum class LancerState {
+  kLanded,    // stuck in a surface, no finger on it
+  kSwinging,  // stuck, turned by a finger or its computer
+  kFlying,    // moving along its path, an aim-lock turn included
+  kDead,
+};
+
 /// Drives every lancer: the player's, computer ones and clones. Needs an ArrowFaceDetector and a
 /// RigidBody on its object. The two auxiliary objects it creates ("Mirror", "pivotforPlayer") live with
 /// the scene. Everything runs on the main thread: steering and aim in Update, the flight in the fixed
@@ -199,6 +207,10 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   int aiBlockedFrames = 0;
 
   PlayerArrowController();
+
+  /// The one reading of isDead, isTweening and isAiming. A lancer that has come to rest is landed even
+  /// when isLaunched still arms its contacts (the end of an aim-lock chain).
+  LancerState State() const;
 
   // ---- Steering ----
   /// One steering step, then Aiming().

@@ -51,9 +51,11 @@ bool LevelEvent::LandedOnSource() {
   bool landed = false;
   for (lancers::PlayerArrowController* lancer :
        GetWorld().FindObjectsByType<lancers::PlayerArrowController>()) {
-    const bool flying = lancer->isTweening;
+    const lancers::LancerState state = lancer->State();
+    const bool flying = state == lancers::LancerState::kFlying;
     bool& wasFlying = lancerFlying_[lancer];
-    if (wasFlying && !flying && !lancer->isDead) {
+    // At rest again: landed, or already swinging under a finger held through the flight.
+    if (wasFlying && (state == lancers::LancerState::kLanded || state == lancers::LancerState::kSwinging)) {
       const glm::vec3 at = lancer->GetTransform().Position();
       for (physics::Collider* collider : source.Get()->GetComponentsInChildren<physics::Collider>()) {
         if (collider->IsTrigger()) continue;

@@ -99,7 +99,9 @@ bool ShotPlayer::WaitForTouch(double maxSeconds) {
 ShotResult ShotPlayer::Play(const Swing& swing, const Options& options) {
   ShotResult result;
   lancers::PlayerArrowController* lancer = Lancer();
-  if (!lancer || lancer->isDead || lancer->isTweening || won_) return result;
+  if (!lancer || lancer->State() == lancers::LancerState::kDead ||
+      lancer->State() == lancers::LancerState::kFlying || won_)
+    return result;
   const int before = EnemiesLeft();
   const long start = frames_;
   const double target = WrapDegrees180(swing.angle);
@@ -137,19 +139,19 @@ ShotResult ShotPlayer::Play(const Swing& swing, const Options& options) {
 
   // The frame of the release has been stepped: a launch started in it.
   lancer = Lancer();
-  result.launched = lancer && lancer->isTweening;
+  result.launched = lancer && lancer->State() == lancers::LancerState::kFlying;
   for (int frame = 0; result.launched && frame < kMaxFlightFrames && !won_; ++frame) {
     lancer = Lancer();
-    if (!lancer || lancer->isDead || !lancer->isTweening) break;
+    if (!lancer || lancer->State() != lancers::LancerState::kFlying) break;
     Step();
   }
   for (int frame = 0; result.launched && frame < options.settleFrames && !won_; ++frame) {
     lancer = Lancer();
-    if (!lancer || lancer->isDead) break;
+    if (!lancer || lancer->State() == lancers::LancerState::kDead) break;
     Step();
   }
   lancer = Lancer();
-  result.dead = !lancer || lancer->isDead;
+  result.dead = !lancer || lancer->State() == lancers::LancerState::kDead;
   result.won = won_;
   result.kills = won_ ? before : before - EnemiesLeft();
   result.frames = static_cast<int>(frames_ - start);

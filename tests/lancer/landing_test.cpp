@@ -154,6 +154,29 @@ TEST_P(PathEndLanding, TheLastLegSticksLikeAPlainLandingAndTheNextShotWorks) {
 INSTANTIATE_TEST_SUITE_P(Bounces, PathEndLanding,
                          ::testing::Values(content::layers::kMirror, content::layers::kMetal));
 
+// The lancer's one state through a shot: swinging while the finger is down, flying from the release,
+// landed when it sticks; dead for good once an opponent kills it.
+TEST(LancerStateOfAShot, LandedSwingingFlyingLandedThenDead) {
+  LancerScene scene;
+  Room(scene);
+  PlayerArrowController& lancer = scene.Lancer({0, 0, kPlaneZ}, -90);
+  scene.run.StepFrames(1);
+  EXPECT_EQ(lancer.State(), LancerState::kLanded);
+  scene.game->OnFingerStatus = true;
+  scene.run.StepFrames(3);
+  EXPECT_EQ(lancer.State(), LancerState::kSwinging);
+  scene.game->OnFingerStatus = false;
+  scene.run.StepFrames(1);
+  EXPECT_EQ(lancer.State(), LancerState::kFlying);
+  scene.run.StepSeconds(1.2);
+  EXPECT_EQ(lancer.State(), LancerState::kLanded);
+  // Contacts still armed after the rest at the end of an aim-lock chain: still landed.
+  lancer.isLaunched = true;
+  EXPECT_EQ(lancer.State(), LancerState::kLanded);
+  lancer.DieByOpponent(nullptr);
+  EXPECT_EQ(lancer.State(), LancerState::kDead);
+}
+
 // What a shot asks of the scene's screens, sounds and camera, in order: the touch in every frame of the
 // press (it hides a tutorial), the bend's stretch, the bounce's own sound, a shake at every landing, the
 // wall hit where the path ends.
