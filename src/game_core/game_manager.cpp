@@ -168,8 +168,7 @@ void GameManager::TapControllerButtonOn() {
 bool GameManager::CheckLastEnemy() {
   LevelData* data = CurrentLevelData.Get();
   if (!data) return false;
-  --data->EnemyCounter;
-  return data->EnemyCounter <= 0;
+  return data->CountEnemyDown();
 }
 
 bool GameManager::CheckLastEnemyForPlayer() const {

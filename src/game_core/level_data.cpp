@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "ads/placements/remote_values.h"
+#include "game_core/game_events.h"
 #include "level_objects/enemy.h"
 #include "level_objects/material_blender.h"
 #include "platform/engine/game_object.h"
@@ -106,6 +107,12 @@ void LevelData::ElectricAfterEffectsOnOtherEnemy() {
     enemy->DeadEffect("Electric", false);
     enemy->SetLayerAfterDead(light);
   }
+}
+
+bool LevelData::CountEnemyDown() {
+  --EnemyCounter;
+  if (EnemyCounter == 0) GameEvents::Of(GetWorld()).Add({.kind = GameEventKind::kLevelWon});
+  return EnemyCounter <= 0;
 }
 
 void LevelData::EnemiesLookAt(engine::Transform* lookOb) {

@@ -35,6 +35,9 @@ namespace lancer::tween {
 class TweenAnimation;
 }
 namespace lancer::game_core {
+enum class KillSign;
+enum class Power;
+struct GameEvent;
 class CameraShake;
 class GameManager;
 class GameSounds;
@@ -339,7 +342,10 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   bool TreeTrunkLevel() const;
   void HangOnStickPoint(level_objects::Enemy& enemy, engine::Transform& joint);
   void KillSkewered(level_objects::Enemy& enemy);
-  void ShowSign(const engine::Template& sign);
+  void ShowSign(const engine::Template& sign, game_core::KillSign which);
+  /// Adds `event` about this lancer to the world's GameEvents.
+  void Tell(game_core::GameEvent event);
+  void PowerTaken(game_core::Power power);
   /// The computer part of RotateFunc: moves aiDrag, handles a blocked turn. False when the step ends here.
   bool AISteer(glm::vec2& dragDelta);
   void AISetUp();

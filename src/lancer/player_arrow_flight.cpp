@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "game_core/game_events.h"
 #include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "lancer/player_arrow_controller.h"
@@ -177,6 +178,7 @@ void PlayerArrowController::FirstLegLanded() {
     if (Sounds()) Sounds()->PlayWallHitSound();
     CrackFunc(aimHit);
     isTweening = false;
+    Tell({.kind = game_core::GameEventKind::kLanded});
     ResumeIdle();
   }
   Shake();
@@ -270,6 +272,7 @@ void PlayerArrowController::PathEnded() {
   }
   isLaunched = false;
   isTweening = false;
+  Tell({.kind = game_core::GameEventKind::kLanded});
   ResumeIdle();
   if (Sounds()) Sounds()->PlayWallHitSound();
 }
@@ -360,6 +363,7 @@ void PlayerArrowController::ChainLanded() {
   if (Sounds()) Sounds()->PlayWallHitSound();
   if (landedOnWall) CrackFunc(aimHit);
   isTweening = false;
+  Tell({.kind = game_core::GameEventKind::kLanded});
   ResumeIdle();
   Shake();
 }

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/game_events.h"
 #include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
@@ -59,16 +60,19 @@ void PlayerArrowController::PowerBlockHit(physics::Collider& other) {
   if (tag == "Fire") {
     if (auto* block = other.GetComponent<level_objects::FireEffect>()) block->FirePicked();
     Show(FireParticle, true);
+    if (!isFireEffect) PowerTaken(game_core::Power::kFire);
     isFireEffect = true;
     PowerPicked();
   } else if (tag == "Electric") {
     if (auto* block = other.GetComponent<level_objects::ElectricEffect>()) block->ElectricPicked();
     Show(ElectricParticle, true);
+    if (!isElectricEffect) PowerTaken(game_core::Power::kElectric);
     isElectricEffect = true;
     PowerPicked();
   } else if (tag == "AimLock") {
     if (auto* block = other.GetComponent<level_objects::AimLock>()) block->AimLockPicked();
     Show(AimLockParticle, true);
+    if (!isAimLocked) PowerTaken(game_core::Power::kAimLock);
     isAimLocked = true;
     PowerPicked();
   } else if (tag == "IceLock") {
@@ -82,7 +86,17 @@ void PlayerArrowController::PowerBlockHit(physics::Collider& other) {
 
 engine::Routine PlayerArrowController::IceLockAfterPickUp() {
   co_await engine::WaitForSecondsRealtime(kIceLockDelay);
+  if (!isIceLocked) PowerTaken(game_core::Power::kIceLock);
   isIceLocked = true;
+}
+
+void PlayerArrowController::PowerTaken(game_core::Power power) {
+  Tell({.kind = game_core::GameEventKind::kPowerPicked, .power = power});
+}
+
+void PlayerArrowController::Tell(game_core::GameEvent event) {
+  event.subject = engine::Ref<engine::Component>(*this);
+  game_core::GameEvents::Of(GetWorld()).Add(std::move(event));
 }
 
 void PlayerArrowController::PowerPicked() {
@@ -104,7 +118,7 @@ bool PlayerArrowController::EnemyHit(physics::Collider& other) {
   engine::GameObject* part = nearest.Get();
   auto* attached = part ? part->GetComponent<level_objects::AttachedBody>() : nullptr;
   if (attached) attachbody = attached->body;
-  if (attached && attached->isHead) ShowSign(headShotSprite);
+  if (attached && attached->isHead) ShowSign(headShotSprite, game_core::KillSign::HeadShotSign);
 
   if (configureableTemplate.build && part) {
     engine::GameObject& joint = GetWorld().Instantiate(configureableTemplate);
@@ -131,9 +145,9 @@ bool PlayerArrowController::EnemyHit(physics::Collider& other) {
 
   const int k = enemyCounterInOnShot;
   enemyCounterInOnShot = k + 1;
-  if (k == 1) ShowSign(doubleKillSprite);
-  if (k == 2) ShowSign(triplerKillSprite);
-  if (k + 1 >= 4) ShowSign(masterKillSprite);
+  if (k == 1) ShowSign(doubleKillSprite, game_core::KillSign::DoubleKillSign);
+  if (k == 2) ShowSign(triplerKillSprite, game_core::KillSign::TripleKillSign);
+  if (k + 1 >= 4) ShowSign(masterKillSprite, game_core::KillSign::MasterKillSign);
 
   if (!isAimLocked) return false;
   if (!HasAnyAliveEnemies()) return true;
@@ -188,12 +202,13 @@ void PlayerArrowController::KillSkewered(level_objects::Enemy& enemy) {
   }
 }
 
-void PlayerArrowController::ShowSign(const engine::Template& sign) {
+void PlayerArrowController::ShowSign(const engine::Template& sign, game_core::KillSign which) {
   const physics::RigidBody* body = attachbody.Get();
   if (!sign.build || !body) return;
   const glm::vec3 at = body->GetTransform().Position();
   engine::GameObject& copy = GetWorld().Instantiate(sign, at, glm::quat(1, 0, 0, 0));
   copy.GetTransform().SetPosition(at + kSignOffset);
+  Tell({.kind = game_core::GameEventKind::kKillSign, .sign = which});
 }
 
 void PlayerArrowController::FindNearestObjects(glm::vec3 referencePoint) {
@@ -243,10 +258,11 @@ void PlayerArrowController::DieByOpponent(PlayerArrowController* killer) {
   if (isAIObj) {
     if (Sounds()) Sounds()->PlayAIDeadSound();
     if (game_core::LevelData* level = Level()) {
-      if (--level->EnemyCounter <= 0 && ui) ui->LastEnemyDead(&self);
+      if (level->CountEnemyDown() && ui) ui->LastEnemyDead(&self);
     }
   } else {
     if (Sounds()) Sounds()->PlayPlayerDeadSound();
+    Tell({.kind = game_core::GameEventKind::kLevelLost});
     if (ui) ui->PlayerDead(&self);
   }
   GetGameObject().SetActive(false);

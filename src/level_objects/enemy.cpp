@@ -1,5 +1,6 @@
 #include "level_objects/enemy.h"
 
+#include "game_core/game_events.h"
 #include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
@@ -69,6 +70,13 @@ void Enemy::LastEnemyDead() {
     screens->LastEnemyDead(TransformOf(BrainMesh));
 }
 
+void Enemy::Killed(game_core::Death death) {
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kKill,
+            .subject = engine::Ref<engine::Component>(*this),
+            .death = death});
+}
+
 void Enemy::DisableAnimator() {
   if (anim::Animator* body = animator.Get()) body->SetEnabled(false);
 }
@@ -112,16 +120,20 @@ void Enemy::Freez() {
 void Enemy::FreezDead() {
   if (isDead) return;
   isDead = true;
+  Killed(game_core::Death::Frozen);
   GetGameObject().SetActive(false);
   game_core::LevelData* level = Level();
   if (!level) return;
-  --level->EnemyCounter;
-  if (level->EnemyCounter <= 0) LastEnemyDead();
+  if (level->CountEnemyDown()) LastEnemyDead();
 }
 
 void Enemy::DeadEffect(std::string_view DeadBy, bool DeadWithExternalThing) {
   if (isDead) return;
   isDead = true;
+  Killed(haveFreezed            ? game_core::Death::Frozen
+         : DeadBy == "Fire"     ? game_core::Death::Fire
+         : DeadBy == "Electric" ? game_core::Death::Electric
+                                : game_core::Death::Normal);
   game_core::GameSounds* sound = Sound();
   MaterialBlender* blender = _MaterialBlender.Get();
 
@@ -173,8 +185,7 @@ void Enemy::DeadEffect(std::string_view DeadBy, bool DeadWithExternalThing) {
   if (blender) blender->OutFitBehaviour();
 
   if (game_core::LevelData* level = Level()) {
-    --level->EnemyCounter;
-    if (level->EnemyCounter <= 0) {
+    if (level->CountEnemyDown()) {
       LastEnemyDead();
       DoEyeEffect();
     } else {

@@ -17,6 +17,7 @@ namespace lancer::physics {
 class RigidBody;
 }
 namespace lancer::game_core {
+enum class Death;
 class GameManager;
 class GameSounds;
 class LevelData;
@@ -117,6 +118,8 @@ class Enemy : public engine::Component {
  private:
   game_core::LevelData* Level() const;
   game_core::GameSounds* Sound() const;
+  /// The kill goes into the world's GameEvents.
+  void Killed(game_core::Death death);
   /// The level's end when this was the last enemy.
   void LastEnemyDead();
 

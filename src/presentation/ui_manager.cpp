@@ -2,6 +2,7 @@
 
 #include "ads/placements/remote_values.h"
 #include "game_core/data_manager.h"
+#include "game_core/game_events.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "platform/audio/audio_system.h"
@@ -103,6 +104,7 @@ void UIManager::ShowCompleteScreen() {
     hub->User_Current_Level(levelNumber);
   }
   if (engine::GameObject* particles = CompleteParticle.Get()) particles->SetActive(true);
+  game_core::GameEvents::Of(GetWorld()).Add({.kind = game_core::GameEventKind::kCompleteScreen});
   if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySuccessSound();
   Invoke("ShowAddDelay", 0.5f);
   if (game_core::DataManager* data = _DataManager.Get()) data->CurrentLevelNoGetSet(levelNumber);
@@ -117,6 +119,7 @@ void UIManager::ShowFailScreen() {
     hub->User_Current_Level(levelNumber);
   }
   if (engine::GameObject* screen = GameFailScreen.Get()) screen->SetActive(true);
+  game_core::GameEvents::Of(GetWorld()).Add({.kind = game_core::GameEventKind::kFailScreen});
   if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayFailSound();
   Invoke("NextBtn", 1);
 }
