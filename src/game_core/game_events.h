@@ -22,8 +22,8 @@ enum class GameEventKind {
   kLanded,          // subject: the lancer, come to rest at the end of a flight
   kLevelWon,        // the enemy counter reached 0
   kLevelLost,       // subject: the lancer whose death lost it
-  kCompleteScreen,  // the won level's screen
-  kFailScreen,      // the lost level's screen
+  kCompleteScreen,  // subject: the screens' owner, until the scene goes; the won level's screen
+  kFailScreen,      // subject: the screens' owner; the lost level's screen
 };
 
 /// How an enemy died; the text forms are the design's.

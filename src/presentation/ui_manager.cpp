@@ -104,7 +104,9 @@ void UIManager::ShowCompleteScreen() {
     hub->User_Current_Level(levelNumber);
   }
   if (engine::GameObject* particles = CompleteParticle.Get()) particles->SetActive(true);
-  game_core::GameEvents::Of(GetWorld()).Add({.kind = game_core::GameEventKind::kCompleteScreen});
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kCompleteScreen,
+            .subject = engine::Ref<engine::Component>(*this)});
   if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySuccessSound();
   Invoke("ShowAddDelay", 0.5f);
   if (game_core::DataManager* data = _DataManager.Get()) data->CurrentLevelNoGetSet(levelNumber);
@@ -119,7 +121,8 @@ void UIManager::ShowFailScreen() {
     hub->User_Current_Level(levelNumber);
   }
   if (engine::GameObject* screen = GameFailScreen.Get()) screen->SetActive(true);
-  game_core::GameEvents::Of(GetWorld()).Add({.kind = game_core::GameEventKind::kFailScreen});
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kFailScreen, .subject = engine::Ref<engine::Component>(*this)});
   if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayFailSound();
   Invoke("NextBtn", 1);
 }

@@ -6,6 +6,7 @@
 #include "content/game_boot.h"
 #include "content/game_scenes.h"
 #include "game_core/data_manager.h"
+#include "game_core/game_events.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "lancer/player_arrow_controller.h"
@@ -56,7 +57,10 @@ void ShotPlayer::Step() {
   hand_.BeforeFrame(world_, trace_);
   world_.StepFrame(kFrameSeconds);
   ++frames_;
-  if (!won_ && Ready() && EnemiesLeft() <= 0) won_ = true;
+  game_core::GameEvents& log = game_core::GameEvents::Of(world_);
+  for (const game_core::GameEvent& event : log.Since(eventsRead_))
+    won_ = won_ || event.kind == game_core::GameEventKind::kLevelWon;
+  eventsRead_ = log.End();
 }
 
 void ShotPlayer::Wait(int frames) {
