@@ -19,6 +19,7 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
+#include "support/game_events_journal.h"
 #include "support/recording_feedback.h"
 #include "support/temp_dir.h"
 
@@ -96,6 +97,8 @@ class HitScene {
   ::lancer::testing::TempDir dir;
   LancerScene scene{0};
   ::lancer::testing::RecordingFeedback feedback{scene.run.World()};
+  ::lancer::testing::GameEventsJournal& events =
+      scene.run.World().CreateObject("GameEvents").AddComponent<::lancer::testing::GameEventsJournal>();
   game_core::LevelData* data = nullptr;
 };
 
@@ -118,6 +121,14 @@ TEST(Hits, KillSignsOfAShotFollowItsKillCount) {
     EXPECT_EQ(hit.Count("DoubleKillSign"), c.doubles);
     EXPECT_EQ(hit.Count("TripleKillSign"), c.triples);
     EXPECT_EQ(hit.Count("MasterKillSign"), c.masters);
+    const auto signs = hit.events.Of(game_core::GameEventKind::kKillSign);
+    EXPECT_EQ(signs.size(), static_cast<std::size_t>(c.doubles + c.triples + c.masters));
+    for (const game_core::GameEvent& sign : signs) {
+      EXPECT_EQ(sign.subject.Get(), &lancer);
+      EXPECT_NE(sign.sign, game_core::KillSign::HeadShotSign);
+    }
+    EXPECT_EQ(hit.events.Count(game_core::GameEventKind::kKill), c.kills);
+    EXPECT_EQ(hit.events.Count(game_core::GameEventKind::kLevelWon), 1);
     if (c.kills == 2) {
       // Floating above and in front of the body part it names.
       const engine::GameObject* sign = hit.Copy("DoubleKillSign");
@@ -322,6 +333,8 @@ TEST(Hits, ALancerKilledByAnOpponent) {
       EXPECT_EQ(hit.feedback.Focus(), &victim.GetTransform());
     }
     EXPECT_EQ(hit.feedback.Count(c.ai ? "PlayAIDeadSound" : "PlayPlayerDeadSound"), 1);
+    EXPECT_EQ(hit.events.Count(game_core::GameEventKind::kLevelWon), c.won ? 1 : 0);
+    EXPECT_EQ(hit.events.Count(game_core::GameEventKind::kLevelLost), c.failed ? 1 : 0);
   }
 }
 
@@ -400,6 +413,7 @@ struct PowerCase {
   const char* tag;
   engine::Ref<engine::GameObject> PlayerArrowController::*aura;
   bool PlayerArrowController::*flag;
+  game_core::Power power;
 };
 
 class Powers : public ::testing::TestWithParam<PowerCase> {};
@@ -431,19 +445,23 @@ TEST_P(Powers, FlyingThroughABlockPicksItUpOnceAndShowsItsAura) {
   EXPECT_FALSE(lancer.isTweening);
   EXPECT_TRUE(lancer.*c.flag);
   EXPECT_EQ(hit.feedback.Count("PlayMultiPickSound"), 1);
+  const auto picked = hit.events.Of(game_core::GameEventKind::kPowerPicked);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].power, c.power);
+  EXPECT_EQ(picked[0].subject.Get(), &lancer);
   EXPECT_TRUE(aura.ActiveSelf()) << "carried while resting";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, Powers,
     ::testing::Values(PowerCase{"fire_block", "Fire", &PlayerArrowController::FireParticle,
-                                &PlayerArrowController::isFireEffect},
+                                &PlayerArrowController::isFireEffect, game_core::Power::kFire},
                       PowerCase{"electric_block", "Electric", &PlayerArrowController::ElectricParticle,
-                                &PlayerArrowController::isElectricEffect},
+                                &PlayerArrowController::isElectricEffect, game_core::Power::kElectric},
                       PowerCase{"aimlock_block", "AimLock", &PlayerArrowController::AimLockParticle,
-                                &PlayerArrowController::isAimLocked},
+                                &PlayerArrowController::isAimLocked, game_core::Power::kAimLock},
                       PowerCase{"icelock_block", "IceLock", &PlayerArrowController::IceLockParticle,
-                                &PlayerArrowController::isIceLocked}),
+                                &PlayerArrowController::isIceLocked, game_core::Power::kIceLock}),
     [](const auto& param) { return std::string(param.param.tag); });
 
 TEST(Powers, TheIceLockTakesHoldInRealTimeAndThenNoContactKills) {

@@ -9,6 +9,7 @@
 
 #include "lancer_fixture.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "support/game_events_journal.h"
 #include "support/recording_feedback.h"
 
 namespace lancer::lancers::testing {
@@ -159,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Bounces, PathEndLanding,
 TEST(LancerStateOfAShot, LandedSwingingFlyingLandedThenDead) {
   LancerScene scene;
   Room(scene);
+  auto& events = scene.run.World().CreateObject("Events").AddComponent<::lancer::testing::GameEventsJournal>();
   PlayerArrowController& lancer = scene.Lancer({0, 0, kPlaneZ}, -90);
   scene.run.StepFrames(1);
   EXPECT_EQ(lancer.State(), LancerState::kLanded);
@@ -168,8 +170,12 @@ TEST(LancerStateOfAShot, LandedSwingingFlyingLandedThenDead) {
   scene.game->OnFingerStatus = false;
   scene.run.StepFrames(1);
   EXPECT_EQ(lancer.State(), LancerState::kFlying);
+  EXPECT_EQ(events.Count(game_core::GameEventKind::kLanded), 0);
   scene.run.StepSeconds(1.2);
   EXPECT_EQ(lancer.State(), LancerState::kLanded);
+  const auto landings = events.Of(game_core::GameEventKind::kLanded);
+  ASSERT_EQ(landings.size(), 1u);
+  EXPECT_EQ(landings[0].subject.Get(), &lancer);
   // Contacts still armed after the rest at the end of an aim-lock chain: still landed.
   lancer.isLaunched = true;
   EXPECT_EQ(lancer.State(), LancerState::kLanded);

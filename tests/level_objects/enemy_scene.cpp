@@ -55,6 +55,7 @@ EnemyScene::EnemyScene() : prefs_(store::PrefsStore::Open(dir_.Path() / "prefs.d
   world.SetPrefs(*prefs_);
 
   feedback_.emplace(world);
+  events_ = &world.CreateObject("GameEvents").AddComponent<lancer::testing::GameEventsJournal>();
 
   engine::GameObject& cameraObject = world.CreateObject("Main Camera");
   cameraObject.SetTag(render::Camera::kMainCameraTag);

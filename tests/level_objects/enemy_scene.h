@@ -12,6 +12,7 @@
 #include "level_objects/enemy.h"
 #include "platform/engine/world.h"
 #include "platform/store/prefs_store.h"
+#include "support/game_events_journal.h"
 #include "support/recording_feedback.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -46,6 +47,8 @@ class EnemyScene {
   game_core::LevelData& Level() { return *level_; }
   /// What the enemies and hazards asked of the sounds and screens since the level started.
   lancer::testing::RecordingFeedback& Feedback() { return *feedback_; }
+  /// The world's game events since the scene was built.
+  lancer::testing::GameEventsJournal& Events() { return *events_; }
 
   /// An enemy under the level root at `x` on the play plane. Collect afterwards (StartLevel).
   Enemy& AddEnemy(const std::string& name, float x, EnemyOptions options = {});
@@ -63,6 +66,7 @@ class EnemyScene {
   lancer::testing::TempDir dir_;
   std::unique_ptr<store::PrefsStore> prefs_;
   std::optional<lancer::testing::RecordingFeedback> feedback_;
+  lancer::testing::GameEventsJournal* events_ = nullptr;
   game_core::LevelData* level_ = nullptr;
 };
 

@@ -48,6 +48,7 @@ struct DeathCase {
   bool burnt;
   const char* sound;  // the operation asked of the sounds, nullptr for none
   int fireballs;
+  game_core::Death death;
 };
 
 class DeathByKind : public ::testing::TestWithParam<DeathCase> {};
@@ -79,6 +80,10 @@ TEST_P(DeathByKind, ShowsItsEffectsPlaysItsSoundAndCountsOnce) {
   EXPECT_EQ(Worn(victim), c.burnt ? "Character_Burnt" : "Character_Base (Instance)");
   EXPECT_EQ(scene.Feedback().Calls(),
             c.sound ? lancer::testing::Journal{c.sound} : lancer::testing::Journal{});
+  const auto kills = scene.Events().Of(game_core::GameEventKind::kKill);
+  ASSERT_EQ(kills.size(), 1u);
+  EXPECT_EQ(kills[0].subject.Get(), &victim);
+  EXPECT_EQ(kills[0].death, c.death);
   EXPECT_EQ(scene.Count("FireBall(Clone)"), c.fireballs);
 
   // The normal death blends the worn instance to the dead look over 1.5 s.
@@ -91,12 +96,12 @@ TEST_P(DeathByKind, ShowsItsEffectsPlaysItsSoundAndCountsOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DeathByKind,
     ::testing::Values(
-        DeathCase{"Normal", false, "NormalDeadParticle", true, false, false, "PlayKillSound", 0},
-        DeathCase{"Fire", false, "FireDeadParticle", false, true, true, "PlayKillFireSound", 1},
-        DeathCase{"Fire", true, "FireDeadParticle", false, true, true, "PlayKillByFireSound", 0},
+        DeathCase{"Normal", false, "NormalDeadParticle", true, false, false, "PlayKillSound", 0, game_core::Death::Normal},
+        DeathCase{"Fire", false, "FireDeadParticle", false, true, true, "PlayKillFireSound", 1, game_core::Death::Fire},
+        DeathCase{"Fire", true, "FireDeadParticle", false, true, true, "PlayKillByFireSound", 0, game_core::Death::Fire},
         DeathCase{"Electric", true, "ElectricDeadParticle", false, true, true, "PlayKillByLightiningSound",
-                  0},
-        DeathCase{"Drowned", false, nullptr, false, false, false, nullptr, 0}),
+                  0, game_core::Death::Electric},
+        DeathCase{"Drowned", false, nullptr, false, false, false, nullptr, 0, game_core::Death::Normal}),
     [](const ::testing::TestParamInfo<DeathCase>& test) {
       return std::string(test.param.kind) + (test.param.external ? "ByOther" : "");
     });
@@ -332,6 +337,10 @@ TEST(EnemyFreeze, TheLastFrozenEnemyEndsTheLevelOnItsBrain) {
   scene.StartLevel(1);
   enemy.Freez();
   enemy.FreezDead();
+  const auto kills = scene.Events().Of(game_core::GameEventKind::kKill);
+  ASSERT_EQ(kills.size(), 1u);
+  EXPECT_EQ(kills[0].death, game_core::Death::Frozen);
+  EXPECT_EQ(scene.Events().Count(game_core::GameEventKind::kLevelWon), 1);
   EXPECT_EQ(scene.Feedback().CountOf("LastEnemyDead"), 1);
   EXPECT_EQ(scene.Feedback().Focus(), &enemy.BrainMesh->GetTransform());
 }
