@@ -1,6 +1,6 @@
 #pragma once
 // What happened in the game, written where it happens: kills with their kind and sign, power pick-ups,
-// landings, the level's ends and its screens. Whoever wants to know (the trace, the scripted player, a
+// landings, the level's ends and its screens, the camera's effects. Whoever wants to know (the trace, the scripted player, a
 // level's events, the renderer) reads the log instead of polling flags and object names.
 
 #include <cstddef>
@@ -24,12 +24,14 @@ enum class GameEventKind {
   kLevelLost,       // subject: the lancer whose death lost it
   kCompleteScreen,  // subject: the screens' owner, until the scene goes; the won level's screen
   kFailScreen,      // subject: the screens' owner; the lost level's screen
+  kEffect,          // subject: the effect's component; effect, active (its start or its end)
 };
 
 /// How an enemy died; the text forms are the design's.
 enum class Death { Normal, Fire, Electric, Frozen };
 enum class KillSign { HeadShotSign, DoubleKillSign, TripleKillSign, MasterKillSign };
 enum class Power { kFire, kElectric, kAimLock, kIceLock };
+enum class Effect { kSlowMotion, kZoom, kFocusMove, kShake };
 
 const char* ToString(Death death);
 const char* ToString(KillSign sign);
@@ -40,6 +42,8 @@ struct GameEvent {
   Death death = Death::Normal;
   KillSign sign = KillSign::HeadShotSign;
   Power power = Power::kFire;
+  Effect effect = Effect::kSlowMotion;
+  bool active = false;
   /// Stamped by the log.
   std::int64_t frame = 0;
   std::uint64_t sequence = 0;

@@ -24,12 +24,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/store/prefs_store.h"
-#include "platform/tween/tween.h"
 #include "presentation/camera_zoom_and_focus.h"
-#include "presentation/camera_zoom_and_focus_by_position.h"
-#include "presentation/shake_camera.h"
-#include "presentation/slow_mo_effect.h"
-#include "presentation/ui_manager.h"
 #include "sim/trace.h"
 
 namespace lancer::game_sim {
@@ -108,7 +103,7 @@ void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
   WatchSigns(events, trace);
   WatchCounter(*manager, trace);
   WatchCracks(trace);
-  WatchEffects(world, trace);
+  WatchEffects(world, events, trace);
   WatchEnds(*manager, events, trace);
 }
 
@@ -160,15 +155,6 @@ void GameObserver::Bind(engine::World& world, game_core::GameManager* manager, s
   manager_ = engine::Ref<game_core::GameManager>(*manager);
   // A reload of the same scene keeps its name, so the framework's scene line would not show it.
   if (reload) trace.Add("scene", "loaded", {{"name", world.ActiveSceneName()}, {"reload", true}});
-  ui_ = engine::RefCast<presentation::UIManager>(manager->_UiManager);
-  if (presentation::UIManager* ui = ui_.Get()) {
-    slowMoEffect_ = ui->_SlowMoEffect;
-    zoom_ = ui->_CameraZoomAndFocus;
-  }
-  if (auto found = world.FindObjectsByType<presentation::CameraZoomAndFocusByPosition>(true); !found.empty())
-    focusMove_ = engine::Ref<presentation::CameraZoomAndFocusByPosition>(*found.front());
-  if (auto found = world.FindObjectsByType<presentation::ShakeCamera>(true); !found.empty())
-    shake_ = engine::Ref<presentation::ShakeCamera>(*found.front());
   if (level_objects::CrackPooler* pool = level_objects::CrackPooler::Instance.Get()) {
     for (const engine::Ref<engine::GameObject>& crack : pool->pool) cracks_.push_back({crack, Shown(crack)});
   }
@@ -348,38 +334,36 @@ void GameObserver::WatchKills(Events events, sim::Trace& trace) {
   }
 }
 
-void GameObserver::WatchEffects(engine::World& world, sim::Trace& trace) {
+void GameObserver::WatchEffects(engine::World& world, Events events, sim::Trace& trace) {
   const float timeScale = world.GetTime().TimeScale();
   if (timeScale != timeScale_) {
     timeScale_ = timeScale;
     trace.Add("effect", "time-scale", {{"value", timeScale}});
   }
-  if (const presentation::SlowMoEffect* slowMo = slowMoEffect_.Get();
-      slowMo && slowMo->isSlomoActive != slowMo_) {
-    slowMo_ = slowMo->isSlomoActive;
-    trace.Add("effect", "slow-motion", {{"active", slowMo_}});
+  // Each effect as the frame leaves it: its last start or end in the frame.
+  std::array<const game_core::GameEvent*, 4> last{};
+  for (const game_core::GameEvent& event : events) {
+    if (event.kind == game_core::GameEventKind::kEffect) last[static_cast<std::size_t>(event.effect)] = &event;
   }
-  if (const presentation::CameraZoomAndFocus* zoom = zoom_.Get()) {
-    const bool zooming = tween::IsActive(zoom->FocusSequence());
-    if (zooming != zooming_) {
-      zooming_ = zooming;
-      nlohmann::json fields = {{"active", zooming}, {"zoomInFOV", zoom->zoomInFOV}};
-      if (zooming && zoom->targetFocusObject)
-        fields["target"] = zoom->targetFocusObject->GetGameObject().Name();
-      trace.Add("effect", "zoom", std::move(fields));
-    }
+  auto changed = [&last](game_core::Effect effect, bool& reported) {
+    const game_core::GameEvent* event = last[static_cast<std::size_t>(effect)];
+    if (!event || event->active == reported) return false;
+    reported = event->active;
+    return true;
+  };
+  if (changed(game_core::Effect::kSlowMotion, slowMo_)) trace.Add("effect", "slow-motion", {{"active", slowMo_}});
+  if (changed(game_core::Effect::kZoom, zooming_)) {
+    const auto* zoom = dynamic_cast<const presentation::CameraZoomAndFocus*>(
+        last[static_cast<std::size_t>(game_core::Effect::kZoom)]->subject.Get());
+    nlohmann::json fields = {{"active", zooming_}};
+    if (zoom) fields["zoomInFOV"] = zoom->zoomInFOV;
+    if (zoom && zooming_ && zoom->targetFocusObject)
+      fields["target"] = zoom->targetFocusObject->GetGameObject().Name();
+    trace.Add("effect", "zoom", std::move(fields));
   }
-  if (const presentation::CameraZoomAndFocusByPosition* move = focusMove_.Get()) {
-    const bool moving = tween::IsActive(move->FocusSequence());
-    if (moving != focusMoving_) {
-      focusMoving_ = moving;
-      trace.Add("effect", "focus-move", {{"active", moving}});
-    }
-  }
-  if (const presentation::ShakeCamera* shake = shake_.Get(); shake && shake->startShake != shaking_) {
-    shaking_ = shake->startShake;
-    trace.Add("effect", "shake", {{"active", shaking_}});
-  }
+  if (changed(game_core::Effect::kFocusMove, focusMoving_))
+    trace.Add("effect", "focus-move", {{"active", focusMoving_}});
+  if (changed(game_core::Effect::kShake, shaking_)) trace.Add("effect", "shake", {{"active", shaking_}});
 }
 
 void GameObserver::WatchSounds(engine::World& world, sim::Trace& trace) {

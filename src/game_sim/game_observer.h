@@ -30,13 +30,6 @@ namespace lancer::level_objects {
 class Enemy;
 class LevelEvent;
 }  // namespace lancer::level_objects
-namespace lancer::presentation {
-class CameraZoomAndFocus;
-class CameraZoomAndFocusByPosition;
-class ShakeCamera;
-class SlowMoEffect;
-class UIManager;
-}  // namespace lancer::presentation
 namespace lancer::sim {
 class Trace;
 }
@@ -111,18 +104,13 @@ class GameObserver {
   void WatchKills(Events events, sim::Trace& trace);
   void WatchEnds(game_core::GameManager& manager, Events events, sim::Trace& trace);
   void WatchEvents(sim::Trace& trace);
-  void WatchEffects(engine::World& world, sim::Trace& trace);
+  void WatchEffects(engine::World& world, Events events, sim::Trace& trace);
   void WatchSounds(engine::World& world, sim::Trace& trace);
   void WatchCracks(sim::Trace& trace);
 
   Options options_;
   engine::Ref<game_core::GameManager> manager_;
-  engine::Ref<presentation::UIManager> ui_;
   std::uint64_t eventsRead_ = 0;  // the next GameEvents sequence to read
-  engine::Ref<presentation::SlowMoEffect> slowMoEffect_;
-  engine::Ref<presentation::CameraZoomAndFocus> zoom_;
-  engine::Ref<presentation::CameraZoomAndFocusByPosition> focusMove_;
-  engine::Ref<presentation::ShakeCamera> shake_;
   bool hadManager_ = false;
   std::size_t objectCount_ = 0;
   int levelReported_ = -1;

@@ -33,6 +33,8 @@ class ShakeCamera : public game_core::CameraShake {
   void LateUpdate() override;
 
  private:
+  /// Its start or end goes into the world's GameEvents.
+  void Tell(bool active);
   engine::Routine RecordRestPosition();
 
   // A look, like the particles: its draws of its own leave the game's random sequence (the computer
