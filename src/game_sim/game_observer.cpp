@@ -43,9 +43,16 @@ nlohmann::json Point(glm::vec3 p) {
 }
 
 std::string StateOf(const lancers::PlayerArrowController& lancer) {
-  if (lancer.isDead) return "dead";
-  if (lancer.isTweening || lancer.isLaunched) return "launched";
-  if (lancer.isAiming) return "swinging";
+  switch (lancer.State()) {
+    case lancers::LancerState::kDead:
+      return "dead";
+    case lancers::LancerState::kFlying:
+      return "launched";
+    case lancers::LancerState::kSwinging:
+      return "swinging";
+    case lancers::LancerState::kLanded:
+      break;
+  }
   return "landed";
 }
 
