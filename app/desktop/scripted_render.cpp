@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "game_core/game_events.h"
 #include "game_sim/game_runner.h"
 #include "platform/engine/world.h"
 #include "platform/render/screen.h"
-#include "presentation/ui_manager.h"
 #include "sim/runner.h"
 #include "sim/scenario.h"
 
@@ -22,13 +22,29 @@ namespace {
 // Long enough for the complete screen's particles to spread, short of the level flow moving on (1 s).
 constexpr double kLevelEndDelaySeconds = 0.5;
 
-bool Shown(const engine::Ref<engine::GameObject>& object) {
-  return object && object->ActiveSelf();
-}
+// The level's end screens as the world's GameEvents tell them: up from their event until their scene goes.
+class LevelScreens {
+ public:
+  void Read(engine::World& world) {
+    game_core::GameEvents& log = game_core::GameEvents::Of(world);
+    // Another launch: another world with a log of its own.
+    if (&world != world_ || read_ > log.End()) read_ = 0;
+    world_ = &world;
+    for (const game_core::GameEvent& event : log.Since(read_)) {
+      if (event.kind == game_core::GameEventKind::kCompleteScreen) complete_ = event.subject;
+      if (event.kind == game_core::GameEventKind::kFailScreen) fail_ = event.subject;
+    }
+    read_ = log.End();
+  }
+  bool Complete() const { return complete_.Get() != nullptr; }
+  bool Fail() const { return fail_.Get() != nullptr; }
 
-bool LevelScreenUp(const presentation::UIManager* ui) {
-  return ui && (Shown(ui->CompleteParticle) || Shown(ui->GameFailScreen));
-}
+ private:
+  const engine::World* world_ = nullptr;
+  std::uint64_t read_ = 0;
+  engine::Ref<engine::Component> complete_;
+  engine::Ref<engine::Component> fail_;
+};
 
 }  // namespace
 
@@ -66,14 +82,15 @@ std::optional<ScriptedFrame> RenderScript(const RenderRequest& request, Offscree
 
   std::optional<ScriptedFrame> drawn;
   std::optional<double> levelScreenAt;
+  LevelScreens screens;
   sim::RunOptions options;
   options.muteConsole = true;
   options.frameDone = [&](engine::World& world, const sim::FrameInfo& frame) {
     if (drawn) return;
-    const presentation::UIManager* ui = presentation::UIManager::Instance.Get();
+    screens.Read(world);
     bool draw = frame.last || (request.at && frame.real >= *request.at - 1e-9);
     if (request.atLevelEnd) {
-      if (!levelScreenAt && LevelScreenUp(ui)) levelScreenAt = frame.real;
+      if (!levelScreenAt && (screens.Complete() || screens.Fail())) levelScreenAt = frame.real;
       draw = draw || (levelScreenAt && frame.real >= *levelScreenAt + kLevelEndDelaySeconds - 1e-9);
     }
     if (!draw) return;
@@ -89,8 +106,8 @@ std::optional<ScriptedFrame> RenderScript(const RenderRequest& request, Offscree
     drawn->image = renderer.Render(world, &overlay);
     screen.SetSize(width, height);
     drawn->drawnAt = frame;
-    drawn->completeScreen = ui && Shown(ui->CompleteParticle);
-    drawn->failScreen = ui && Shown(ui->GameFailScreen);
+    drawn->completeScreen = screens.Complete();
+    drawn->failScreen = screens.Fail();
   };
   sim::RunResult result = game_sim::RunGameScenario(scenario, options);
   if (!result.ran) {

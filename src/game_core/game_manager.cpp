@@ -8,7 +8,6 @@
 #include "platform/engine/world.h"
 #include "platform/log/log.h"
 #include "platform/render/material.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::game_core {
 namespace {
@@ -118,12 +117,6 @@ void GameManager::IntializeData() {
     if (engine::Transform* camPos = data->camPos.Get()) {
       if (engine::Transform* background = envBg.Get()) background->SetLocalScale(camPos->LocalScale());
       if (engine::Transform* camera = cam.Get()) camera->SetPosition(camPos->Position());
-      if (data->isChangeComParticlePos) {
-        presentation::UIManager* ui = _UiManager.Get();
-        if (engine::GameObject* particles = ui ? ui->CompleteParticle.Get() : nullptr) {
-          particles->GetTransform().SetPosition(data->CompleteParticlePostion);
-        }
-      }
     }
   }
 
@@ -174,8 +167,7 @@ void GameManager::TapControllerButtonOn() {
 bool GameManager::CheckLastEnemy() {
   LevelData* data = CurrentLevelData.Get();
   if (!data) return false;
-  --data->EnemyCounter;
-  return data->EnemyCounter <= 0;
+  return data->CountEnemyDown();
 }
 
 bool GameManager::CheckLastEnemyForPlayer() const {

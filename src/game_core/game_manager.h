@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game_core/game_feedback.h"
 #include "platform/engine/component.h"
 #include "platform/engine/instance.h"
 #include "platform/engine/ref.h"
@@ -15,9 +16,6 @@
 
 namespace lancer::render {
 class Material;
-}
-namespace lancer::presentation {
-class UIManager;
 }
 
 namespace lancer::game_core {
@@ -36,7 +34,8 @@ class GameManager : public engine::Component {
   static constexpr const char* kLevelNotFound = "Level Prefab not found in Resources/Levels!";
 
   engine::Ref<DataManager> _dataManager;
-  engine::Ref<presentation::UIManager> _UiManager;
+  /// The scene's screens (its UIManager); the level objects reach them through GameFeedback.
+  engine::Ref<LevelScreens> _UiManager;
   /// Number of authored levels.
   int totalLevels = 0;
   engine::Ref<engine::GameObject> CurrentLevel;

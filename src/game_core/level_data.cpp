@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/game_events.h"
 #include "level_objects/blue_theme.h"
 #include "level_objects/enemy.h"
 #include "level_objects/material_blender.h"
@@ -105,6 +106,12 @@ void LevelData::ElectricAfterEffectsOnOtherEnemy() {
     enemy->DeadEffect("Electric", false);
     enemy->SetLayerAfterDead(light);
   }
+}
+
+bool LevelData::CountEnemyDown() {
+  --EnemyCounter;
+  if (EnemyCounter == 0) GameEvents::Of(GetWorld()).Add({.kind = GameEventKind::kLevelWon});
+  return EnemyCounter <= 0;
 }
 
 void LevelData::EnemiesLookAt(engine::Transform* lookOb) {

@@ -60,6 +60,9 @@ class LevelData : public engine::Component {
   void ElectricAfterEffectsOnOtherEnemy();
   /// Every enemy, dead ones included (they ignore it), turns its head to `lookOb`.
   void EnemiesLookAt(engine::Transform* lookOb);
+  /// One kill fewer needed; true when none is left. The kill that brings the counter to 0 wins the
+  /// level, which goes into the world's GameEvents.
+  bool CountEnemyDown();
 
  protected:
   void Start() override;

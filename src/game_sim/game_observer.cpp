@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "game_core/data_manager.h"
+#include "game_core/game_events.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "game_sim/scripted_player.h"
@@ -23,23 +24,15 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/store/prefs_store.h"
-#include "platform/tween/tween.h"
 #include "presentation/camera_zoom_and_focus.h"
-#include "presentation/camera_zoom_and_focus_by_position.h"
-#include "presentation/shake_camera.h"
-#include "presentation/slow_mo_effect.h"
-#include "presentation/ui_manager.h"
 #include "sim/trace.h"
 
 namespace lancer::game_sim {
 namespace {
 
-// The kill signs' object names, as the lancer shows them.
-constexpr std::array<std::string_view, 4> kSigns = {"HeadShotSign", "DoubleKillSign", "TripleKillSign",
-                                                    "MasterKillSign"};
-constexpr std::string_view kCloneSuffix = "(Clone)";
 // The player's coin balance in the store, as the currency manager keeps it.
 constexpr const char* kCoinsKey = "TotalEarning";
+// By game_core::Power.
 constexpr std::array<const char*, 4> kPowers = {"fire", "electric", "aim-lock", "ice-lock"};
 // Skewered bodies are traced every this many frames of the flight and of the first seconds after it.
 constexpr int kCarriedEvery = 10;
@@ -50,9 +43,16 @@ nlohmann::json Point(glm::vec3 p) {
 }
 
 std::string StateOf(const lancers::PlayerArrowController& lancer) {
-  if (lancer.isDead) return "dead";
-  if (lancer.isTweening || lancer.isLaunched) return "launched";
-  if (lancer.isAiming) return "swinging";
+  switch (lancer.State()) {
+    case lancers::LancerState::kDead:
+      return "dead";
+    case lancers::LancerState::kFlying:
+      return "launched";
+    case lancers::LancerState::kSwinging:
+      return "swinging";
+    case lancers::LancerState::kLanded:
+      break;
+  }
   return "landed";
 }
 
@@ -60,11 +60,8 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
   return object && object->ActiveSelf();
 }
 
-std::string DeathOf(const level_objects::Enemy& enemy) {
-  if (enemy.haveFreezed) return "Frozen";
-  if (Shown(enemy.FireDeadParticle)) return "Fire";
-  if (Shown(enemy.ElectricDeadParticle)) return "Electric";
-  return "Normal";
+bool About(const game_core::GameEvent& event, const engine::Component* subject) {
+  return subject && event.subject.Get() == subject;
 }
 
 const char* RoleOf(const lancers::PlayerArrowController& lancer) {
@@ -77,58 +74,79 @@ const char* RoleOf(const lancers::PlayerArrowController& lancer) {
 
 void GameObserver::LaunchEnding() {
   Forget();
+  // The next launch's world keeps a log of its own.
+  eventsRead_ = 0;
 }
 
 void GameObserver::Forget() {
   // What the run as a whole saw, and how it is watched, outlive the scenes and launches.
   Tally tally = std::move(tally_);
   const float timeScale = timeScale_;
+  const std::uint64_t eventsRead = eventsRead_;
   *this = GameObserver(options_);
   tally_ = std::move(tally);
   timeScale_ = timeScale;
+  eventsRead_ = eventsRead;
 }
 
 void GameObserver::AfterFrame(engine::World& world, sim::Trace& trace) {
   WatchSounds(world, trace);
+  game_core::GameEvents& log = game_core::GameEvents::Of(world);
+  const Events events = log.Since(eventsRead_);
+  eventsRead_ = log.End();
   game_core::GameManager* manager = game_core::GameManager::Instance.Get();
   if (manager != manager_.Get()) Bind(world, manager, trace);
   if (!manager) return;
-  const bool objectsChanged = world.ObjectCount() != objectCount_;
-  if (objectsChanged) Rescan(world);
-  // In the order a shot shows them: the level, the lancers, the kills, the counter they brought down.
+  if (world.ObjectCount() != objectCount_) Rescan(world);
+  // In the order a shot shows them: the level, the lancers, the kills and their signs, the counter they
+  // brought down.
   WatchLevel(*manager, trace);
   for (LancerWatch& watch : lancers_) {
-    WatchLancer(watch, trace);
+    WatchLancer(watch, events, trace);
     WatchCarried(watch, trace);
   }
-  WatchEnemies(trace);
+  WatchKills(events, trace);
   WatchEvents(trace);
-  // A kill's sign is made with the kill.
-  if (objectsChanged) WatchSigns(world, trace);
+  WatchSigns(events, trace);
   WatchCounter(*manager, trace);
   WatchCracks(trace);
-  WatchEffects(world, trace);
+  WatchEffects(world, events, trace);
+  WatchEnds(*manager, events, trace);
+}
 
-  const game_core::LevelData* level = manager->CurrentLevelData.Get();
-  if (level && counterKnown_ && !won_ && level->EnemyCounter < 1) {
-    won_ = true;
-    tally_.won.push_back(manager->CurrentLevelNo());
-    trace.Add("level", "won", {{"level", manager->CurrentLevelNo()}});
-  }
-  if (!lost_ && !lancers_.empty() && lancers_.front().state == "dead" && lancers_.front().lancer.Get() &&
-      &lancers_.front().lancer->GetTransform() == manager->playerArrow.Get()) {
-    lost_ = true;
-    tally_.lost.push_back(manager->CurrentLevelNo());
-    trace.Add("level", "lost", {{"level", manager->CurrentLevelNo()}});
-  }
-  if (presentation::UIManager* ui = ui_.Get()) {
-    if (!completeShown_ && Shown(ui->CompleteParticle)) {
-      completeShown_ = true;
-      trace.Add("level", "complete-screen", {{"level", manager->CurrentLevelNo()}});
+void GameObserver::WatchEnds(game_core::GameManager& manager, Events events, sim::Trace& trace) {
+  const int index = manager.CurrentLevelNo();
+  const engine::Component* player =
+      manager.playerArrow
+          ? manager.playerArrow->GetGameObject().GetComponent<lancers::PlayerArrowController>()
+          : nullptr;
+  for (const game_core::GameEvent& event : events) {
+    switch (event.kind) {
+      case game_core::GameEventKind::kLevelWon:
+        if (won_) break;
+        won_ = true;
+        tally_.won.push_back(index);
+        trace.Add("level", "won", {{"level", index}});
+        break;
+      case game_core::GameEventKind::kLevelLost:
+        // A clone's death ends the level too, but the level is the player's to lose.
+        if (lost_ || !About(event, player)) break;
+        lost_ = true;
+        tally_.lost.push_back(index);
+        trace.Add("level", "lost", {{"level", index}});
+        break;
+      default:
+        break;
     }
-    if (!failShown_ && Shown(ui->GameFailScreen)) {
+  }
+  // The screens come later, but a won and lost level's lines keep this order.
+  for (const game_core::GameEvent& event : events) {
+    if (event.kind == game_core::GameEventKind::kCompleteScreen && !completeShown_) {
+      completeShown_ = true;
+      trace.Add("level", "complete-screen", {{"level", index}});
+    } else if (event.kind == game_core::GameEventKind::kFailScreen && !failShown_) {
       failShown_ = true;
-      trace.Add("level", "fail-screen", {{"level", manager->CurrentLevelNo()}});
+      trace.Add("level", "fail-screen", {{"level", index}});
     }
   }
 }
@@ -144,15 +162,6 @@ void GameObserver::Bind(engine::World& world, game_core::GameManager* manager, s
   manager_ = engine::Ref<game_core::GameManager>(*manager);
   // A reload of the same scene keeps its name, so the framework's scene line would not show it.
   if (reload) trace.Add("scene", "loaded", {{"name", world.ActiveSceneName()}, {"reload", true}});
-  ui_ = manager->_UiManager;
-  if (presentation::UIManager* ui = ui_.Get()) {
-    slowMoEffect_ = ui->_SlowMoEffect;
-    zoom_ = ui->_CameraZoomAndFocus;
-  }
-  if (auto found = world.FindObjectsByType<presentation::CameraZoomAndFocusByPosition>(true); !found.empty())
-    focusMove_ = engine::Ref<presentation::CameraZoomAndFocusByPosition>(*found.front());
-  if (auto found = world.FindObjectsByType<presentation::ShakeCamera>(true); !found.empty())
-    shake_ = engine::Ref<presentation::ShakeCamera>(*found.front());
   if (level_objects::CrackPooler* pool = level_objects::CrackPooler::Instance.Get()) {
     for (const engine::Ref<engine::GameObject>& crack : pool->pool) cracks_.push_back({crack, Shown(crack)});
   }
@@ -207,19 +216,10 @@ void GameObserver::WatchEvents(sim::Trace& trace) {
   }
 }
 
-void GameObserver::WatchSigns(engine::World& world, sim::Trace& trace) {
-  std::erase_if(signs_, [](const engine::Ref<engine::GameObject>& sign) { return !sign; });
-  for (engine::GameObject* object : world.Objects()) {
-    std::string_view name = object->Name();
-    // Copies made from a template carry the template's name and this suffix.
-    if (name.ends_with(kCloneSuffix)) name.remove_suffix(kCloneSuffix.size());
-    if (std::find(kSigns.begin(), kSigns.end(), name) == kSigns.end()) continue;
-    const bool seen =
-        std::any_of(signs_.begin(), signs_.end(),
-                    [object](const engine::Ref<engine::GameObject>& s) { return s.Get() == object; });
-    if (seen) continue;
-    signs_.emplace_back(*object);
-    trace.Add("kill", "sign", {{"sign", std::string(name)}});
+void GameObserver::WatchSigns(Events events, sim::Trace& trace) {
+  for (const game_core::GameEvent& event : events) {
+    if (event.kind == game_core::GameEventKind::kKillSign)
+      trace.Add("kill", "sign", {{"sign", game_core::ToString(event.sign)}});
   }
 }
 
@@ -249,7 +249,7 @@ void GameObserver::WatchCounter(game_core::GameManager& manager, sim::Trace& tra
   }
 }
 
-void GameObserver::WatchLancer(LancerWatch& watch, sim::Trace& trace) {
+void GameObserver::WatchLancer(LancerWatch& watch, Events events, sim::Trace& trace) {
   lancers::PlayerArrowController* lancer = watch.lancer.Get();
   if (!lancer || (watch.state.empty() && !lancer->GetGameObject().ActiveInHierarchy())) return;
   const std::string state = StateOf(*lancer);
@@ -295,12 +295,10 @@ void GameObserver::WatchLancer(LancerWatch& watch, sim::Trace& trace) {
       trace.Add("lancer", "angle", {{"lancer", watch.name}, {"angle", angle}, {"state", state}});
     }
   }
-  const bool powers[4] = {lancer->isFireEffect, lancer->isElectricEffect, lancer->isAimLocked,
-                          lancer->isIceLocked};
-  for (std::size_t i = 0; i < kPowers.size(); ++i) {
-    if (powers[i] && !watch.powers[i])
-      trace.Add("power", "picked", {{"lancer", watch.name}, {"power", kPowers[i]}});
-    watch.powers[i] = powers[i];
+  for (const game_core::GameEvent& event : events) {
+    if (event.kind == game_core::GameEventKind::kPowerPicked && About(event, lancer))
+      trace.Add("power", "picked",
+                {{"lancer", watch.name}, {"power", kPowers[static_cast<std::size_t>(event.power)]}});
   }
 }
 
@@ -329,47 +327,50 @@ void GameObserver::WatchCarried(const LancerWatch& watch, sim::Trace& trace) {
   }
 }
 
-void GameObserver::WatchEnemies(sim::Trace& trace) {
+// Kills of one frame in the level's order of its enemies, however the chain ran.
+void GameObserver::WatchKills(Events events, sim::Trace& trace) {
   for (EnemyWatch& watch : enemies_) {
     const level_objects::Enemy* enemy = watch.enemy.Get();
-    if (!enemy || watch.dead || !enemy->isDead) continue;
-    watch.dead = true;
-    trace.Add("kill", "enemy", {{"enemy", watch.name}, {"death", DeathOf(*enemy)}});
+    if (!enemy || watch.dead) continue;
+    for (const game_core::GameEvent& event : events) {
+      if (event.kind != game_core::GameEventKind::kKill || !About(event, enemy)) continue;
+      watch.dead = true;
+      trace.Add("kill", "enemy", {{"enemy", watch.name}, {"death", game_core::ToString(event.death)}});
+      break;
+    }
   }
 }
 
-void GameObserver::WatchEffects(engine::World& world, sim::Trace& trace) {
+void GameObserver::WatchEffects(engine::World& world, Events events, sim::Trace& trace) {
   const float timeScale = world.GetTime().TimeScale();
   if (timeScale != timeScale_) {
     timeScale_ = timeScale;
     trace.Add("effect", "time-scale", {{"value", timeScale}});
   }
-  if (const presentation::SlowMoEffect* slowMo = slowMoEffect_.Get();
-      slowMo && slowMo->isSlomoActive != slowMo_) {
-    slowMo_ = slowMo->isSlomoActive;
-    trace.Add("effect", "slow-motion", {{"active", slowMo_}});
+  // Each effect as the frame leaves it: its last start or end in the frame.
+  std::array<const game_core::GameEvent*, 4> last{};
+  for (const game_core::GameEvent& event : events) {
+    if (event.kind == game_core::GameEventKind::kEffect) last[static_cast<std::size_t>(event.effect)] = &event;
   }
-  if (const presentation::CameraZoomAndFocus* zoom = zoom_.Get()) {
-    const bool zooming = tween::IsActive(zoom->FocusSequence());
-    if (zooming != zooming_) {
-      zooming_ = zooming;
-      nlohmann::json fields = {{"active", zooming}, {"zoomInFOV", zoom->zoomInFOV}};
-      if (zooming && zoom->targetFocusObject)
-        fields["target"] = zoom->targetFocusObject->GetGameObject().Name();
-      trace.Add("effect", "zoom", std::move(fields));
-    }
+  auto changed = [&last](game_core::Effect effect, bool& reported) {
+    const game_core::GameEvent* event = last[static_cast<std::size_t>(effect)];
+    if (!event || event->active == reported) return false;
+    reported = event->active;
+    return true;
+  };
+  if (changed(game_core::Effect::kSlowMotion, slowMo_)) trace.Add("effect", "slow-motion", {{"active", slowMo_}});
+  if (changed(game_core::Effect::kZoom, zooming_)) {
+    const auto* zoom = dynamic_cast<const presentation::CameraZoomAndFocus*>(
+        last[static_cast<std::size_t>(game_core::Effect::kZoom)]->subject.Get());
+    nlohmann::json fields = {{"active", zooming_}};
+    if (zoom) fields["zoomInFOV"] = zoom->zoomInFOV;
+    if (zoom && zooming_ && zoom->targetFocusObject)
+      fields["target"] = zoom->targetFocusObject->GetGameObject().Name();
+    trace.Add("effect", "zoom", std::move(fields));
   }
-  if (const presentation::CameraZoomAndFocusByPosition* move = focusMove_.Get()) {
-    const bool moving = tween::IsActive(move->FocusSequence());
-    if (moving != focusMoving_) {
-      focusMoving_ = moving;
-      trace.Add("effect", "focus-move", {{"active", moving}});
-    }
-  }
-  if (const presentation::ShakeCamera* shake = shake_.Get(); shake && shake->startShake != shaking_) {
-    shaking_ = shake->startShake;
-    trace.Add("effect", "shake", {{"active", shaking_}});
-  }
+  if (changed(game_core::Effect::kFocusMove, focusMoving_))
+    trace.Add("effect", "focus-move", {{"active", focusMoving_}});
+  if (changed(game_core::Effect::kShake, shaking_)) trace.Add("effect", "shake", {{"active", shaking_}});
 }
 
 void GameObserver::WatchSounds(engine::World& world, sim::Trace& trace) {

@@ -1,9 +1,12 @@
 #pragma once
-// Reads the game's state once per frame and turns its changes into trace records: levels loaded, the
-// lancers' states, aims, launches and legs, kills, power pick-ups, the enemy counter, wins and losses,
-// the camera effects, sounds and cracks. It only reads; the game runs as it would without it.
+// Reads the game once per frame and turns what happened into trace records: the world's GameEvents (kills
+// and their signs, power pick-ups, wins and losses, the level's screens) and the state the log does not
+// carry (levels loaded, the lancers' states, aims, launches and legs, the enemy counter, the camera
+// effects, sounds and cracks). It only reads; the game runs as it would without it.
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,8 @@ class World;
 }  // namespace lancer::engine
 namespace lancer::game_core {
 class GameManager;
-}
+struct GameEvent;
+}  // namespace lancer::game_core
 namespace lancer::lancers {
 class PlayerArrowController;
 }
@@ -26,13 +30,6 @@ namespace lancer::level_objects {
 class Enemy;
 class LevelEvent;
 }  // namespace lancer::level_objects
-namespace lancer::presentation {
-class CameraZoomAndFocus;
-class CameraZoomAndFocusByPosition;
-class ShakeCamera;
-class SlowMoEffect;
-class UIManager;
-}  // namespace lancer::presentation
 namespace lancer::sim {
 class Trace;
 }
@@ -66,7 +63,6 @@ class GameObserver {
     engine::Ref<lancers::PlayerArrowController> lancer;
     std::string name;
     std::string state;  // "" until first seen active
-    bool powers[4] = {false, false, false, false};
     glm::vec3 pivot{0};
     int legs = 0;
     double aimAngle = 0;          // degrees, last seen while swinging
@@ -92,29 +88,29 @@ class GameObserver {
     std::vector<int> lost;
   };
 
-  /// Drops what points into the world, keeping the run's tally and the last time scale.
+  using Events = std::span<const game_core::GameEvent>;
+
+  /// Drops what points into the world, keeping the run's tally, the last time scale and the place in the
+  /// world's event log.
   void Forget();
   void Bind(engine::World& world, game_core::GameManager* manager, sim::Trace& trace);
   /// Finds the lancers and enemies not yet watched.
   void Rescan(engine::World& world);
-  void WatchSigns(engine::World& world, sim::Trace& trace);
+  void WatchSigns(Events events, sim::Trace& trace);
   void WatchLevel(game_core::GameManager& manager, sim::Trace& trace);
   void WatchCounter(game_core::GameManager& manager, sim::Trace& trace);
-  void WatchLancer(LancerWatch& watch, sim::Trace& trace);
+  void WatchLancer(LancerWatch& watch, Events events, sim::Trace& trace);
   void WatchCarried(const LancerWatch& watch, sim::Trace& trace);
-  void WatchEnemies(sim::Trace& trace);
+  void WatchKills(Events events, sim::Trace& trace);
+  void WatchEnds(game_core::GameManager& manager, Events events, sim::Trace& trace);
   void WatchEvents(sim::Trace& trace);
-  void WatchEffects(engine::World& world, sim::Trace& trace);
+  void WatchEffects(engine::World& world, Events events, sim::Trace& trace);
   void WatchSounds(engine::World& world, sim::Trace& trace);
   void WatchCracks(sim::Trace& trace);
 
   Options options_;
   engine::Ref<game_core::GameManager> manager_;
-  engine::Ref<presentation::UIManager> ui_;
-  engine::Ref<presentation::SlowMoEffect> slowMoEffect_;
-  engine::Ref<presentation::CameraZoomAndFocus> zoom_;
-  engine::Ref<presentation::CameraZoomAndFocusByPosition> focusMove_;
-  engine::Ref<presentation::ShakeCamera> shake_;
+  std::uint64_t eventsRead_ = 0;  // the next GameEvents sequence to read
   bool hadManager_ = false;
   std::size_t objectCount_ = 0;
   int levelReported_ = -1;
@@ -133,7 +129,6 @@ class GameObserver {
   std::vector<EnemyWatch> enemies_;
   std::vector<EventWatch> events_;
   std::vector<CrackWatch> cracks_;
-  std::vector<engine::Ref<engine::GameObject>> signs_;
   Tally tally_;
 };
 

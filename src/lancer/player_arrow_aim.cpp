@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/game_feedback.h"
 #include "game_core/level_data.h"
 #include "lancer/player_arrow_controller.h"
 #include "level_objects/enemy.h"
@@ -17,7 +18,6 @@
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/tweens.h"
-#include "presentation/sound_manager.h"
 
 namespace lancer::lancers {
 
@@ -299,8 +299,7 @@ void PlayerArrowController::Bend() {
         .SetTarget(*mesh);
   }
   isBlend = true;
-  if (!isCloneObj && presentation::SoundManager::instance)
-    presentation::SoundManager::instance->PlayElasticSound();
+  if (game_core::GameSounds* sounds = isCloneObj ? nullptr : Sounds()) sounds->PlayElasticSound();
   if (LancerAnimTween) LancerAnimTween->Play();
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "platform/engine/game_object.h"
@@ -17,8 +18,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/store/prefs_store.h"
-#include "presentation/shake_camera.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::lancers {
 
@@ -46,9 +45,23 @@ bool PlayerArrowController::LevelWon() const {
   return level && level->EnemyCounter < 1;
 }
 
+LancerState PlayerArrowController::State() const {
+  if (isDead) return LancerState::kDead;
+  if (isTweening) return LancerState::kFlying;
+  if (isAiming) return LancerState::kSwinging;
+  return LancerState::kLanded;
+}
+
+game_core::GameSounds* PlayerArrowController::Sounds() const {
+  return game_core::GameFeedback::Of(GetWorld()).Sounds();
+}
+
+game_core::LevelScreens* PlayerArrowController::Screens() const {
+  return game_core::GameFeedback::Of(GetWorld()).Screens();
+}
+
 void PlayerArrowController::Awake() {
   if (game_core::GameManager::Instance) Manager = game_core::GameManager::Instance.Get();
-  if (presentation::UIManager::Instance) _UIManager = presentation::UIManager::Instance.Get();
   if (Manager) currentLevelData = Manager->CurrentLevelData;
   rb = GetComponent<physics::RigidBody>();
   faceDetector = GetComponent<ArrowFaceDetector>();
@@ -62,7 +75,7 @@ void PlayerArrowController::Awake() {
     SetUpPivot();
   }
   if (isAIObj && Manager && Manager->cam) {
-    _shakeCamera = Manager->cam->GetGameObject().GetComponent<presentation::ShakeCamera>();
+    _shakeCamera = Manager->cam->GetGameObject().GetComponent<game_core::CameraShake>();
   }
   if (isAIObj) AISetUp();
 }
@@ -108,11 +121,7 @@ void PlayerArrowController::Update() {
     isLaunched = false;
     isAiming = true;
     ShowAimLines(true);
-    if (presentation::UIManager* ui = _UIManager.Get(); ui && ui->turorialOn) {
-      if (ui->Tutorail) ui->Tutorail->SetActive(false);
-      if (ui->Lancer_Tutorial) ui->Lancer_Tutorial->SetActive(false);
-      ui->turorialOn = false;
-    }
+    if (game_core::LevelScreens* screens = Screens()) screens->PlayAreaTouched();
     if (isLevelTutorail) {
       if (game_core::LevelData* level = currentLevelData.Get(); level && level->Tutotial) {
         level->Tutotial->SetActive(false);

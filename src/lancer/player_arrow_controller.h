@@ -35,13 +35,15 @@ class ParticleSystem;
 namespace lancer::tween {
 class TweenAnimation;
 }
-namespace lancer::presentation {
-class ShakeCamera;
-class UIManager;
-}  // namespace lancer::presentation
 namespace lancer::game_core {
+enum class KillSign;
+enum class Power;
+struct GameEvent;
+class CameraShake;
 class GameManager;
+class GameSounds;
 class LevelData;
+class LevelScreens;
 }  // namespace lancer::game_core
 namespace lancer::level_objects {
 class Enemy;
@@ -54,6 +56,14 @@ namespace lancer::lancers {
 /// horizontal screen motion of the finger turns the finger-driven lancers the same way whichever way they
 /// face. Read when a swing starts, so a change in the settings panel holds from the next swing.
 inline constexpr const char* kDirectAimKey = "DirectAim";
+
+/// What a lancer is doing, as everyone outside it reads it.
+enum class LancerState {
+  kLanded,    // stuck in a surface, no finger on it
+  kSwinging,  // stuck, turned by a finger or its computer
+  kFlying,    // moving along its path, an aim-lock turn included
+  kDead,
+};
 
 /// Drives every lancer: the player's, computer ones and clones. Needs an ArrowFaceDetector and a
 /// RigidBody on its object. The two auxiliary objects it creates ("Mirror", "pivotforPlayer") live with
@@ -103,7 +113,8 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   float maxSpeedMultiplier = 4.5f;
   float smoothRotationSpeed = 15;  // per second
   float rayLength = 0.5f;          // world units, the wall-blocking rays
-  engine::Ref<presentation::ShakeCamera> _shakeCamera;
+  /// The camera that shakes at this lancer's landings; a computer lancer takes the game's camera.
+  engine::Ref<game_core::CameraShake> _shakeCamera;
   /// Idle animation of the model, played while bent and paused at launch.
   engine::Ref<tween::TweenAnimation> LancerAnimTween;
   /// Joint object tying a skewered enemy to a stick point.
@@ -169,7 +180,6 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   engine::Ref<game_core::GameManager> Manager;
   render::Color transParentGreenColor{0, 1, 0, 0};
   render::Color transParentGreenColor1{1, 0, 0, 0};
-  engine::Ref<presentation::UIManager> _UIManager;
   engine::Ref<game_core::LevelData> currentLevelData;
   /// The aim passes through a fire block tied to a barrier, which is hidden meanwhile (tree-trunk levels).
   bool hasRayHitOnFireEffect = false;
@@ -201,6 +211,10 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   int aiBlockedFrames = 0;
 
   PlayerArrowController();
+
+  /// The one reading of isDead, isTweening and isAiming. A lancer that has come to rest is landed even
+  /// when isLaunched still arms its contacts (the end of an aim-lock chain).
+  LancerState State() const;
 
   // ---- Steering ----
   /// One steering step, then Aiming().
@@ -315,6 +329,9 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   void PlayHitParticle(render::ParticleSystem* particle, const physics::RaycastHit& hit);
   void Shake();
   bool OnLayer(const physics::RaycastHit& hit, physics::LayerMask mask) const;
+  /// The world's sounds and screens; nullptr without a gameplay scene.
+  game_core::GameSounds* Sounds() const;
+  game_core::LevelScreens* Screens() const;
   bool LevelWon() const;
   game_core::LevelData* Level() const;
   /// Returns true when the aim-lock chain ends the handling of this contact.
@@ -328,7 +345,10 @@ class PlayerArrowController : public engine::Component, public physics::ContactL
   bool TreeTrunkLevel() const;
   void HangOnStickPoint(level_objects::Enemy& enemy, engine::Transform& joint);
   void KillSkewered(level_objects::Enemy& enemy);
-  void ShowSign(const engine::Template& sign);
+  void ShowSign(const engine::Template& sign, game_core::KillSign which);
+  /// Adds `event` about this lancer to the world's GameEvents.
+  void Tell(game_core::GameEvent event);
+  void PowerTaken(game_core::Power power);
   /// The computer part of RotateFunc: moves aiDrag, handles a blocked turn. False when the step ends here.
   bool AISteer(glm::vec2& dragDelta);
   void AISetUp();

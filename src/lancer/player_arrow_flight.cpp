@@ -8,6 +8,8 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "game_core/game_events.h"
+#include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "lancer/player_arrow_controller.h"
 #include "level_objects/crack_pooler.h"
@@ -25,8 +27,6 @@
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/tweens.h"
-#include "presentation/shake_camera.h"
-#include "presentation/sound_manager.h"
 
 namespace lancer::lancers {
 
@@ -46,10 +46,6 @@ float HeadingOf(glm::vec3 dir) {
 glm::vec3 Normalised(glm::vec3 v) {
   const float length = glm::length(v);
   return length > 1e-5f ? v / length : glm::vec3(0);
-}
-
-presentation::SoundManager* Sounds() {
-  return presentation::SoundManager::instance.Get();
 }
 
 tween::Tween& PhysicsMove(engine::Transform& transform, glm::vec3 end, float duration) {
@@ -182,6 +178,7 @@ void PlayerArrowController::FirstLegLanded() {
     if (Sounds()) Sounds()->PlayWallHitSound();
     CrackFunc(aimHit);
     isTweening = false;
+    Tell({.kind = game_core::GameEventKind::kLanded});
     ResumeIdle();
   }
   Shake();
@@ -275,6 +272,7 @@ void PlayerArrowController::PathEnded() {
   }
   isLaunched = false;
   isTweening = false;
+  Tell({.kind = game_core::GameEventKind::kLanded});
   ResumeIdle();
   if (Sounds()) Sounds()->PlayWallHitSound();
 }
@@ -365,6 +363,7 @@ void PlayerArrowController::ChainLanded() {
   if (Sounds()) Sounds()->PlayWallHitSound();
   if (landedOnWall) CrackFunc(aimHit);
   isTweening = false;
+  Tell({.kind = game_core::GameEventKind::kLanded});
   ResumeIdle();
   Shake();
 }

@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/game_events.h"
+#include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "lancer/player_arrow_controller.h"
@@ -23,8 +25,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/line_renderer.h"
 #include "platform/tween/tween.h"
-#include "presentation/sound_manager.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::lancers {
 
@@ -33,10 +33,6 @@ namespace {
 // Where a kill sign floats, from the body part it names.
 constexpr glm::vec3 kSignOffset{0, 5, -5.5f};
 constexpr float kAimLockTurnDelay = 0.025f;
-
-presentation::SoundManager* Sounds() {
-  return presentation::SoundManager::instance.Get();
-}
 
 void Show(const engine::Ref<engine::GameObject>& object, bool show) {
   if (engine::GameObject* target = object.Get()) target->SetActive(show);
@@ -64,16 +60,19 @@ void PlayerArrowController::PowerBlockHit(physics::Collider& other) {
   if (tag == "Fire") {
     if (auto* block = other.GetComponent<level_objects::FireEffect>()) block->FirePicked();
     Show(FireParticle, true);
+    if (!isFireEffect) PowerTaken(game_core::Power::kFire);
     isFireEffect = true;
     PowerPicked();
   } else if (tag == "Electric") {
     if (auto* block = other.GetComponent<level_objects::ElectricEffect>()) block->ElectricPicked();
     Show(ElectricParticle, true);
+    if (!isElectricEffect) PowerTaken(game_core::Power::kElectric);
     isElectricEffect = true;
     PowerPicked();
   } else if (tag == "AimLock") {
     if (auto* block = other.GetComponent<level_objects::AimLock>()) block->AimLockPicked();
     Show(AimLockParticle, true);
+    if (!isAimLocked) PowerTaken(game_core::Power::kAimLock);
     isAimLocked = true;
     PowerPicked();
   } else if (tag == "IceLock") {
@@ -87,11 +86,21 @@ void PlayerArrowController::PowerBlockHit(physics::Collider& other) {
 
 engine::Routine PlayerArrowController::IceLockAfterPickUp() {
   co_await engine::WaitForSecondsRealtime(kIceLockDelay);
+  if (!isIceLocked) PowerTaken(game_core::Power::kIceLock);
   isIceLocked = true;
 }
 
+void PlayerArrowController::PowerTaken(game_core::Power power) {
+  Tell({.kind = game_core::GameEventKind::kPowerPicked, .power = power});
+}
+
+void PlayerArrowController::Tell(game_core::GameEvent event) {
+  event.subject = engine::Ref<engine::Component>(*this);
+  game_core::GameEvents::Of(GetWorld()).Add(std::move(event));
+}
+
 void PlayerArrowController::PowerPicked() {
-  if (_UIManager) _UIManager->SetCamZoomValue();
+  if (game_core::LevelScreens* screens = Screens()) screens->SetCamZoomValue();
   if (Sounds()) Sounds()->PlayMultiPickSound();
 }
 
@@ -109,7 +118,7 @@ bool PlayerArrowController::EnemyHit(physics::Collider& other) {
   engine::GameObject* part = nearest.Get();
   auto* attached = part ? part->GetComponent<level_objects::AttachedBody>() : nullptr;
   if (attached) attachbody = attached->body;
-  if (attached && attached->isHead) ShowSign(headShotSprite);
+  if (attached && attached->isHead) ShowSign(headShotSprite, game_core::KillSign::HeadShotSign);
 
   if (configureableTemplate.build && part) {
     engine::GameObject& joint = GetWorld().Instantiate(configureableTemplate);
@@ -136,9 +145,9 @@ bool PlayerArrowController::EnemyHit(physics::Collider& other) {
 
   const int k = enemyCounterInOnShot;
   enemyCounterInOnShot = k + 1;
-  if (k == 1) ShowSign(doubleKillSprite);
-  if (k == 2) ShowSign(triplerKillSprite);
-  if (k + 1 >= 4) ShowSign(masterKillSprite);
+  if (k == 1) ShowSign(doubleKillSprite, game_core::KillSign::DoubleKillSign);
+  if (k == 2) ShowSign(triplerKillSprite, game_core::KillSign::TripleKillSign);
+  if (k + 1 >= 4) ShowSign(masterKillSprite, game_core::KillSign::MasterKillSign);
 
   if (!isAimLocked) return false;
   if (!HasAnyAliveEnemies()) return true;
@@ -193,12 +202,13 @@ void PlayerArrowController::KillSkewered(level_objects::Enemy& enemy) {
   }
 }
 
-void PlayerArrowController::ShowSign(const engine::Template& sign) {
+void PlayerArrowController::ShowSign(const engine::Template& sign, game_core::KillSign which) {
   const physics::RigidBody* body = attachbody.Get();
   if (!sign.build || !body) return;
   const glm::vec3 at = body->GetTransform().Position();
   engine::GameObject& copy = GetWorld().Instantiate(sign, at, glm::quat(1, 0, 0, 0));
   copy.GetTransform().SetPosition(at + kSignOffset);
+  Tell({.kind = game_core::GameEventKind::kKillSign, .sign = which});
 }
 
 void PlayerArrowController::FindNearestObjects(glm::vec3 referencePoint) {
@@ -244,14 +254,15 @@ void PlayerArrowController::DieByOpponent(PlayerArrowController* killer) {
     world.Instantiate(DeadPartic, self.Position() + glm::vec3(0, 1.5f, 0), glm::quat(1, 0, 0, 0));
   }
 
-  presentation::UIManager* ui = _UIManager.Get();
+  game_core::LevelScreens* ui = Screens();
   if (isAIObj) {
     if (Sounds()) Sounds()->PlayAIDeadSound();
     if (game_core::LevelData* level = Level()) {
-      if (--level->EnemyCounter <= 0 && ui) ui->LastEnemyDead(&self);
+      if (level->CountEnemyDown() && ui) ui->LastEnemyDead(&self);
     }
   } else {
     if (Sounds()) Sounds()->PlayPlayerDeadSound();
+    Tell({.kind = game_core::GameEventKind::kLevelLost});
     if (ui) ui->PlayerDead(&self);
   }
   GetGameObject().SetActive(false);

@@ -1,11 +1,10 @@
 // The lancer passing a multiplier gate in flight.
 
+#include "game_core/game_feedback.h"
 #include "lancer/multiplier.h"
 #include "lancer/player_arrow_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
-#include "presentation/sound_manager.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::lancers {
 
@@ -19,9 +18,8 @@ void PlayerArrowController::MultiplierContact(physics::Collider& other) {
   }
   if (auto* gate = other.GetComponent<Multiplier>())
     gate->GeneratePlayers(rotationHelper, &GetTransform(), arrowPos);
-  if (presentation::UIManager* ui = _UIManager.Get()) ui->SetCamZoomValue();
-  if (presentation::SoundManager* sounds = presentation::SoundManager::instance.Get())
-    sounds->PlayMultiPickSound();
+  if (game_core::LevelScreens* screens = Screens()) screens->SetCamZoomValue();
+  if (game_core::GameSounds* sounds = Sounds()) sounds->PlayMultiPickSound();
 }
 
 }  // namespace lancer::lancers

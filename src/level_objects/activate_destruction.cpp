@@ -1,10 +1,10 @@
 #include "level_objects/activate_destruction.h"
 
+#include "game_core/game_feedback.h"
 #include "lancer/player_arrow_controller.h"
 #include "level_objects/hazard_reactions.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
-#include "presentation/sound_manager.h"
 
 namespace lancer::level_objects {
 
@@ -18,7 +18,7 @@ void ActivateDestruction::Destruction() {
                     .destroyDelay = partDestroyDelay});
   if (haveDependentObject)
     hazards::DropDependent(dependentObject.Get(), dependentObjectParentNull, dependentObjectDropSpeed);
-  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get())
+  if (game_core::GameSounds* sound = game_core::GameFeedback::Of(GetWorld()).Sounds())
     sound->PlayBreakSound(Clip);
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game_core/game_feedback.h"
 #include "level_objects/enemy.h"
 #include "level_objects/hazard_reactions.h"
 #include "platform/engine/game_object.h"
@@ -9,14 +10,14 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::level_objects {
 
 void DrumBlast::Blast() {
   if (hasBlasted) return;
   hasBlasted = true;
-  if (presentation::UIManager* ui = presentation::UIManager::Instance.Get()) ui->SetCamZoomValue();
+  if (game_core::LevelScreens* screens = game_core::GameFeedback::Of(GetWorld()).Screens())
+    screens->SetCamZoomValue();
   if (engine::GameObject* effect = blastParticles.Get()) {
     effect->GetTransform().SetParent(nullptr, true);
     effect->SetActive(true);

@@ -1,5 +1,7 @@
 #include "level_objects/enemy.h"
 
+#include "game_core/game_events.h"
+#include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "level_objects/balloon_release.h"
@@ -14,15 +16,9 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/tween/tween_animation.h"
-#include "presentation/sound_manager.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::level_objects {
 namespace {
-
-presentation::SoundManager* Sound() {
-  return presentation::SoundManager::instance.Get();
-}
 
 void ActivateAndDetach(engine::GameObject* object) {
   if (!object) return;
@@ -53,7 +49,6 @@ Enemy::Enemy() {
 
 void Enemy::Awake() {
   if (game_core::GameManager* manager = game_core::GameManager::Instance.Get()) _GameManager = manager;
-  if (presentation::UIManager* ui = presentation::UIManager::Instance.Get()) _UIManager = ui;
   ownLevel_ = GetComponentInParent<game_core::LevelData>(true);
 }
 
@@ -64,6 +59,22 @@ game_core::LevelData* Enemy::Level() const {
   // A level built without the game flow (a test bench, the render tool): the level it was created in,
   // also once it has detached itself from it.
   return ownLevel_.Get();
+}
+
+game_core::GameSounds* Enemy::Sound() const {
+  return game_core::GameFeedback::Of(GetWorld()).Sounds();
+}
+
+void Enemy::LastEnemyDead() {
+  if (game_core::LevelScreens* screens = game_core::GameFeedback::Of(GetWorld()).Screens())
+    screens->LastEnemyDead(TransformOf(BrainMesh));
+}
+
+void Enemy::Killed(game_core::Death death) {
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kKill,
+            .subject = engine::Ref<engine::Component>(*this),
+            .death = death});
 }
 
 void Enemy::DisableAnimator() {
@@ -79,7 +90,7 @@ void Enemy::StartElectricShock() {
     }
     if (RotationVibrate* vibrator = enemyVibrator.Get()) vibrator->StartVibrate();
   }
-  if (presentation::SoundManager* sound = Sound()) sound->PlayEnemyScareSound();
+  if (game_core::GameSounds* sound = Sound()) sound->PlayEnemyScareSound();
   if (ScaredEyeEffect* eye = LeftEye.Get()) eye->TriggerScaredEffect();
   if (ScaredEyeEffect* eye = RightEye.Get()) eye->TriggerScaredEffect();
 }
@@ -109,19 +120,21 @@ void Enemy::Freez() {
 void Enemy::FreezDead() {
   if (isDead) return;
   isDead = true;
+  Killed(game_core::Death::Frozen);
   GetGameObject().SetActive(false);
   game_core::LevelData* level = Level();
   if (!level) return;
-  --level->EnemyCounter;
-  if (level->EnemyCounter <= 0) {
-    if (presentation::UIManager* ui = _UIManager.Get()) ui->LastEnemyDead(TransformOf(BrainMesh));
-  }
+  if (level->CountEnemyDown()) LastEnemyDead();
 }
 
 void Enemy::DeadEffect(std::string_view DeadBy, bool DeadWithExternalThing) {
   if (isDead) return;
   isDead = true;
-  presentation::SoundManager* sound = Sound();
+  Killed(haveFreezed            ? game_core::Death::Frozen
+         : DeadBy == "Fire"     ? game_core::Death::Fire
+         : DeadBy == "Electric" ? game_core::Death::Electric
+                                : game_core::Death::Normal);
+  game_core::GameSounds* sound = Sound();
   MaterialBlender* blender = _MaterialBlender.Get();
 
   if (DeadBy == "Normal") {
@@ -172,9 +185,8 @@ void Enemy::DeadEffect(std::string_view DeadBy, bool DeadWithExternalThing) {
   if (blender) blender->OutFitBehaviour();
 
   if (game_core::LevelData* level = Level()) {
-    --level->EnemyCounter;
-    if (level->EnemyCounter <= 0) {
-      if (presentation::UIManager* ui = _UIManager.Get()) ui->LastEnemyDead(TransformOf(BrainMesh));
+    if (level->CountEnemyDown()) {
+      LastEnemyDead();
       DoEyeEffect();
     } else {
       DoEyeEffect();

@@ -1,6 +1,7 @@
 #pragma once
 // An enemy of a level: alive, scared (the aim line crosses it), frozen or dead. Turns every kill into a
-// visible death and counts the level's enemies down until the last death ends the level.
+// visible death and counts the level's enemies down until the last death ends the level: it tells the
+// world's LevelScreens (game_core/game_feedback.h), and plays its sounds on the world's GameSounds.
 
 #include <string_view>
 #include <vector>
@@ -16,12 +17,11 @@ namespace lancer::physics {
 class RigidBody;
 }
 namespace lancer::game_core {
+enum class Death;
 class GameManager;
+class GameSounds;
 class LevelData;
 }  // namespace lancer::game_core
-namespace lancer::presentation {
-class UIManager;
-}
 
 namespace lancer::level_objects {
 
@@ -31,12 +31,11 @@ class RotationVibrate;
 class ScaredEyeEffect;
 
 /// On the root of an enemy; its values are authored with the enemy template and the level. References
-/// point into the same level, except the two managers, read from their Instance at creation. Main thread
+/// point into the same level, except the game manager, read from its Instance at creation. Main thread
 /// only.
 class Enemy : public engine::Component {
  public:
   engine::Ref<game_core::GameManager> _GameManager;
-  engine::Ref<presentation::UIManager> _UIManager;
   /// Set once by DeadEffect or FreezDead, never cleared.
   bool isDead = false;
   /// The scared reaction leaves the animator and the trembling alone (eyes and sound still react).
@@ -118,6 +117,11 @@ class Enemy : public engine::Component {
 
  private:
   game_core::LevelData* Level() const;
+  game_core::GameSounds* Sound() const;
+  /// The kill goes into the world's GameEvents.
+  void Killed(game_core::Death death);
+  /// The level's end when this was the last enemy.
+  void LastEnemyDead();
 
   engine::Ref<game_core::LevelData> ownLevel_;
 };

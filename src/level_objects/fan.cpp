@@ -1,12 +1,12 @@
 #include "level_objects/fan.h"
 
+#include "game_core/game_feedback.h"
 #include "level_objects/hazard_reactions.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
-#include "presentation/sound_manager.h"
 
 namespace lancer::level_objects {
 
@@ -14,7 +14,7 @@ void Fan::Destruction() {
   if (engine::Component* blades = rotation.Get()) blades->SetEnabled(false);
   if (physics::Collider* collider = col.Get()) collider->SetEnabled(false);
   if (engine::GameObject* flow = FanParticle.Get()) flow->SetActive(false);
-  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get())
+  if (game_core::GameSounds* sound = game_core::GameFeedback::Of(GetWorld()).Sounds())
     sound->PlayBreakSound(Clip);
 
   const glm::vec3 origin = GetTransform().Position();

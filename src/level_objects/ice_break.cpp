@@ -1,8 +1,8 @@
 #include "level_objects/ice_break.h"
 
+#include "game_core/game_feedback.h"
 #include "level_objects/enemy.h"
 #include "level_objects/hazard_reactions.h"
-#include "presentation/sound_manager.h"
 
 namespace lancer::level_objects {
 
@@ -11,7 +11,7 @@ void IceBreak::Destruction() {
   hazards::Scatter(
       *this, Childs,
       {.detach = doChildParentNull, .explosionForce = explosionForce, .destroyDelay = partDestroyDelay});
-  if (presentation::SoundManager* sound = presentation::SoundManager::instance.Get())
+  if (game_core::GameSounds* sound = game_core::GameFeedback::Of(GetWorld()).Sounds())
     sound->PlayBreakSound(Clip);
 }
 

@@ -3,8 +3,9 @@
 // another object runs (a spring plays, a spinner changes speed, a flip turns). Level files place it; a
 // scenario can also fire it by its id.
 
+#include <cstdint>
 #include <functional>
-#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,13 @@
 namespace lancer::engine {
 class GameObject;
 }
+namespace lancer::game_core {
+struct GameEvent;
+}
 
 namespace lancer::level_objects {
 
-/// Watches its source once per frame. Main thread only.
+/// Reads the world's GameEvents once per frame for its source's moment. Main thread only.
 class LevelEvent : public engine::Component {
  public:
   enum class When { kDeath, kLanded, kNever };
@@ -42,14 +46,14 @@ class LevelEvent : public engine::Component {
   int TimesFired() const { return fired_; }
 
  protected:
+  void Awake() override;
   void Update() override;
 
  private:
-  bool LandedOnSource();
+  bool LandedOnSource(std::span<const game_core::GameEvent> events) const;
 
   int fired_ = 0;
-  bool sourceWasDead_ = false;
-  std::map<const void*, bool> lancerFlying_;
+  std::uint64_t eventsRead_ = 0;
 };
 
 }  // namespace lancer::level_objects

@@ -1,7 +1,6 @@
 #include "level_objects/play_on_step_sound.h"
 
-#include "platform/audio/audio_source.h"
-#include "presentation/sound_manager.h"
+#include "game_core/game_feedback.h"
 
 namespace lancer::level_objects {
 
@@ -10,9 +9,8 @@ void PlayOnStepSound::PlaySound() {
     Psound = false;
     return;
   }
-  const presentation::SoundManager* manager = presentation::SoundManager::instance.Get();
-  audio::AudioSource* source = manager ? manager->SoundsAudiosource.Get() : nullptr;
-  if (source && Soundclip) source->PlayOneShot(Soundclip);
+  if (game_core::GameSounds* sounds = game_core::GameFeedback::Of(GetWorld()).Sounds())
+    sounds->PlayOneShotSound(Soundclip);
   Psound = true;
 }
 

@@ -6,7 +6,7 @@
 
 namespace lancer::level_objects {
 
-/// Plays on `SoundManager.instance`'s sounds source. Main thread only.
+/// Plays on the world's GameSounds (PlayOneShotSound). Main thread only.
 class PlayOnStepSound : public engine::Component {
  public:
   audio::ClipRef Soundclip;

@@ -1,5 +1,6 @@
 #include "presentation/camera_zoom_and_focus.h"
 
+#include "game_core/game_events.h"
 #include <algorithm>
 
 #include <glm/geometric.hpp>
@@ -25,7 +26,9 @@ void CameraZoomAndFocus::StartZoomAndFocus(engine::Transform* targetFocus) {
     log::Warning("Assign mainCamera and targetFocusObject!");
     return;
   }
-  if (tween::Tween* running = focusSequence_.Get()) running->Kill();
+  tween::Tween* running = focusSequence_.Get();
+  const bool wasZooming = tween::IsActive(focusSequence_);
+  if (running) running->Kill();
 
   engine::Transform& cameraTransform = camera->GetTransform();
   const glm::vec3 toTarget = targetFocus->Position() - cameraTransform.Position();
@@ -49,8 +52,20 @@ void CameraZoomAndFocus::StartZoomAndFocus(engine::Transform* targetFocus) {
                   .SetTarget(*camera))
       .Join(tween::RotateQuaternion(cameraTransform, originalRotation, zoomInOutDuration)
                 .SetEase(tween::Ease::kInOutSine))
-      .SetUpdate(tween::UpdateMode::kFrame, useUnscaledTime);
+      .SetUpdate(tween::UpdateMode::kFrame, useUnscaledTime)
+      .OnComplete([self = engine::Ref<CameraZoomAndFocus>(*this)] {
+        if (self) self->Tell(false);
+      });
   focusSequence_ = sequence.Handle();
+  if (!wasZooming) Tell(true);
+}
+
+void CameraZoomAndFocus::Tell(bool active) {
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kEffect,
+            .subject = engine::Ref<engine::Component>(*this),
+            .effect = game_core::Effect::kZoom,
+            .active = active});
 }
 
 }  // namespace lancer::presentation

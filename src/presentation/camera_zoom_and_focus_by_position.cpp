@@ -1,5 +1,6 @@
 #include "presentation/camera_zoom_and_focus_by_position.h"
 
+#include "game_core/game_events.h"
 #include "platform/engine/transform.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -22,7 +23,9 @@ void CameraZoomAndFocusByPosition::StartPositionFocus(engine::Transform* targetF
     log::Warning("Assign mainCamera and targetFocusObject!");
     return;
   }
-  if (tween::Tween* running = focusSequence_.Get()) running->Kill();
+  tween::Tween* running = focusSequence_.Get();
+  const bool wasMoving = tween::IsActive(focusSequence_);
+  if (running) running->Kill();
   engine::Transform& cameraTransform = camera->GetTransform();
   originalPosition = cameraTransform.Position();
 
@@ -33,8 +36,20 @@ void CameraZoomAndFocusByPosition::StartPositionFocus(engine::Transform* targetF
   sequence.Append(tween::Move(cameraTransform, goal, moveDuration).SetEase(tween::Ease::kInOutSine))
       .AppendInterval(stayDuration)
       .Append(tween::Move(cameraTransform, originalPosition, moveDuration).SetEase(tween::Ease::kInOutSine))
-      .SetUpdate(tween::UpdateMode::kFrame, useUnscaledTime);
+      .SetUpdate(tween::UpdateMode::kFrame, useUnscaledTime)
+      .OnComplete([self = engine::Ref<CameraZoomAndFocusByPosition>(*this)] {
+        if (self) self->Tell(false);
+      });
   focusSequence_ = sequence.Handle();
+  if (!wasMoving) Tell(true);
+}
+
+void CameraZoomAndFocusByPosition::Tell(bool active) {
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kEffect,
+            .subject = engine::Ref<engine::Component>(*this),
+            .effect = game_core::Effect::kFocusMove,
+            .active = active});
 }
 
 }  // namespace lancer::presentation

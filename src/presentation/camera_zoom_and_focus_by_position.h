@@ -36,6 +36,8 @@ class CameraZoomAndFocusByPosition : public engine::Component {
   void Start() override;
 
  private:
+  /// Its start or end goes into the world's GameEvents.
+  void Tell(bool active);
   tween::TweenRef focusSequence_;
 };
 

@@ -1,5 +1,6 @@
 #include "presentation/shake_camera.h"
 
+#include "game_core/game_events.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 
@@ -17,7 +18,16 @@ engine::Routine ShakeCamera::RecordRestPosition() {
 
 void ShakeCamera::ShakeCameraFunc() {
   if (engine::Transform* camera = MainCam.Get()) camera->SetLocalPosition(CamPos);
+  if (!startShake) Tell(true);
   startShake = true;
+}
+
+void ShakeCamera::Tell(bool active) {
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kEffect,
+            .subject = engine::Ref<engine::Component>(*this),
+            .effect = game_core::Effect::kShake,
+            .active = active});
 }
 
 void ShakeCamera::LateUpdate() {
@@ -29,6 +39,7 @@ void ShakeCamera::LateUpdate() {
     shakeDuration -= GetWorld().GetTime().DeltaTime() * shakeMultiplayFactor;
   } else {
     startShake = false;
+    Tell(false);
     shakeDuration = kLaterShakeBudget;
     if (camera) camera->SetLocalPosition(CamPos);
   }

@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game_core/game_feedback.h"
 #include "platform/engine/component.h"
 #include "platform/engine/random.h"
 #include "platform/engine/ref.h"
@@ -10,7 +11,7 @@
 namespace lancer::presentation {
 
 /// Lives with the gameplay scene; moves `MainCam` in LateUpdate. Main thread only.
-class ShakeCamera : public engine::Component {
+class ShakeCamera : public game_core::CameraShake {
  public:
   /// Remaining shake budget; set back to 0.2 after every shake.
   float shakeDuration = 0.5f;
@@ -25,13 +26,15 @@ class ShakeCamera : public engine::Component {
   bool startShake = false;
 
   /// Starts a shake from the rest position; a call during a running shake keeps the current budget.
-  void ShakeCameraFunc();
+  void ShakeCameraFunc() override;
 
  protected:
   void Start() override;
   void LateUpdate() override;
 
  private:
+  /// Its start or end goes into the world's GameEvents.
+  void Tell(bool active);
   engine::Routine RecordRestPosition();
 
   // A look, like the particles: its draws of its own leave the game's random sequence (the computer

@@ -1,5 +1,6 @@
 #include "presentation/slow_mo_effect.h"
 
+#include "game_core/game_events.h"
 #include "platform/engine/world.h"
 
 namespace lancer::presentation {
@@ -15,6 +16,7 @@ void SlowMoEffect::TriggerSlowMo() {
 engine::Routine SlowMoEffect::SlowMotion() {
   engine::Time& time = GetWorld().GetTime();
   isSlomoActive = true;
+  Tell(true);
   time.SetTimeScale(slowMoFactor);
   // The physics step shrinks with the time scale so that bodies keep moving smoothly in slow motion.
   time.SetFixedDeltaTime(time.TimeScale() * kNormalFixedStep);
@@ -22,6 +24,15 @@ engine::Routine SlowMoEffect::SlowMotion() {
   time.SetTimeScale(1);
   time.SetFixedDeltaTime(kNormalFixedStep);
   isSlomoActive = false;
+  Tell(false);
+}
+
+void SlowMoEffect::Tell(bool active) {
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kEffect,
+            .subject = engine::Ref<engine::Component>(*this),
+            .effect = game_core::Effect::kSlowMotion,
+            .active = active});
 }
 
 }  // namespace lancer::presentation

@@ -20,6 +20,8 @@ class SlowMoEffect : public engine::Component {
   void TriggerSlowMo();
 
  private:
+  /// Its start or end goes into the world's GameEvents.
+  void Tell(bool active);
   engine::Routine SlowMotion();
 };
 

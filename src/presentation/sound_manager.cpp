@@ -12,6 +12,7 @@ SoundManager::SoundManager() { BindMethod("SetAllAudiosources", &SoundManager::S
 
 void SoundManager::Awake() {
   instance.Claim(*this);
+  game_core::GameFeedback::Of(GetWorld()).ClaimSounds(*this);
   if (game_core::DataManager* data = game_core::DataManager::Instance.Get()) {
     _dataManager = engine::Ref<game_core::DataManager>(*data);
   }

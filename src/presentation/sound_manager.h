@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game_core/game_feedback.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/component.h"
 #include "platform/engine/instance.h"
@@ -19,8 +20,8 @@ class DataManager;
 
 namespace lancer::presentation {
 
-/// One per gameplay scene. Main thread only.
-class SoundManager : public engine::Component {
+/// One per gameplay scene; the world's GameSounds. Main thread only.
+class SoundManager : public game_core::GameSounds {
  public:
   static inline engine::InstanceSlot<SoundManager> instance;
 
@@ -55,23 +56,23 @@ class SoundManager : public engine::Component {
   void PlayClickSound();
   void PlaySuccessSound();
   void PlayFailSound();
-  void PlayKillSound();
-  void PlayKillFireSound();
-  void PlayKillByFireSound();
-  void PlayKillLightiningSound();
-  void PlayKillByLightiningSound();
-  void PlayMattleSound();
-  void PlayWallHitSound();
-  void PlayMirrorSound();
-  void PlayElasticSound();
+  void PlayKillSound() override;
+  void PlayKillFireSound() override;
+  void PlayKillByFireSound() override;
+  void PlayKillLightiningSound() override;
+  void PlayKillByLightiningSound() override;
+  void PlayMattleSound() override;
+  void PlayWallHitSound() override;
+  void PlayMirrorSound() override;
+  void PlayElasticSound() override;
   void PlayOtherBreakSound();
-  void PlayMultiPickSound();
-  void PlayBreakSound(const audio::ClipRef& Clip);
-  void PlayOneShotSound(const audio::ClipRef& Clip);
-  void PlayPlayerDeadSound();
-  void PlayAIDeadSound();
+  void PlayMultiPickSound() override;
+  void PlayBreakSound(const audio::ClipRef& Clip) override;
+  void PlayOneShotSound(const audio::ClipRef& Clip) override;
+  void PlayPlayerDeadSound() override;
+  void PlayAIDeadSound() override;
   /// At most one scare sound per 0.5 s of game time.
-  void PlayEnemyScareSound();
+  void PlayEnemyScareSound() override;
 
   // The settings panel's buttons.
   void SoundON();

@@ -2,7 +2,9 @@
 
 #include "ads/placements/remote_values.h"
 #include "game_core/data_manager.h"
+#include "game_core/game_events.h"
 #include "game_core/game_manager.h"
+#include "game_core/level_data.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
@@ -41,6 +43,7 @@ int UIManager::CurrentLevelNo() const {
 
 void UIManager::Start() {
   Instance.Claim(*this);
+  game_core::GameFeedback::Of(GetWorld()).ClaimScreens(*this);
   engine::World& world = GetWorld();
   audio::AudioSystem::Of(world).SetListenerVolume(1);
   // Undoes a slow motion that a scene reload cut short.
@@ -50,7 +53,10 @@ void UIManager::Start() {
 }
 
 void UIManager::Intialization() {
-  if (game_core::GameManager* game = GameMangerScript.Get()) game->IntializeData();
+  if (game_core::GameManager* game = GameMangerScript.Get()) {
+    game->IntializeData();
+    PlaceCompleteParticle();
+  }
   if (CurrentLevelNo() == 0) {
     if (engine::GameObject* tutorial = Tutorail.Get()) tutorial->SetActive(true);
     if (engine::GameObject* hint = Lancer_Tutorial.Get()) hint->SetActive(true);
@@ -62,6 +68,14 @@ void UIManager::Intialization() {
     hub->LogLevelStart(CurrentLevelNo() + 1);
     hub->User_Current_Level(CurrentLevelNo() + 1);
   }
+}
+
+void UIManager::PlaceCompleteParticle() {
+  const game_core::GameManager* game = GameMangerScript.Get();
+  const game_core::LevelData* data = game ? game->CurrentLevelData.Get() : nullptr;
+  if (!data || !data->isBgScaleChange || !data->camPos || !data->isChangeComParticlePos) return;
+  if (engine::GameObject* particles = CompleteParticle.Get())
+    particles->GetTransform().SetPosition(data->CompleteParticlePostion);
 }
 
 void UIManager::RestartBtnON() {
@@ -90,6 +104,9 @@ void UIManager::ShowCompleteScreen() {
     hub->User_Current_Level(levelNumber);
   }
   if (engine::GameObject* particles = CompleteParticle.Get()) particles->SetActive(true);
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kCompleteScreen,
+            .subject = engine::Ref<engine::Component>(*this)});
   if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySuccessSound();
   Invoke("ShowAddDelay", 0.5f);
   if (game_core::DataManager* data = _DataManager.Get()) data->CurrentLevelNoGetSet(levelNumber);
@@ -104,6 +121,8 @@ void UIManager::ShowFailScreen() {
     hub->User_Current_Level(levelNumber);
   }
   if (engine::GameObject* screen = GameFailScreen.Get()) screen->SetActive(true);
+  game_core::GameEvents::Of(GetWorld())
+      .Add({.kind = game_core::GameEventKind::kFailScreen, .subject = engine::Ref<engine::Component>(*this)});
   if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayFailSound();
   Invoke("NextBtn", 1);
 }
@@ -135,6 +154,13 @@ void UIManager::Restart() {
   if (LoadingScreenManager* loading = _LoadingScreenManager.Get()) {
     loading->LoadScene(GetWorld().ActiveSceneName());
   }
+}
+
+void UIManager::PlayAreaTouched() {
+  if (!turorialOn) return;
+  if (engine::GameObject* tutorial = Tutorail.Get()) tutorial->SetActive(false);
+  if (engine::GameObject* hint = Lancer_Tutorial.Get()) hint->SetActive(false);
+  turorialOn = false;
 }
 
 void UIManager::SetCamZoomValue() {

@@ -2,6 +2,7 @@
 // The life of one level in the gameplay scene: its start, its won and lost ends, the restart with its
 // alternating ad, and the scene reload that follows.
 
+#include "game_core/game_feedback.h"
 #include "platform/engine/component.h"
 #include "platform/engine/instance.h"
 #include "platform/engine/ref.h"
@@ -23,9 +24,9 @@ class CameraZoomAndFocus;
 class LoadingScreenManager;
 class SlowMoEffect;
 
-/// One per gameplay scene; the delays of the level's end are delayed calls in game time, so they slow
-/// down with the slow motion. Main thread only.
-class UIManager : public engine::Component {
+/// One per gameplay scene, the world's LevelScreens; the delays of the level's end are delayed calls in
+/// game time, so they slow down with the slow motion. Main thread only.
+class UIManager : public game_core::LevelScreens {
  public:
   static inline engine::InstanceSlot<UIManager> Instance;
 
@@ -49,9 +50,9 @@ class UIManager : public engine::Component {
   void Intialization();
   void RestartBtnON();
   /// The level is won: camera effects on `targetFocus`, the complete step 0.5 s later.
-  void LastEnemyDead(engine::Transform* targetFocus);
+  void LastEnemyDead(engine::Transform* targetFocus) override;
   /// The player's lancer was killed: camera effects on `targetFocus`, the fail step 0.5 s later.
-  void PlayerDead(engine::Transform* targetFocus);
+  void PlayerDead(engine::Transform* targetFocus) override;
   void AdCameraEffects(engine::Transform* targetFocus);
   void ShowCompleteScreen();
   void ShowFailScreen();
@@ -62,7 +63,9 @@ class UIManager : public engine::Component {
   /// The restart button: every second restart since launch shows an interstitial.
   void Restart();
   /// A closer final zoom for the rest of the scene.
-  void SetCamZoomValue();
+  void SetCamZoomValue() override;
+  /// Hides the first level's tutorial at the player's first touch; later touches find it hidden.
+  void PlayAreaTouched() override;
 
  protected:
   void Awake() override;
@@ -70,6 +73,8 @@ class UIManager : public engine::Component {
 
  private:
   int CurrentLevelNo() const;
+  /// Levels that move the camera may move the complete screen's particles with it.
+  void PlaceCompleteParticle();
 };
 
 }  // namespace lancer::presentation

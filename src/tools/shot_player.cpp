@@ -6,6 +6,7 @@
 #include "content/game_boot.h"
 #include "content/game_scenes.h"
 #include "game_core/data_manager.h"
+#include "game_core/game_events.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "lancer/player_arrow_controller.h"
@@ -56,7 +57,10 @@ void ShotPlayer::Step() {
   hand_.BeforeFrame(world_, trace_);
   world_.StepFrame(kFrameSeconds);
   ++frames_;
-  if (!won_ && Ready() && EnemiesLeft() <= 0) won_ = true;
+  game_core::GameEvents& log = game_core::GameEvents::Of(world_);
+  for (const game_core::GameEvent& event : log.Since(eventsRead_))
+    won_ = won_ || event.kind == game_core::GameEventKind::kLevelWon;
+  eventsRead_ = log.End();
 }
 
 void ShotPlayer::Wait(int frames) {
@@ -99,7 +103,9 @@ bool ShotPlayer::WaitForTouch(double maxSeconds) {
 ShotResult ShotPlayer::Play(const Swing& swing, const Options& options) {
   ShotResult result;
   lancers::PlayerArrowController* lancer = Lancer();
-  if (!lancer || lancer->isDead || lancer->isTweening || won_) return result;
+  if (!lancer || lancer->State() == lancers::LancerState::kDead ||
+      lancer->State() == lancers::LancerState::kFlying || won_)
+    return result;
   const int before = EnemiesLeft();
   const long start = frames_;
   const double target = WrapDegrees180(swing.angle);
@@ -137,19 +143,19 @@ ShotResult ShotPlayer::Play(const Swing& swing, const Options& options) {
 
   // The frame of the release has been stepped: a launch started in it.
   lancer = Lancer();
-  result.launched = lancer && lancer->isTweening;
+  result.launched = lancer && lancer->State() == lancers::LancerState::kFlying;
   for (int frame = 0; result.launched && frame < kMaxFlightFrames && !won_; ++frame) {
     lancer = Lancer();
-    if (!lancer || lancer->isDead || !lancer->isTweening) break;
+    if (!lancer || lancer->State() != lancers::LancerState::kFlying) break;
     Step();
   }
   for (int frame = 0; result.launched && frame < options.settleFrames && !won_; ++frame) {
     lancer = Lancer();
-    if (!lancer || lancer->isDead) break;
+    if (!lancer || lancer->State() == lancers::LancerState::kDead) break;
     Step();
   }
   lancer = Lancer();
-  result.dead = !lancer || lancer->isDead;
+  result.dead = !lancer || lancer->State() == lancers::LancerState::kDead;
   result.won = won_;
   result.kills = won_ ? before : before - EnemiesLeft();
   result.frames = static_cast<int>(frames_ - start);

@@ -3,6 +3,7 @@
 // swing steered to an aim angle through the input system's pointer and axes, a short hold, then the
 // release, exactly as a `swing` step of `lancer sim` plays it.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -105,6 +106,7 @@ class ShotPlayer {
   game_sim::ScriptedPlayer hand_{{1080, 1920}};
   long frames_ = 0;
   bool won_ = false;
+  std::uint64_t eventsRead_ = 0;  // the world's GameEvents read so far
 };
 
 /// `degrees` mapped to (-180, 180].

@@ -1,6 +1,7 @@
 #pragma once
-// A gameplay scene for duels and gates: the level-flow screens and sounds, the player's lancer from the
-// game's template, and a level file built by the game's own kinds (structures, duels, gates).
+// A gameplay scene for duels and gates: a recording stand-in for the sounds and screens, the player's
+// lancer from the game's template, and a level file built by the game's own kinds (structures, duels,
+// gates).
 
 #include <fstream>
 #include <string>
@@ -15,9 +16,7 @@
 #include "lancer/multiplier.h"
 #include "lancer/pvp_ai_trigger.h"
 #include "lancer_fixture.h"
-#include "platform/audio/audio_mixer.h"
-#include "presentation/sound_manager.h"
-#include "presentation/ui_manager.h"
+#include "support/recording_feedback.h"
 #include "support/temp_dir.h"
 
 namespace lancer::lancers::testing {
@@ -27,21 +26,8 @@ class DuelScene {
   /// `objects` is the text of the level's object list (entries separated by commas).
   DuelScene(int enemyCounter, const std::string& objects) {
     engine::World& world = scene.run.World();
-    auto mixer = audio::AudioMixer::Create("Mixer");
-    auto sounds = mixer->CreateGroup("Sounds");
-    auto music = mixer->CreateGroup("Music");
-    mixer->ExposeVolume(*sounds, "SoundVol");
-    mixer->ExposeVolume(*music, "MusicVol");
-    auto& sound = world.CreateObject("SoundManager").AddComponent<presentation::SoundManager>();
-    sound.sounds = sounds;
-    sound.music = music;
-    ui = &world.CreateObject("UIManager").AddComponent<presentation::UIManager>();
-    ui->CompleteParticle = world.CreateObject("CompleteParticle");
-    ui->CompleteParticle->SetActive(false);
-    ui->GameFailScreen = world.CreateObject("GameFailScreen");
-    ui->GameFailScreen->SetActive(false);
     scene.game->playerTemplate = content::LancerTemplate(nullptr, {.isCloneObj = true});
-    scene.run.StepFrames(1);  // the managers claim their instances
+    scene.run.StepFrames(1);
 
     std::ofstream(dir.Path() / "Level_0.json")
         << R"({"EnemyCounter": )" << enemyCounter << R"(, "objects": [)" << objects << "]}";
@@ -86,7 +72,7 @@ class DuelScene {
 
   ::lancer::testing::TempDir dir;
   LancerScene scene{0};
-  presentation::UIManager* ui = nullptr;
+  ::lancer::testing::RecordingFeedback feedback{scene.run.World()};
   engine::Ref<engine::GameObject> level;
   game_core::LevelData* data = nullptr;
 };

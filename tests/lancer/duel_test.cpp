@@ -181,7 +181,8 @@ TEST_P(Duel, TheLancerInFlightOrTheLaterLaunchWins) {
   EXPECT_EQ(ai.isDead, c.aiDies);
   EXPECT_EQ(player.isDead, c.playerDies);
   EXPECT_EQ(duel.data->EnemyCounter, c.aiDies ? 0 : 1);
-  EXPECT_EQ(duel.ui->GameFailScreen->ActiveSelf(), c.playerDies);
+  EXPECT_EQ(duel.feedback.CountOf("PlayerDead"), c.playerDies ? 1 : 0);
+  EXPECT_EQ(duel.feedback.CountOf("LastEnemyDead"), c.aiDies ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

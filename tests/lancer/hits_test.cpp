@@ -17,13 +17,10 @@
 #include "level_objects/enemy.h"
 #include "level_objects/scared_eye_effect.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_mixer.h"
-#include "platform/audio/audio_system.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
-#include "presentation/sound_manager.h"
-#include "presentation/ui_manager.h"
+#include "support/game_events_journal.h"
+#include "support/recording_feedback.h"
 #include "support/temp_dir.h"
 
 namespace lancer::lancers::testing {
@@ -41,8 +38,8 @@ struct Placed {
   float y = kBodyHeight;
 };
 
-/// A gameplay scene: the level-flow screens and sounds, then a level of real enemies made by the level
-/// builder, with a wall at x = 20 to land on.
+/// A level of real enemies made by the level builder, with a wall at x = 20 to land on, and a recording
+/// stand-in for the scene's sounds and screens.
 class HitScene {
  public:
   /// `extra` holds more level entries (each a JSON object, comma-led), `header` more top-level keys
@@ -50,22 +47,7 @@ class HitScene {
   explicit HitScene(const std::vector<Placed>& enemies, const std::string& extra = {},
                     const std::string& header = {}) {
     engine::World& world = scene.run.World();
-    auto mixer = audio::AudioMixer::Create("Mixer");
-    auto sounds = mixer->CreateGroup("Sounds");
-    auto music = mixer->CreateGroup("Music");
-    mixer->ExposeVolume(*sounds, "SoundVol");
-    mixer->ExposeVolume(*music, "MusicVol");
-    auto& sound = world.CreateObject("SoundManager").AddComponent<presentation::SoundManager>();
-    sound.sounds = sounds;
-    sound.music = music;
-    sound.EnemyScareSound = audio::AudioClip::Make("EnemyScare", std::vector<float>(4800, 0.1f));
-    sound.MultiPickSound = audio::AudioClip::Make("MultiPick", std::vector<float>(4800, 0.1f));
-    ui = &world.CreateObject("UIManager").AddComponent<presentation::UIManager>();
-    ui->CompleteParticle = world.CreateObject("CompleteParticle");
-    ui->CompleteParticle->SetActive(false);
-    ui->GameFailScreen = world.CreateObject("GameFailScreen");
-    ui->GameFailScreen->SetActive(false);
-    scene.run.StepFrames(1);  // the managers claim their instances
+    scene.run.StepFrames(1);
 
     std::ostringstream level;
     level << R"({"EnemyCounter": )" << enemies.size() << header << R"(, "objects": [)"
@@ -104,11 +86,6 @@ class HitScene {
     }
     return nullptr;
   }
-  int Played(const std::string& clip) {
-    int count = 0;
-    for (const auto& sound : audio::AudioSystem::Of(scene.run.World()).Started()) count += sound.clip == clip;
-    return count;
-  }
   /// Aims along the lancer's free direction and launches, as a release would.
   void Shoot(PlayerArrowController& lancer) {
     lancer.launchDir = lancer.faceDetector->GetFreeDirection();
@@ -119,7 +96,9 @@ class HitScene {
 
   ::lancer::testing::TempDir dir;
   LancerScene scene{0};
-  presentation::UIManager* ui = nullptr;
+  ::lancer::testing::RecordingFeedback feedback{scene.run.World()};
+  ::lancer::testing::GameEventsJournal& events =
+      scene.run.World().CreateObject("GameEvents").AddComponent<::lancer::testing::GameEventsJournal>();
   game_core::LevelData* data = nullptr;
 };
 
@@ -142,6 +121,14 @@ TEST(Hits, KillSignsOfAShotFollowItsKillCount) {
     EXPECT_EQ(hit.Count("DoubleKillSign"), c.doubles);
     EXPECT_EQ(hit.Count("TripleKillSign"), c.triples);
     EXPECT_EQ(hit.Count("MasterKillSign"), c.masters);
+    const auto signs = hit.events.Of(game_core::GameEventKind::kKillSign);
+    EXPECT_EQ(signs.size(), static_cast<std::size_t>(c.doubles + c.triples + c.masters));
+    for (const game_core::GameEvent& sign : signs) {
+      EXPECT_EQ(sign.subject.Get(), &lancer);
+      EXPECT_NE(sign.sign, game_core::KillSign::HeadShotSign);
+    }
+    EXPECT_EQ(hit.events.Count(game_core::GameEventKind::kKill), c.kills);
+    EXPECT_EQ(hit.events.Count(game_core::GameEventKind::kLevelWon), 1);
     if (c.kills == 2) {
       // Floating above and in front of the body part it names.
       const engine::GameObject* sign = hit.Copy("DoubleKillSign");
@@ -287,8 +274,8 @@ TEST(Hits, TheLastKillWinsTheLevelAndFreezesEveryLancer) {
   hit.scene.run.StepSeconds(0.4);
   EXPECT_EQ(hit.data->EnemyCounter, 0);
   hit.scene.run.StepSeconds(0.7);
-  EXPECT_TRUE(hit.ui->CompleteParticle->ActiveSelf());
-  EXPECT_FALSE(hit.ui->GameFailScreen->ActiveSelf());
+  EXPECT_EQ(hit.feedback.CountOf("LastEnemyDead"), 1);
+  EXPECT_EQ(hit.feedback.CountOf("PlayerDead"), 0);
 
   hit.scene.game->OnFingerStatus = true;
   hit.scene.run.StepFrames(2);
@@ -340,9 +327,14 @@ TEST(Hits, ALancerKilledByAnOpponent) {
     ASSERT_NE(corpse, nullptr);
     EXPECT_LT(glm::distance(corpse->GetTransform().Position(), at), 1e-4f);
     EXPECT_EQ(hit.data->EnemyCounter, c.ai ? c.counterBefore - 1 : c.counterBefore);
-    hit.scene.run.StepSeconds(0.7);
-    EXPECT_EQ(hit.ui->CompleteParticle->ActiveSelf(), c.won);
-    EXPECT_EQ(hit.ui->GameFailScreen->ActiveSelf(), c.failed);
+    EXPECT_EQ(hit.feedback.CountOf("LastEnemyDead"), c.won ? 1 : 0);
+    EXPECT_EQ(hit.feedback.CountOf("PlayerDead"), c.failed ? 1 : 0);
+    if (c.won || c.failed) {
+      EXPECT_EQ(hit.feedback.Focus(), &victim.GetTransform());
+    }
+    EXPECT_EQ(hit.feedback.Count(c.ai ? "PlayAIDeadSound" : "PlayPlayerDeadSound"), 1);
+    EXPECT_EQ(hit.events.Count(game_core::GameEventKind::kLevelWon), c.won ? 1 : 0);
+    EXPECT_EQ(hit.events.Count(game_core::GameEventKind::kLevelLost), c.failed ? 1 : 0);
   }
 }
 
@@ -370,7 +362,7 @@ TEST(Hits, EnemiesOnTheAimAreScaredOnceAndCalmedWhenItLeaves) {
   const glm::vec3 rest = eye.LocalScale();
   lancer.launchDir = lancer.faceDetector->GetFreeDirection();
   lancer.UpdateAimPreview();
-  EXPECT_EQ(hit.Played("EnemyScare"), 1);
+  EXPECT_EQ(hit.feedback.Count("PlayEnemyScareSound"), 2) << "each enemy on the aim, once";
   EXPECT_EQ(lancer.currentlyHitEnemies.size(), 2u);
   EXPECT_TRUE(hit.At(0).animator->GetBool("Shock"));
   EXPECT_TRUE(hit.At(1).animator->GetBool("Shock"));
@@ -379,6 +371,7 @@ TEST(Hits, EnemiesOnTheAimAreScaredOnceAndCalmedWhenItLeaves) {
   ASSERT_GT(popped.x, rest.x * 1.05f);
   lancer.UpdateAimPreview();  // still on the aim: the pop goes on instead of starting over
   EXPECT_NEAR(eye.LocalScale().x, popped.x, 1e-5f);
+  EXPECT_EQ(hit.feedback.Count("PlayEnemyScareSound"), 2);
 
   // Nothing hit at all: the scared stay scared.
   lancer.launchDir = {0, -1, 0};
@@ -420,6 +413,7 @@ struct PowerCase {
   const char* tag;
   engine::Ref<engine::GameObject> PlayerArrowController::*aura;
   bool PlayerArrowController::*flag;
+  game_core::Power power;
 };
 
 class Powers : public ::testing::TestWithParam<PowerCase> {};
@@ -445,25 +439,29 @@ TEST_P(Powers, FlyingThroughABlockPicksItUpOnceAndShowsItsAura) {
   hit.scene.run.StepSeconds(0.15);  // through the block, still flying
   EXPECT_FALSE(block->ActiveSelf()) << "the block is spent";
   EXPECT_TRUE(aura.ActiveSelf());
-  EXPECT_EQ(hit.Played("MultiPick"), 1);
+  EXPECT_EQ(hit.feedback.Count("PlayMultiPickSound"), 1);
   EXPECT_EQ(lancer.*c.flag, std::string(c.tag) != "IceLock") << "the ice lock waits 0.3 s";
   hit.scene.run.StepSeconds(0.4);
   EXPECT_FALSE(lancer.isTweening);
   EXPECT_TRUE(lancer.*c.flag);
-  EXPECT_EQ(hit.Played("MultiPick"), 1);
+  EXPECT_EQ(hit.feedback.Count("PlayMultiPickSound"), 1);
+  const auto picked = hit.events.Of(game_core::GameEventKind::kPowerPicked);
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].power, c.power);
+  EXPECT_EQ(picked[0].subject.Get(), &lancer);
   EXPECT_TRUE(aura.ActiveSelf()) << "carried while resting";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, Powers,
     ::testing::Values(PowerCase{"fire_block", "Fire", &PlayerArrowController::FireParticle,
-                                &PlayerArrowController::isFireEffect},
+                                &PlayerArrowController::isFireEffect, game_core::Power::kFire},
                       PowerCase{"electric_block", "Electric", &PlayerArrowController::ElectricParticle,
-                                &PlayerArrowController::isElectricEffect},
+                                &PlayerArrowController::isElectricEffect, game_core::Power::kElectric},
                       PowerCase{"aimlock_block", "AimLock", &PlayerArrowController::AimLockParticle,
-                                &PlayerArrowController::isAimLocked},
+                                &PlayerArrowController::isAimLocked, game_core::Power::kAimLock},
                       PowerCase{"icelock_block", "IceLock", &PlayerArrowController::IceLockParticle,
-                                &PlayerArrowController::isIceLocked}),
+                                &PlayerArrowController::isIceLocked, game_core::Power::kIceLock}),
     [](const auto& param) { return std::string(param.param.tag); });
 
 TEST(Powers, TheIceLockTakesHoldInRealTimeAndThenNoContactKills) {

@@ -9,6 +9,8 @@
 
 #include "lancer_fixture.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "support/game_events_journal.h"
+#include "support/recording_feedback.h"
 
 namespace lancer::lancers::testing {
 namespace {
@@ -152,6 +154,67 @@ TEST_P(PathEndLanding, TheLastLegSticksLikeAPlainLandingAndTheNextShotWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Bounces, PathEndLanding,
                          ::testing::Values(content::layers::kMirror, content::layers::kMetal));
+
+// The lancer's one state through a shot: swinging while the finger is down, flying from the release,
+// landed when it sticks; dead for good once an opponent kills it.
+TEST(LancerStateOfAShot, LandedSwingingFlyingLandedThenDead) {
+  LancerScene scene;
+  Room(scene);
+  auto& events = scene.run.World().CreateObject("Events").AddComponent<::lancer::testing::GameEventsJournal>();
+  PlayerArrowController& lancer = scene.Lancer({0, 0, kPlaneZ}, -90);
+  scene.run.StepFrames(1);
+  EXPECT_EQ(lancer.State(), LancerState::kLanded);
+  scene.game->OnFingerStatus = true;
+  scene.run.StepFrames(3);
+  EXPECT_EQ(lancer.State(), LancerState::kSwinging);
+  scene.game->OnFingerStatus = false;
+  scene.run.StepFrames(1);
+  EXPECT_EQ(lancer.State(), LancerState::kFlying);
+  EXPECT_EQ(events.Count(game_core::GameEventKind::kLanded), 0);
+  scene.run.StepSeconds(1.2);
+  EXPECT_EQ(lancer.State(), LancerState::kLanded);
+  const auto landings = events.Of(game_core::GameEventKind::kLanded);
+  ASSERT_EQ(landings.size(), 1u);
+  EXPECT_EQ(landings[0].subject.Get(), &lancer);
+  // Contacts still armed after the rest at the end of an aim-lock chain: still landed.
+  lancer.isLaunched = true;
+  EXPECT_EQ(lancer.State(), LancerState::kLanded);
+  lancer.DieByOpponent(nullptr);
+  EXPECT_EQ(lancer.State(), LancerState::kDead);
+}
+
+// What a shot asks of the scene's screens, sounds and camera, in order: the touch in every frame of the
+// press (it hides a tutorial), the bend's stretch, the bounce's own sound, a shake at every landing, the
+// wall hit where the path ends.
+TEST(LandingFeedback, EachSurfaceSoundsItselfAndEveryLandingShakes) {
+  using ::lancer::testing::Journal;
+  struct Case {
+    const char* bounce;  // the slab's layer, nullptr for a plain shot at the wall
+    Journal calls;
+  };
+  const char* kTouch = "PlayAreaTouched";
+  const Case cases[] = {
+      {nullptr, {kTouch, kTouch, kTouch, "PlayElasticSound", "PlayWallHitSound", "ShakeCameraFunc"}},
+      {content::layers::kMirror,
+       {kTouch, kTouch, kTouch, "PlayElasticSound", "PlayMirrorSound", "ShakeCameraFunc", "ShakeCameraFunc",
+        "PlayWallHitSound"}},
+      {content::layers::kMetal,
+       {kTouch, kTouch, kTouch, "PlayElasticSound", "PlayMattleSound", "ShakeCameraFunc", "ShakeCameraFunc",
+        "PlayWallHitSound"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bounce ? c.bounce : "wall");
+    LancerScene scene;
+    Room(scene);
+    ::lancer::testing::RecordingFeedback feedback(scene.run.World());
+    if (c.bounce) scene.Box(c.bounce, {4, 0, kPlaneZ}, {0.2f, 4, 20}, -45);
+    PlayerArrowController& lancer = scene.Lancer({0, 0, kPlaneZ}, -90);
+    lancer._shakeCamera = engine::Ref<game_core::CameraShake>(feedback.CameraShake());
+    scene.run.StepFrames(1);
+    Shoot(scene, lancer);
+    EXPECT_EQ(feedback.Calls(), c.calls);
+  }
+}
 
 }  // namespace
 }  // namespace lancer::lancers::testing

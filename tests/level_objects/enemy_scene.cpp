@@ -8,9 +8,6 @@
 #include "level_objects/scared_eye_effect.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_mixer.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
@@ -20,17 +17,9 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_animation.h"
-#include "presentation/camera_zoom_and_focus.h"
-#include "presentation/slow_mo_effect.h"
-#include "presentation/sound_manager.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::level_objects::testing {
 namespace {
-
-audio::ClipRef Clip(const std::string& name) {
-  return audio::AudioClip::Make(name, std::vector<float>(4800, 0.1f));
-}
 
 int NamedLayer(int index, const char* name) {
   if (physics::Layers::IndexOf(name) < 0) physics::Layers::SetName(index, name);
@@ -65,33 +54,13 @@ EnemyScene::EnemyScene() : prefs_(store::PrefsStore::Open(dir_.Path() / "prefs.d
   engine::World& world = World();
   world.SetPrefs(*prefs_);
 
-  auto mixer = audio::AudioMixer::Create("Mixer");
-  auto sounds = mixer->CreateGroup("Sounds");
-  auto music = mixer->CreateGroup("Music");
-  mixer->ExposeVolume(*sounds, "SoundVol");
-  mixer->ExposeVolume(*music, "MusicVol");
-  sound_ = &world.CreateObject("SoundManager").AddComponent<presentation::SoundManager>();
-  sound_->sounds = sounds;
-  sound_->music = music;
-  sound_->KillSound = Clip("Kill");
-  sound_->KillFireSound = Clip("KillFire");
-  sound_->KillByFireSound = Clip("KillByFire");
-  sound_->KillLightiningSound = Clip("KillLightining");
-  sound_->KillByLightiningSound = Clip("KillByLightining");
-  sound_->EnemyScareSound = Clip("EnemyScare");
+  feedback_.emplace(world);
+  events_ = &world.CreateObject("GameEvents").AddComponent<lancer::testing::GameEventsJournal>();
 
   engine::GameObject& cameraObject = world.CreateObject("Main Camera");
   cameraObject.SetTag(render::Camera::kMainCameraTag);
   cameraObject.GetTransform().SetPosition({0, 2, -20});
-  auto& camera = cameraObject.AddComponent<render::Camera>();
-  engine::GameObject& effects = world.CreateObject("Effects");
-  auto& slowMo = effects.AddComponent<presentation::SlowMoEffect>();
-  zoom_ = &effects.AddComponent<presentation::CameraZoomAndFocus>();
-  zoom_->mainCamera = engine::Ref<render::Camera>(camera);
-  ui_ = &world.CreateObject("UIManager").AddComponent<presentation::UIManager>();
-  ui_->_SlowMoEffect = engine::Ref<presentation::SlowMoEffect>(slowMo);
-  ui_->_CameraZoomAndFocus = engine::Ref<presentation::CameraZoomAndFocus>(*zoom_);
-  // The managers claim their instances and the sound sources exist before any enemy is created.
+  cameraObject.AddComponent<render::Camera>();
   run.StepSeconds(0.05);
   level_ = &world.CreateObject("Level_0").AddComponent<game_core::LevelData>();
 }
@@ -213,20 +182,7 @@ Enemy& EnemyScene::AddEnemy(const std::string& name, float x, EnemyOptions optio
 void EnemyScene::StartLevel(int counter) {
   level_->EnemyCounter = counter;
   run.StepFrames(1);
-  audio::AudioSystem::Of(World()).ClearStarted();
-}
-
-int EnemyScene::Played(const std::string& clip) {
-  int count = 0;
-  for (const auto& sound : audio::AudioSystem::Of(World()).Started()) count += sound.clip == clip;
-  return count;
-}
-
-int EnemyScene::OnMain() const {
-  return sound_->SoundsAudiosource->OneShotCount();
-}
-int EnemyScene::OnEffect() const {
-  return sound_->EffectAudiosource->OneShotCount();
+  feedback_->Clear();
 }
 
 int EnemyScene::Count(const std::string& name) {

@@ -1,8 +1,9 @@
 #pragma once
-// A small gameplay scene for enemy tests: the sound, level-flow and camera objects the enemy reaches, a
-// level root, and enemies built by code with every part an enemy's death touches.
+// A small gameplay scene for enemy tests: a recording stand-in for the sounds and screens the enemy
+// reaches, a level root, and enemies built by code with every part an enemy's death touches.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,10 @@
 #include "level_objects/enemy.h"
 #include "platform/engine/world.h"
 #include "platform/store/prefs_store.h"
+#include "support/game_events_journal.h"
+#include "support/recording_feedback.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
-
-namespace lancer::presentation {
-class SoundManager;
-class UIManager;
-class CameraZoomAndFocus;
-}  // namespace lancer::presentation
 
 namespace lancer::level_objects::testing {
 
@@ -43,27 +40,20 @@ struct EnemyOptions {
 
 class EnemyScene {
  public:
-  static constexpr const char* kKillSounds[] = {"Kill", "KillFire", "KillByFire", "KillLightining",
-                                                "KillByLightining"};
-
   EnemyScene();
 
   lancer::testing::TestWorld run;
   engine::World& World() { return run.World(); }
   game_core::LevelData& Level() { return *level_; }
-  presentation::SoundManager& Sound() { return *sound_; }
-  presentation::UIManager& Ui() { return *ui_; }
-  presentation::CameraZoomAndFocus& Zoom() { return *zoom_; }
+  /// What the enemies and hazards asked of the sounds and screens since the level started.
+  lancer::testing::RecordingFeedback& Feedback() { return *feedback_; }
+  /// The world's game events since the scene was built.
+  lancer::testing::GameEventsJournal& Events() { return *events_; }
 
   /// An enemy under the level root at `x` on the play plane. Collect afterwards (StartLevel).
   Enemy& AddEnemy(const std::string& name, float x, EnemyOptions options = {});
-  /// Sets the counter, runs the level's start and lets a frame pass.
+  /// Sets the counter, runs the level's start and lets a frame pass; the feedback starts empty.
   void StartLevel(int counter);
-  /// Times `clip` was started so far.
-  int Played(const std::string& clip);
-  /// One-shots sounding now on the main effects source and on the chain-effect source.
-  int OnMain() const;
-  int OnEffect() const;
   /// Objects named `name` that exist now.
   int Count(const std::string& name);
   /// What the lancer does to an enemy it skewers before killing it.
@@ -75,9 +65,8 @@ class EnemyScene {
  private:
   lancer::testing::TempDir dir_;
   std::unique_ptr<store::PrefsStore> prefs_;
-  presentation::SoundManager* sound_ = nullptr;
-  presentation::UIManager* ui_ = nullptr;
-  presentation::CameraZoomAndFocus* zoom_ = nullptr;
+  std::optional<lancer::testing::RecordingFeedback> feedback_;
+  lancer::testing::GameEventsJournal* events_ = nullptr;
   game_core::LevelData* level_ = nullptr;
 };
 

@@ -19,8 +19,6 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_animation.h"
-#include "presentation/camera_zoom_and_focus.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::level_objects {
 namespace {
@@ -48,9 +46,9 @@ struct DeathCase {
   bool particleDetached;
   bool brain;
   bool burnt;
-  const char* sound;
-  bool onEffectSource;
+  const char* sound;  // the operation asked of the sounds, nullptr for none
   int fireballs;
+  game_core::Death death;
 };
 
 class DeathByKind : public ::testing::TestWithParam<DeathCase> {};
@@ -80,11 +78,12 @@ TEST_P(DeathByKind, ShowsItsEffectsPlaysItsSoundAndCountsOnce) {
   }
   EXPECT_EQ(Active(victim.BrainMesh), c.brain);
   EXPECT_EQ(Worn(victim), c.burnt ? "Character_Burnt" : "Character_Base (Instance)");
-  for (const char* clip : EnemyScene::kKillSounds) {
-    EXPECT_EQ(scene.Played(clip), c.sound && std::string(c.sound) == clip ? 1 : 0) << clip;
-  }
-  EXPECT_EQ(scene.OnEffect(), c.sound && c.onEffectSource ? 1 : 0);
-  EXPECT_EQ(scene.OnMain(), c.sound && !c.onEffectSource ? 1 : 0);
+  EXPECT_EQ(scene.Feedback().Calls(),
+            c.sound ? lancer::testing::Journal{c.sound} : lancer::testing::Journal{});
+  const auto kills = scene.Events().Of(game_core::GameEventKind::kKill);
+  ASSERT_EQ(kills.size(), 1u);
+  EXPECT_EQ(kills[0].subject.Get(), &victim);
+  EXPECT_EQ(kills[0].death, c.death);
   EXPECT_EQ(scene.Count("FireBall(Clone)"), c.fireballs);
 
   // The normal death blends the worn instance to the dead look over 1.5 s.
@@ -96,12 +95,13 @@ TEST_P(DeathByKind, ShowsItsEffectsPlaysItsSoundAndCountsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DeathByKind,
-    ::testing::Values(DeathCase{"Normal", false, "NormalDeadParticle", true, false, false, "Kill", false, 0},
-                      DeathCase{"Fire", false, "FireDeadParticle", false, true, true, "KillFire", false, 1},
-                      DeathCase{"Fire", true, "FireDeadParticle", false, true, true, "KillByFire", true, 0},
-                      DeathCase{"Electric", true, "ElectricDeadParticle", false, true, true,
-                                "KillByLightining", true, 0},
-                      DeathCase{"Drowned", false, nullptr, false, false, false, nullptr, false, 0}),
+    ::testing::Values(
+        DeathCase{"Normal", false, "NormalDeadParticle", true, false, false, "PlayKillSound", 0, game_core::Death::Normal},
+        DeathCase{"Fire", false, "FireDeadParticle", false, true, true, "PlayKillFireSound", 1, game_core::Death::Fire},
+        DeathCase{"Fire", true, "FireDeadParticle", false, true, true, "PlayKillByFireSound", 0, game_core::Death::Fire},
+        DeathCase{"Electric", true, "ElectricDeadParticle", false, true, true, "PlayKillByLightiningSound",
+                  0, game_core::Death::Electric},
+        DeathCase{"Drowned", false, nullptr, false, false, false, nullptr, 0, game_core::Death::Normal}),
     [](const ::testing::TestParamInfo<DeathCase>& test) {
       return std::string(test.param.kind) + (test.param.external ? "ByOther" : "");
     });
@@ -204,11 +204,11 @@ TEST(EnemyDeath, TheDeathThatEndsTheLevelFocusesOnTheBrainBeforeTheEyesAndTurnsN
   bool focusedFirst = false;
   auto& eyes = *last.EyeParent;
   eyes.GetComponent<tween::TweenAnimation>()->Kill();
-  presentation::CameraZoomAndFocus* zoom = &scene.Zoom();
+  lancer::testing::RecordingFeedback* feedback = &scene.Feedback();
   auto& noting = eyes.AddComponent<tween::TweenAnimation>(
       tween::TweenAnimationDef{"1", false},
-      [zoom, &focusedFirst, &last](tween::TweenAnimation& a) -> tween::Tween& {
-        focusedFirst = zoom->targetFocusObject.Get() == &last.BrainMesh->GetTransform();
+      [feedback, &focusedFirst, &last](tween::TweenAnimation& a) -> tween::Tween& {
+        focusedFirst = feedback->Focus() == &last.BrainMesh->GetTransform();
         return tween::Scale(a.GetTransform(), glm::vec3(1), 0.1f);
       });
   noting.Kill();
@@ -217,7 +217,7 @@ TEST(EnemyDeath, TheDeathThatEndsTheLevelFocusesOnTheBrainBeforeTheEyesAndTurnsN
 
   EXPECT_TRUE(focusedFirst);
   EXPECT_EQ(scene.Level().EnemyCounter, 0);
-  EXPECT_TRUE(scene.Ui().IsInvoking("ShowCompleteScreen"));
+  EXPECT_EQ(scene.Feedback().CountOf("LastEnemyDead"), 1);
   EXPECT_FALSE(bystander._HeadLookController->ikActive);
 }
 
@@ -228,7 +228,7 @@ TEST(EnemyDeath, ADeadEnemyIgnoresEveryEventAndIsCountedOnce) {
   scene.StartLevel(2);
   enemy.DeadEffect("Normal", false);
   scene.run.StepFrames(2);
-  scene.Zoom().targetFocusObject.Reset();
+  scene.Feedback().Clear();
 
   enemy.DeadEffect("Fire", false);
   enemy.DeadEffect("Electric", false);
@@ -242,7 +242,7 @@ TEST(EnemyDeath, ADeadEnemyIgnoresEveryEventAndIsCountedOnce) {
   EXPECT_FALSE(enemy._HeadLookController->ikActive);
   EXPECT_FALSE(tween::IsActive(enemy.LeftEye->Pop()));
   EXPECT_TRUE(enemy.GetGameObject().ActiveSelf());
-  EXPECT_EQ(scene.Played("EnemyScare"), 0);
+  EXPECT_EQ(scene.Feedback().Calls(), lancer::testing::Journal{}) << "no sound, no second level end";
 }
 
 TEST(EnemyChain, AnElectricDeathKillsTheWholeLevelInOneCallAndTheFirstVictimEndsIt) {
@@ -263,12 +263,11 @@ TEST(EnemyChain, AnElectricDeathKillsTheWholeLevelInOneCallAndTheFirstVictimEnds
     // The one that started the chain is moved by its own killer, not by the chain.
     EXPECT_EQ(enemy->hip->Layer(), enemy == &first ? physics::Layers::kDefault : scene.lightLayer);
   }
-  EXPECT_EQ(scene.Zoom().targetFocusObject.Get(), &first.BrainMesh->GetTransform());
+  EXPECT_EQ(scene.Feedback().CountOf("LastEnemyDead"), 1);
+  EXPECT_EQ(scene.Feedback().Focus(), &first.BrainMesh->GetTransform());
   // Each victim dies of a plain electric death of its own, not of another's.
-  EXPECT_EQ(scene.Played("KillLightining"), 4);
-  EXPECT_EQ(scene.Played("KillByLightining"), 0);
-  EXPECT_EQ(scene.OnMain(), 4);
-  EXPECT_EQ(scene.OnEffect(), 0);
+  EXPECT_EQ(scene.Feedback().Count("PlayKillLightiningSound"), 4);
+  EXPECT_EQ(scene.Feedback().Count("PlayKillByLightiningSound"), 0);
 }
 
 TEST(EnemyChain, FireSpreadsOneStepToEveryOtherLiveEnemy) {
@@ -291,8 +290,8 @@ TEST(EnemyChain, FireSpreadsOneStepToEveryOtherLiveEnemy) {
     EXPECT_EQ(victim->hip->Layer(), scene.lightLayer);
   }
   EXPECT_EQ(scene.Count("FireBall(Clone)"), 2) << "a death by another's fireball throws none";
-  EXPECT_EQ(scene.Played("KillFire"), 1);
-  EXPECT_EQ(scene.Played("KillByFire"), 2);
+  EXPECT_EQ(scene.Feedback().Count("PlayKillFireSound"), 1);
+  EXPECT_EQ(scene.Feedback().Count("PlayKillByFireSound"), 2);
   EXPECT_EQ(scene.Level().EnemyCounter, 1);
   for (const engine::GameObject* object : scene.World().Objects()) {
     if (object->Name() == "FireBall(Clone)") {
@@ -338,8 +337,12 @@ TEST(EnemyFreeze, TheLastFrozenEnemyEndsTheLevelOnItsBrain) {
   scene.StartLevel(1);
   enemy.Freez();
   enemy.FreezDead();
-  EXPECT_EQ(scene.Zoom().targetFocusObject.Get(), &enemy.BrainMesh->GetTransform());
-  EXPECT_TRUE(scene.Ui().IsInvoking("ShowCompleteScreen"));
+  const auto kills = scene.Events().Of(game_core::GameEventKind::kKill);
+  ASSERT_EQ(kills.size(), 1u);
+  EXPECT_EQ(kills[0].death, game_core::Death::Frozen);
+  EXPECT_EQ(scene.Events().Count(game_core::GameEventKind::kLevelWon), 1);
+  EXPECT_EQ(scene.Feedback().CountOf("LastEnemyDead"), 1);
+  EXPECT_EQ(scene.Feedback().Focus(), &enemy.BrainMesh->GetTransform());
 }
 
 TEST(EnemyScare, TheAimLineShocksTremblesAndPopsTheEyesUntilItLeaves) {
@@ -356,7 +359,8 @@ TEST(EnemyScare, TheAimLineShocksTremblesAndPopsTheEyesUntilItLeaves) {
   EXPECT_TRUE(tween::IsActive(vibrator.Trembling()));
   EXPECT_TRUE(tween::IsActive(enemy.LeftEye->Pop()));
   EXPECT_TRUE(tween::IsActive(enemy.RightEye->Pop()));
-  EXPECT_EQ(scene.Played("EnemyScare"), 1);
+  // Asked at every frame of the aim; the sound manager keeps it to one per half second.
+  EXPECT_EQ(scene.Feedback().Count("PlayEnemyScareSound"), 2);
   scene.run.StepSeconds(1);
   EXPECT_TRUE(tween::IsActive(vibrator.Trembling())) << "the trembling never ends by itself";
 
@@ -376,7 +380,7 @@ TEST(EnemyScare, DontShockKeepsThePoseButStillPopsTheEyesAndPlaysTheSound) {
   EXPECT_EQ(enemy.animator->CurrentStateName(), "Normal");
   EXPECT_FALSE(tween::IsActive(enemy.enemyVibrator->Trembling()));
   EXPECT_TRUE(tween::IsActive(enemy.LeftEye->Pop()));
-  EXPECT_EQ(scene.Played("EnemyScare"), 1);
+  EXPECT_EQ(scene.Feedback().Count("PlayEnemyScareSound"), 1);
 }
 
 TEST(EnemyScare, EyePopSwellsAndReturnsAndARepeatRestartsFromRest) {

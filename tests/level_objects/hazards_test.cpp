@@ -25,8 +25,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "presentation/camera_zoom_and_focus.h"
-#include "presentation/ui_manager.h"
 
 namespace lancer::level_objects {
 namespace {
@@ -95,10 +93,10 @@ TEST(Breakable, StruckOnceItHidesScattersDropsItsLoadAndPlaysOneSound) {
   EXPECT_FALSE(made.withoutBody->ActiveSelf());
   EXPECT_EQ(made.crate->GetTransform().Parent(), nullptr);
   EXPECT_FALSE(Body(*made.crate).IsKinematic());
-  EXPECT_EQ(bench.Played("Break"), 1);
+  EXPECT_EQ(bench.Feedback().Count("PlayBreakSound Break"), 1);
 
   made.box->OnCollisionEnter(HitBy(lancer));
-  EXPECT_EQ(bench.Played("Break"), 1);
+  EXPECT_EQ(bench.Feedback().Count("PlayBreakSound Break"), 1);
 
   bench.run.StepSeconds(5.1);
   EXPECT_EQ(bench.Count("Piece"), 0);
@@ -119,7 +117,7 @@ TEST(Breakable, TriggerBreaksOnlyForALaunchedLancerAndADecoyLeavesItArmed) {
   LancerProbe flying = bench.Lancer({0, -3, kZ}, true);
   bench.MoveTo(flying, {6, -0.2f, kZ});
   EXPECT_TRUE(made.box->hasExploded);
-  EXPECT_EQ(bench.Played("Break"), 1);
+  EXPECT_EQ(bench.Feedback().Count("PlayBreakSound Break"), 1);
 }
 
 TEST(IceBlock, StrikeKillsTheFrozenLastEnemyAndShattersOnce) {
@@ -143,10 +141,10 @@ TEST(IceBlock, StrikeKillsTheFrozenLastEnemyAndShattersOnce) {
   EXPECT_TRUE(enemy.isDead);
   EXPECT_FALSE(enemy.GetGameObject().ActiveSelf());
   EXPECT_EQ(bench.Level().EnemyCounter, 0);
-  EXPECT_TRUE(bench.Ui().IsInvoking("ShowCompleteScreen"));
+  EXPECT_EQ(bench.Feedback().CountOf("LastEnemyDead"), 1);
   EXPECT_FALSE(Body(shard).IsKinematic());
   block.OnCollisionEnter(HitBy(lancer));
-  EXPECT_EQ(bench.Played("Break"), 1);
+  EXPECT_EQ(bench.Feedback().Count("PlayBreakSound Break"), 1);
   EXPECT_EQ(bench.Level().EnemyCounter, 0);
 }
 
@@ -159,7 +157,7 @@ TEST(BrokenLancer, ScattersOnItsFirstFrameAndIsGoneAfterTheDelay) {
   broken.partDestroyDelay = 1;
   bench.run.StepFrames(2);
   EXPECT_FALSE(Body(tip).IsKinematic());
-  EXPECT_EQ(bench.Played("Break"), 0);
+  EXPECT_EQ(bench.Feedback().Count("PlayBreakSound Break"), 0);
   bench.run.StepSeconds(1.1);
   EXPECT_EQ(bench.Count("Tip"), 0);
 }
@@ -200,7 +198,7 @@ TEST(FanHazard, AnyLancerBreaksItOnceStoppingTheBladesAndDroppingTheLoad) {
 
   bench.MoveTo(resting, {0, 0, kZ});
   bench.MoveTo(resting, {6, 0, kZ});
-  EXPECT_EQ(bench.Played("Break"), 1);
+  EXPECT_EQ(bench.Feedback().Count("PlayBreakSound Break"), 1);
   EXPECT_EQ(blade.GetComponents<physics::RigidBody>().size(), 1u);
   bench.run.StepSeconds(6);
   EXPECT_EQ(bench.Count("Blade"), 1);  // fan pieces stay
@@ -244,13 +242,13 @@ TEST_F(Drum, KillsEachEnemyInItsRadiusOnItsLayerOnce) {
   EXPECT_TRUE(edge.isDead);
   EXPECT_FALSE(far.isDead);
   EXPECT_FALSE(other.isDead);
-  EXPECT_EQ(bench.Played("Kill"), 2);
+  EXPECT_EQ(bench.Feedback().Count("PlayKillSound"), 2);
   EXPECT_EQ(bench.Level().EnemyCounter, 2);
   EXPECT_EQ(near.hip->Layer(), bench.lightLayer);
   EXPECT_FALSE(drum->GetGameObject().ActiveSelf());
   EXPECT_EQ(bench.Count("Drum"), 1);  // deactivated, not destroyed
   drum->Blast();
-  EXPECT_EQ(bench.Played("Kill"), 2);
+  EXPECT_EQ(bench.Feedback().Count("PlayKillSound"), 2);
 }
 
 TEST_F(Drum, WithNoEnemyInReachItStillBlastsZoomsAndGoesOff) {
@@ -261,8 +259,7 @@ TEST_F(Drum, WithNoEnemyInReachItStillBlastsZoomsAndGoesOff) {
   EXPECT_FALSE(drum->GetGameObject().ActiveSelf());
   EXPECT_TRUE(blast->ActiveSelf());
   EXPECT_EQ(blast->GetTransform().Parent(), nullptr);
-  EXPECT_FLOAT_EQ(bench.Zoom().zoomInFOV, 50);
-  EXPECT_FLOAT_EQ(bench.Zoom().focusIntensity, 0.1f);
+  EXPECT_EQ(bench.Feedback().Count("SetCamZoomValue"), 1);
 }
 
 TEST_F(Drum, ReachingTheLastEnemyWinsTheLevel) {
@@ -270,7 +267,7 @@ TEST_F(Drum, ReachingTheLastEnemyWinsTheLevel) {
   bench.StartLevel(1);
   Strike();
   EXPECT_EQ(bench.Level().EnemyCounter, 0);
-  EXPECT_TRUE(bench.Ui().IsInvoking("ShowCompleteScreen"));
+  EXPECT_EQ(bench.Feedback().CountOf("LastEnemyDead"), 1);
 }
 
 class Trunk : public ::testing::Test {
@@ -407,7 +404,7 @@ TEST(Saw, CutsEveryEnemyItTouchesAndFliesUpOnceWhenStruck) {
   sawObject.GetTransform().SetPosition({9, 1, kZ});
   bench.run.StepFrames(3);
   EXPECT_TRUE(second.isDead);
-  EXPECT_EQ(bench.Played("Kill"), 2);
+  EXPECT_EQ(bench.Feedback().Count("PlayKillSound"), 2);
 }
 
 TEST(SawLaunch, AlwaysHasAnUpwardPart) {

@@ -14,6 +14,7 @@
 #include "presentation/keep_on_screen.h"
 #include "presentation/shake_camera.h"
 #include "presentation/slow_mo_effect.h"
+#include "support/game_events_journal.h"
 #include "support/test_world.h"
 
 namespace lancer::presentation {
@@ -21,10 +22,23 @@ namespace {
 
 using testing::TestWorld;
 
+testing::GameEventsJournal& Journal(TestWorld& run) {
+  return run.World().CreateObject("Events").AddComponent<testing::GameEventsJournal>();
+}
+
+// The starts (true) and ends (false) of `effect` told to the world's game events, in order.
+std::vector<bool> Told(testing::GameEventsJournal& journal, game_core::Effect effect) {
+  std::vector<bool> told;
+  for (const game_core::GameEvent& event : journal.Of(game_core::GameEventKind::kEffect))
+    if (event.effect == effect) told.push_back(event.active);
+  return told;
+}
+
 TEST(SlowMoEffect, SlowsTimeAndPhysicsForTwoRealSecondsAndIgnoresASecondTrigger) {
   TestWorld run;
   auto& slowMo = run.World().CreateObject("Effects").AddComponent<SlowMoEffect>();
   engine::Time& time = run.World().GetTime();
+  testing::GameEventsJournal& events = Journal(run);
 
   slowMo.TriggerSlowMo();
   EXPECT_TRUE(slowMo.isSlomoActive);
@@ -39,6 +53,7 @@ TEST(SlowMoEffect, SlowsTimeAndPhysicsForTwoRealSecondsAndIgnoresASecondTrigger)
   EXPECT_FALSE(slowMo.isSlomoActive);
   EXPECT_FLOAT_EQ(time.TimeScale(), 1);
   EXPECT_FLOAT_EQ(time.FixedDeltaTime(), 0.02f);
+  EXPECT_EQ(Told(events, game_core::Effect::kSlowMotion), (std::vector{true, false}));
 }
 
 // A camera looking down +z from the origin, with a target up and to the right.
@@ -103,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Intensities, ZoomIntensity,
 
 TEST(CameraZoomAndFocus, AFreshZoomRestartsFromTheCurrentView) {
   ZoomScene scene;
+  testing::GameEventsJournal& events = Journal(scene.run);
   scene.zoom->StartZoomAndFocus(scene.target);
   scene.run.StepSeconds(0.5);  // held at 55
   scene.zoom->zoomInFOV = 50;
@@ -112,6 +128,9 @@ TEST(CameraZoomAndFocus, AFreshZoomRestartsFromTheCurrentView) {
   EXPECT_GT(scene.camera->FieldOfView(), 50);
   scene.run.StepSeconds(0.3);
   EXPECT_NEAR(scene.camera->FieldOfView(), 50, 0.01);
+  EXPECT_EQ(Told(events, game_core::Effect::kZoom), std::vector{true}) << "one zoom, restarted";
+  scene.run.StepSeconds(5);
+  EXPECT_EQ(Told(events, game_core::Effect::kZoom), (std::vector{true, false}));
 }
 
 TEST(CameraZoomAndFocus, AMissingTargetWarnsAndLeavesTheCameraAlone) {
@@ -128,6 +147,7 @@ TEST(ShakeCamera, FirstShakeSpendsTheAuthoredBudgetLaterOnesPointTwo) {
   camera.SetLocalPosition({0, 1, -10});
   auto& shake = run.World().CreateObject("Shake").AddComponent<ShakeCamera>();
   shake.MainCam = engine::Ref<engine::Transform>(camera);
+  testing::GameEventsJournal& events = Journal(run);
   run.StepSeconds(0.1);
   EXPECT_EQ(shake.CamPos, glm::vec3(0, 1, -10));
 
@@ -154,6 +174,7 @@ TEST(ShakeCamera, FirstShakeSpendsTheAuthoredBudgetLaterOnesPointTwo) {
   EXPECT_TRUE(shake.startShake);
   run.StepSeconds(0.1);
   EXPECT_FALSE(shake.startShake);
+  EXPECT_EQ(Told(events, game_core::Effect::kShake), (std::vector{true, false, true, false}));
 }
 
 TEST(CameraZoomAndFocusByPosition, MovesAlongTheViewRayAndBack) {

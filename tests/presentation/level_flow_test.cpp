@@ -4,6 +4,7 @@
 
 #include "ads/framework_world.h"
 #include "game_core/data_manager.h"
+#include "game_core/game_feedback.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
 #include "platform/engine/game_object.h"
@@ -23,7 +24,9 @@ namespace {
 using testing::FrameworkWorld;
 
 constexpr const char* kScene = "Final Gameplay";
-constexpr const char* kProfile = R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
+constexpr glm::vec3 kMovedParticles{1, 2, 3};
+constexpr const char* kProfile =
+    R"({"android": {"totalMemoryBytes": 4294967296, "availableMemoryBytes": 1073741824}})";
 
 // The gameplay scene's level flow over three levels made by code.
 void BuildFlowScene(engine::World& world) {
@@ -52,27 +55,37 @@ void BuildFlowScene(engine::World& world) {
   engine::GameObject& lancer = world.CreateObject("Lancer");
   lancer.SetActive(false);
 
-  world.Instantiate(engine::Template{"GameManager", [&](engine::GameObject& object) {
-    auto& game = object.AddComponent<game_core::GameManager>();
-    game.totalLevels = 3;
-    game.playerArrow = engine::Ref<engine::Transform>(lancer.GetTransform());
-    game.levelSource = [](engine::World& target, int index) -> Result<engine::Ref<engine::GameObject>> {
-      engine::GameObject& root = target.CreateObject("Level_" + std::to_string(index));
-      root.AddComponent<game_core::LevelData>().EnemyCounter = 1;
-      return engine::Ref<engine::GameObject>(root);
-    };
-    auto& ui = object.AddComponent<UIManager>();
-    ui.GameMangerScript = engine::Ref<game_core::GameManager>(game);
-    ui.LevelText = engine::Ref<render::Text>(label);
-    ui.RestartBtn = engine::Ref<ui::Button>(restart);
-    ui.GameFailScreen = engine::Ref<engine::GameObject>(fail);
-    ui.CompleteParticle = engine::Ref<engine::GameObject>(complete);
-    ui.Tutorail = engine::Ref<engine::GameObject>(tutorial);
-    ui.Lancer_Tutorial = engine::Ref<engine::GameObject>(hint);
-    ui._LoadingScreenManager = engine::Ref<LoadingScreenManager>(loading);
-    ui._SlowMoEffect = engine::Ref<SlowMoEffect>(slowMo);
-    ui._CameraZoomAndFocus = engine::Ref<CameraZoomAndFocus>(zoom);
-  }});
+  world.Instantiate(engine::Template{
+      "GameManager", [&](engine::GameObject& object) {
+        auto& game = object.AddComponent<game_core::GameManager>();
+        game.totalLevels = 3;
+        game.playerArrow = engine::Ref<engine::Transform>(lancer.GetTransform());
+        game.levelSource = [](engine::World& target, int index) -> Result<engine::Ref<engine::GameObject>> {
+          engine::GameObject& root = target.CreateObject("Level_" + std::to_string(index));
+          auto& data = root.AddComponent<game_core::LevelData>();
+          data.EnemyCounter = 1;
+          // The third level moves the camera and the complete screen's particles with it.
+          if (index == 2) {
+            data.isBgScaleChange = true;
+            data.camPos = engine::Ref<engine::Transform>(
+                target.CreateObject("CamPos", &root.GetTransform()).GetTransform());
+            data.isChangeComParticlePos = true;
+            data.CompleteParticlePostion = kMovedParticles;
+          }
+          return engine::Ref<engine::GameObject>(root);
+        };
+        auto& ui = object.AddComponent<UIManager>();
+        ui.GameMangerScript = engine::Ref<game_core::GameManager>(game);
+        ui.LevelText = engine::Ref<render::Text>(label);
+        ui.RestartBtn = engine::Ref<ui::Button>(restart);
+        ui.GameFailScreen = engine::Ref<engine::GameObject>(fail);
+        ui.CompleteParticle = engine::Ref<engine::GameObject>(complete);
+        ui.Tutorail = engine::Ref<engine::GameObject>(tutorial);
+        ui.Lancer_Tutorial = engine::Ref<engine::GameObject>(hint);
+        ui._LoadingScreenManager = engine::Ref<LoadingScreenManager>(loading);
+        ui._SlowMoEffect = engine::Ref<SlowMoEffect>(slowMo);
+        ui._CameraZoomAndFocus = engine::Ref<CameraZoomAndFocus>(zoom);
+      }});
 }
 
 class LevelFlow : public ::testing::Test {
@@ -126,12 +139,23 @@ TEST_F(LevelFlow, StartShowsTheLevelNumberLoadsTheLevelAndRequestsTheBanner) {
   EXPECT_TRUE(run_.World().Find("RestartBtn")->GetComponent<ui::Button>()->interactable);
 }
 
-TEST_F(LevelFlow, TheFirstLevelShowsItsTutorial) {
+TEST_F(LevelFlow, ALevelThatMovesTheCameraMovesTheCompleteParticlesWhenItAsks) {
+  Launch(2);
+  const engine::GameObject* particles = run_.World().FindByName("CompleteParticle", true);
+  ASSERT_NE(particles, nullptr);
+  EXPECT_EQ(particles->GetTransform().Position(), kMovedParticles);
+}
+
+TEST_F(LevelFlow, TheFirstLevelShowsItsTutorialUntilThePlayAreaIsTouched) {
   Launch(0);
   EXPECT_EQ(Label(), "LVL 1");
   EXPECT_TRUE(Active("Tutorail"));
   EXPECT_TRUE(Active("Lancer_Tutorial"));
   EXPECT_TRUE(Ui().turorialOn);
+  game_core::GameFeedback::Of(run_.World()).Screens()->PlayAreaTouched();
+  EXPECT_FALSE(Active("Tutorail"));
+  EXPECT_FALSE(Active("Lancer_Tutorial"));
+  EXPECT_FALSE(Ui().turorialOn);
 }
 
 TEST_F(LevelFlow, AWinStoresTheNextLevelInSlowMotionThenReloadsIntoIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_core/data_manager.h"
+#include "game_core/game_feedback.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
@@ -16,7 +17,9 @@
 namespace lancer::presentation {
 namespace {
 
-audio::ClipRef Clip(const std::string& name) { return audio::AudioClip::Make(name, std::vector<float>(4800, 0.1f)); }
+audio::ClipRef Clip(const std::string& name) {
+  return audio::AudioClip::Make(name, std::vector<float>(4800, 0.1f));
+}
 
 // A gameplay scene's sound set-up over a store kept between "scene loads" (new worlds).
 class SoundScene {
@@ -71,7 +74,8 @@ class SoundManagerTest : public ::testing::Test {
 TEST_F(SoundManagerTest, SetsUpThreeSourcesAndLoopsTheMusic) {
   SoundScene scene(*prefs_);
   SoundManager& manager = scene.Manager();
-  ASSERT_TRUE(manager.MusicAudiosource.Get() && manager.SoundsAudiosource.Get() && manager.EffectAudiosource.Get());
+  ASSERT_TRUE(manager.MusicAudiosource.Get() && manager.SoundsAudiosource.Get() &&
+              manager.EffectAudiosource.Get());
   EXPECT_TRUE(manager.MusicAudiosource->isPlaying());
   EXPECT_TRUE(manager.MusicAudiosource->loop);
   EXPECT_EQ(manager.MusicAudiosource->outputAudioMixerGroup, manager.music);
@@ -115,12 +119,47 @@ TEST_F(SoundManagerTest, ScareSoundPlaysOncePerHalfSecondOfGameTime) {
   EXPECT_EQ(scene.Started("EnemyScare"), 2);
 }
 
-TEST_F(SoundManagerTest, ChainDeathsPlayOnTheEffectSourceOverTheMainOne) {
+// What the lancer and the level objects ask of the world's GameSounds: each its clip, the chain deaths
+// and the pick-up on the effect source so they sound over the main one.
+TEST_F(SoundManagerTest, EachGameSoundPlaysItsClipOnItsSource) {
+  struct Case {
+    void (game_core::GameSounds::*play)();
+    audio::ClipRef SoundManager::*clip;
+    bool onEffect;
+  };
+  const Case cases[] = {
+      {&game_core::GameSounds::PlayKillSound, &SoundManager::KillSound, false},
+      {&game_core::GameSounds::PlayKillFireSound, &SoundManager::KillFireSound, false},
+      {&game_core::GameSounds::PlayKillByFireSound, &SoundManager::KillByFireSound, true},
+      {&game_core::GameSounds::PlayKillLightiningSound, &SoundManager::KillLightiningSound, false},
+      {&game_core::GameSounds::PlayKillByLightiningSound, &SoundManager::KillByLightiningSound, true},
+      {&game_core::GameSounds::PlayMattleSound, &SoundManager::MattleSound, false},
+      {&game_core::GameSounds::PlayWallHitSound, &SoundManager::WallHitSound, false},
+      {&game_core::GameSounds::PlayMirrorSound, &SoundManager::MirrorSound, false},
+      {&game_core::GameSounds::PlayElasticSound, &SoundManager::ElasticSound, false},
+      {&game_core::GameSounds::PlayMultiPickSound, &SoundManager::MultiPickSound, true},
+      {&game_core::GameSounds::PlayPlayerDeadSound, &SoundManager::PlayerDeadSound, false},
+      {&game_core::GameSounds::PlayAIDeadSound, &SoundManager::AIDeadSound, false},
+  };
+  for (const Case& c : cases) {
+    SoundScene scene(*prefs_);
+    SoundManager& manager = scene.Manager();
+    manager.*c.clip = Clip("Asked");
+    game_core::GameSounds* sounds = game_core::GameFeedback::Of(scene.run_.World()).Sounds();
+    ASSERT_EQ(sounds, &manager);
+    (sounds->*c.play)();
+    EXPECT_EQ(scene.Started("Asked"), 1);
+    EXPECT_EQ(manager.EffectAudiosource->OneShotCount(), c.onEffect ? 1 : 0);
+    EXPECT_EQ(manager.SoundsAudiosource->OneShotCount(), c.onEffect ? 0 : 1);
+  }
+  // A hazard's own clip plays on the main source.
   SoundScene scene(*prefs_);
-  scene.Manager().PlayKillFireSound();
-  scene.Manager().PlayKillByFireSound();
-  EXPECT_EQ(scene.Manager().SoundsAudiosource->OneShotCount(), 1);
-  EXPECT_EQ(scene.Manager().EffectAudiosource->OneShotCount(), 1);
+  game_core::GameSounds& sounds = scene.Manager();
+  sounds.PlayBreakSound(Clip("Glass"));
+  sounds.PlayOneShotSound(Clip("Step"));
+  EXPECT_EQ(scene.Started("Glass"), 1);
+  EXPECT_EQ(scene.Started("Step"), 1);
+  EXPECT_EQ(scene.Manager().SoundsAudiosource->OneShotCount(), 2);
 }
 
 TEST_F(SoundManagerTest, SettingsPausesAndResumesAtFullSpeed) {
