@@ -43,16 +43,9 @@ nlohmann::json Point(glm::vec3 p) {
 }
 
 std::string StateOf(const lancers::PlayerArrowController& lancer) {
-  switch (lancer.State()) {
-    case lancers::LancerState::kDead:
-      return "dead";
-    case lancers::LancerState::kFlying:
-      return "launched";
-    case lancers::LancerState::kSwinging:
-      return "swinging";
-    case lancers::LancerState::kLanded:
-      break;
-  }
+  if (lancer.isDead) return "dead";
+  if (lancer.isTweening || lancer.isLaunched) return "launched";
+  if (lancer.isAiming) return "swinging";
   return "landed";
 }
 
