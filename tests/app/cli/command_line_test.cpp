@@ -21,6 +21,22 @@
 namespace lancer::cli {
 namespace {
 
+// Each command line is a usage error (exit 2) whose message `check` looks at.
+void ExpectUsageErrors(const std::vector<std::vector<std::string>>& cases,
+                       const std::function<void(const std::string&)>& check) {
+  std::function<void(CLI::App&)> moreCommands;
+#ifdef LANCER_HAS_DESKTOP
+  moreCommands = desktop::AddDesktopCommands;
+#endif
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCommandLine(args, "1.0.0", out, err, moreCommands), 2);
+    check(err.str());
+  }
+}
+
 TEST(CommandLine, UsageErrorsExitWith2AndSayWhy) {
   // Should a case get past the parser, nothing is written beside the shipped levels.
   const testing::TempDir scratch;
@@ -42,17 +58,7 @@ TEST(CommandLine, UsageErrorsExitWith2AndSayWhy) {
       {"play", "--frames", "1", "--data-dir", folder, "--seed", "18446744073709551616"},
 #endif
   };
-  std::function<void(CLI::App&)> moreCommands;
-#ifdef LANCER_HAS_DESKTOP
-  moreCommands = desktop::AddDesktopCommands;
-#endif
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(RunCommandLine(args, "1.0.0", out, err, moreCommands), 2);
-    EXPECT_FALSE(err.str().empty());
-  }
+  ExpectUsageErrors(cases, [](const std::string& err) { EXPECT_FALSE(err.empty()); });
 }
 
 TEST(CommandLine, WholeNumbersAreRefusedWithALimitAPersonCanRead) {
@@ -66,18 +72,10 @@ TEST(CommandLine, WholeNumbersAreRefusedWithALimitAPersonCanRead) {
       {"render", "--frames", "0", "--out", "x.png"},
 #endif
   };
-  std::function<void(CLI::App&)> moreCommands;
-#ifdef LANCER_HAS_DESKTOP
-  moreCommands = desktop::AddDesktopCommands;
-#endif
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(RunCommandLine(args, "1.0.0", out, err, moreCommands), 2);
-    EXPECT_NE(err.str().find("to 2147483647, got"), std::string::npos) << err.str();
-    EXPECT_LT(err.str().size(), 200u) << err.str();
-  }
+  ExpectUsageErrors(cases, [](const std::string& err) {
+    EXPECT_NE(err.find("to 2147483647, got"), std::string::npos) << err;
+    EXPECT_LT(err.size(), 200u) << err;
+  });
 }
 
 TEST(CommandLine, HelpAndVersionExitWith0) {
