@@ -116,7 +116,13 @@ void AddDesktopCommands(CLI::App& app) {
   playCommand->add_option("--scene", play->scene, "game (the app from its splash) or test")
       ->check(CLI::IsMember({"game", "test"}))
       ->capture_default_str();
-  playCommand->add_option("--level", play->level, "Level to play (0 is the first), stored before the start")
+  playCommand->add_flag("--keep-progress", play->keepProgress,
+                        "With --level: keep where this run gets to as the stored level (by default the "
+                        "stored progress comes back when the window closes)");
+  playCommand
+      ->add_option("--level", play->level,
+                   "Level to play (0 is the first); the stored progress is left as it was unless "
+                   "--keep-progress")
       ->check(cli::WholeNumberFrom(0));
   cli::AddSeedOption(
       *playCommand, [play](std::uint64_t seed) { play->seed = seed; },

@@ -28,10 +28,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/haptics.h"
 #include "platform/input/input_system.h"
+#include "platform/json/parse.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/particle_simulation.h"
-#include "platform/json/parse.h"
 #include "platform/services/service_hub.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs_store.h"
@@ -112,6 +112,9 @@ void HapticPulse(engine::World& world, glm::vec2 size, Overlay& overlay) {
   overlay.Box({0, edge}, {edge, size.y - edge}, glow);
   overlay.Box({size.x - edge, edge}, {size.x, size.y - edge}, glow);
 }
+
+// The stored level the game starts at.
+constexpr const char* kLevelKey = "CurrentLevelNo";
 
 /// The click that gives the window back its focus is the player coming back to the app, not a touch on
 /// the game: it would start a swing and its release would launch the lancer, behind the ad that the
@@ -232,13 +235,33 @@ int RunPlay(const PlayRequest& request, std::ostream& out, std::ostream& err) {
       const std::filesystem::path dataDir =
           request.dataDir.empty() ? store::DefaultDataDir() : request.dataDir;
       std::unique_ptr<store::PrefsStore> prefs = store::PrefsStore::Open(dataDir / store::kPrefsFileName);
+      // A level asked for is played, not made the player's progress: the stored level comes back once
+      // the world has gone (declared before it, so it ends after it), unless asked to keep this run's.
+      struct KeptProgress {
+        store::PrefsStore& prefs;
+        bool active = false;
+        std::optional<std::int32_t> before;
+        ~KeptProgress() {
+          if (!active) return;
+          if (before) {
+            prefs.SetInt(kLevelKey, *before);
+          } else {
+            prefs.DeleteKey(kLevelKey);
+          }
+          prefs.Flush();
+        }
+      } kept{*prefs, false, std::nullopt};
+      if (request.level >= 0 && request.scene != "test" && !request.keepProgress) {
+        kept.active = true;
+        if (prefs->HasKey(kLevelKey)) kept.before = prefs->GetInt(kLevelKey);
+      }
       engine::World world;
       world.SetPrefs(*prefs);
       world.GetSystem<render::ParticleSimulation>().SetBaseSeed(static_cast<std::uint32_t>(request.seed));
       if (request.scene == "test") {
         BuildTestScene(world);
       } else {
-        if (request.level >= 0) prefs->SetInt("CurrentLevelNo", request.level);
+        if (request.level >= 0) prefs->SetInt(kLevelKey, request.level);
         content::GameBoot boot;
         if (profile) boot.profile = std::move(*profile);
         if (!request.remote.empty()) UseRemoteSource(boot.profile.configService, request.remote);

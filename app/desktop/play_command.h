@@ -19,7 +19,9 @@ struct PlayRequest {
   std::filesystem::path screenshot;
   std::vector<int> click;      // X, Y: one scripted click half-way through `frames`
   std::string scene = "game";  // "game": the app from its splash; "test": the renderer's test scene
-  int level = -1;              // >= 0: stored as the level to play before the app starts
+  /// With `level`: keep the progress this run makes instead of putting the stored level back at the end.
+  bool keepProgress = false;
+  int level = -1;  // >= 0: the level to play, stored before the app starts
   /// A service profile (JSON) for the simulated services; empty: the shipped one. Its consent answer
   /// mode "scripted" puts Google's consent form in front of the player.
   std::filesystem::path profile;
