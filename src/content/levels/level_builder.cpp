@@ -32,6 +32,12 @@ void LevelBuilder::Register(std::string_view kind, Factory factory, Resolver res
   kinds_[std::string(kind)] = {std::move(factory), std::move(resolver)};
 }
 
+std::vector<std::string_view> LevelBuilder::RegisteredKinds() const {
+  std::vector<std::string_view> kinds;
+  for (const auto& [kind, registration] : kinds_) kinds.push_back(kind);
+  return kinds;
+}
+
 Result<engine::Template> LevelBuilder::MakeTemplate(const LevelFile& level) const {
   std::string missing;
   for (const LevelEntry& entry : level.entries) {

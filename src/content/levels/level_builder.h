@@ -58,6 +58,8 @@ class LevelBuilder {
   /// An unknown kind is a programmer error.
   void Register(std::string_view kind, Factory factory, Resolver resolver = {});
   bool Has(std::string_view kind) const { return kinds_.count(kind) > 0; }
+  /// The kinds with a factory, in name order.
+  std::vector<std::string_view> RegisteredKinds() const;
 
   /// The level as a template named after the file's stem (for "Level_3.json", "Level_3"). An error names
   /// every entry whose kind has no factory; nothing is built then.
