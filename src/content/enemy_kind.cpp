@@ -315,30 +315,9 @@ engine::Template BigDeadParticle() {
           }};
 }
 
-// The authored values of one entry.
-struct EnemyValues {
-  bool dontShock, HaveSheild, isDependentObject, haveRigibody, playExtraDeadParticle, doParentNull,
-      useUnscaledTime;
-  float FireBallSpeed, blendDuration, blendEndPoint;
-  int customColorChange, customOutFitChange;
-};
-
-EnemyValues Read(const LevelEntry& entry) {
-  return {entry.Bool("dontShock"),
-          entry.Bool("HaveSheild"),
-          entry.Bool("isDependentObject"),
-          entry.Bool("haveRigibody"),
-          entry.Bool("playExtraDeadParticle"),
-          entry.Bool("doParentNull"),
-          entry.Bool("useUnscaledTime"),
-          entry.Float("FireBallSpeed"),
-          entry.Float("blendDuration"),
-          entry.Float("blendEndPoint"),
-          entry.Int("customColorChange"),
-          entry.Int("customOutFitChange")};
-}
-
-void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
+// The authored values of the enemy and its blender come with the kinds table; the shield and the own
+// body change what is built.
+void BuildEnemy(engine::GameObject& root, bool haveShield, bool haveRigidBody) {
   static const Palette palette = MakePalette();
   const int enemyLayer = GameLayer(layers::kEnemy);
   root.SetTag("Enemy");
@@ -467,7 +446,7 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
         break;
       }
       case EnemyPart::kShield:
-        if (!values.HaveSheild) {
+        if (!haveShield) {
           object.SetActive(false);
           break;
         }
@@ -533,22 +512,10 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
   blender.PurpleBgMaterial = palette.byBackground[3];
   blender.YellowBgMaterial = palette.byBackground[4];
   blender.CustomChangeAllMaterial = palette.custom;
-  blender.customColorChange = static_cast<MaterialBlender::CustomColorChange>(values.customColorChange);
-  blender.customOutFitChange = static_cast<MaterialBlender::CustomOutFitChange>(values.customOutFitChange);
-  blender.blendDuration = values.blendDuration;
-  blender.blendEndPoint = values.blendEndPoint;
-  blender.useUnscaledTime = values.useUnscaledTime;
 
-  enemy.dontShock = values.dontShock;
   enemy.FireBall = FireBallTemplate();
-  enemy.FireBallSpeed = values.FireBallSpeed;
-  enemy.HaveSheild = values.HaveSheild;
-  enemy.isDependentObject = values.isDependentObject;
-  enemy.haveRigibody = values.haveRigibody;
-  if (values.haveRigibody) root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.isKinematic = true});
-  enemy.playExtraDeadParticle = values.playExtraDeadParticle;
+  if (haveRigidBody) root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.isKinematic = true});
   enemy.bigEnemyDeadParticle = BigDeadParticle();
-  enemy.doParentNull = values.doParentNull;
 }
 
 }  // namespace
@@ -557,8 +524,11 @@ void RegisterEnemyKind(LevelBuilder& builder) {
   builder.Register(
       "enemy",
       [](const LevelEntry& entry) {
-        const EnemyValues values = Read(entry);
-        return engine::Template{"enemy", [values](engine::GameObject& root) { BuildEnemy(root, values); }};
+        const bool haveShield = entry.Bool("HaveSheild");
+        const bool haveRigidBody = entry.Bool("haveRigibody");
+        return engine::Template{"enemy", [haveShield, haveRigidBody](engine::GameObject& root) {
+                                  BuildEnemy(root, haveShield, haveRigidBody);
+                                }};
       },
       [](engine::GameObject& object, const LevelEntry&, const LevelReferences& references) {
         auto* enemy = object.GetComponent<Enemy>();

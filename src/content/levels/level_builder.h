@@ -42,7 +42,9 @@ class LevelContents final : public engine::Component {
 };
 
 /// A registry of factories by kind. Register everything before building; building is const and may be
-/// repeated. Main thread only (it creates objects).
+/// repeated. Main thread only (it creates objects). The factory makes the entry's look and adds its
+/// components; the builder then copies the entry's authored values into the members their keys are
+/// tied to (see MemberBinding), so a factory reads only the keys that change what it builds.
 class LevelBuilder {
  public:
   /// The template for one entry. Its recipe fills the entry's root object (components, authored values,
