@@ -1,5 +1,6 @@
 #include "content/levels/level_kinds.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <type_traits>
@@ -639,6 +640,36 @@ std::span<const std::string_view> RootKeys() {
                                                          "isTutorial",
                                                          "objects"};
   return kKeys;
+}
+
+std::string LevelDictionary() {
+  std::vector<std::string> words = {"{", "}", "[", "]", ":", ",", "true", "false", "\""};
+  auto add = [&words](std::string_view name) {
+    std::string quoted = "\"" + std::string(name) + "\"";
+    if (std::find(words.begin(), words.end(), quoted) == words.end()) words.push_back(std::move(quoted));
+  };
+  for (std::string_view key : RootKeys()) add(key);
+  for (std::string_view name : BgChangeNames()) add(name);
+  for (std::string_view key : kEntryKeys) add(key);
+  for (const KindRow& kind : Kinds()) {
+    add(kind.kind);
+    for (const KeyRow& key : kind.keys) {
+      add(key.key);
+      for (std::string_view name : key.names) add(name);
+    }
+  }
+  std::string text =
+      "# Made from the kinds table (LevelDictionary); a test fails when it is out of date. See "
+      "level_reader_fuzz.cpp.\n";
+  for (const std::string& word : words) {
+    text += '"';
+    for (char c : word) {
+      if (c == '"' || c == '\\') text += '\\';
+      text += c;
+    }
+    text += "\"\n";
+  }
+  return text;
 }
 
 }  // namespace lancer::content

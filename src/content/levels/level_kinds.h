@@ -1,8 +1,8 @@
 #pragma once
 // The kinds of object a level file may place, one row each: the authored keys a designer may write
 // with their types, defaults and allowed ranges, and which keys refer to other objects by id. This is
-// the one list of kinds: the reader, the checks, the builder and `lancer levels kinds` (and so the
-// documentation) all read it.
+// the one list of kinds: the reader, the checks, the builder, `lancer levels kinds` (and so the
+// documentation) and the fuzz dictionary all read it.
 //
 // A key that sets a member of the kind's game component is tied to that member; its type and default
 // are the member's, so a default lives only in the component, and the builder copies the authored value
@@ -122,5 +122,10 @@ std::span<const std::string_view> BgChangeNames();
 
 /// Keys of a level file's root, in the order the documentation lists them.
 std::span<const std::string_view> RootKeys();
+
+/// The text of fuzz/levels.dict: every word a level file is made of, each once and one a line — JSON's
+/// own tokens, the root keys and `BgChange` names, the entry keys, then each kind's name, keys and
+/// enumeration names in table order.
+std::string LevelDictionary();
 
 }  // namespace lancer::content
