@@ -9,7 +9,7 @@
 
 namespace lancer::content {
 
-/// Registers "spawn", "camera", "tutorial", "wall", "mirror", "metal" and "prop" on `builder`. The walls
+/// Registers the factories of the structure and surface kinds of the kinds table on `builder`. The walls
 /// are drawn with the shared slab, mirror and metal materials of `assets`; a prop is a box on a dynamic
 /// body.
 void RegisterStructureKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets);
