@@ -78,14 +78,6 @@ engine::Template Bubble(const LevelEntry& entry, std::shared_ptr<const AmbientLo
           }};
 }
 
-// The authored values of a pop-up, copied into its recipe.
-struct PopUpValues {
-  glm::vec3 targetScale{1};
-  float scaleDuration = 0, scaleDelay = 0, liftAmount = 0, liftDuration = 0, liftDelay = 0;
-  bool unscaledTime = false, enableFade = true;
-  float fadeToAlpha = 0, fadeDuration = 0, fadeDelay = 0;
-};
-
 }  // namespace
 
 namespace {
@@ -136,17 +128,11 @@ void RegisterEvent(LevelBuilder& builder) {
   builder.Register(
       "event",
       [](const LevelEntry& entry) {
-        const auto when = static_cast<level_objects::LevelEvent::When>(entry.Int("when"));
         const std::string call(entry.row->Find("call")->names[static_cast<std::size_t>(entry.Int("call"))]);
-        const float argument = entry.Float("argument");
-        const bool once = entry.Bool("once");
         const std::string id = entry.id;
         return engine::Template{"event", [=](GameObject& object) {
                                   auto& event = object.AddComponent<level_objects::LevelEvent>();
-                                  event.when = when;
                                   event.call = call;
-                                  event.argument = argument;
-                                  event.once = once;
                                   event.eventId = id;
                                   event.invoke = CallAmbientOperation;
                                 }};
@@ -171,89 +157,68 @@ void RegisterAmbientKinds(LevelBuilder& builder, std::shared_ptr<const GameAsset
   auto looks = std::make_shared<const AmbientLooks>();
 
   builder.Register("blinker", [looks](const LevelEntry& entry) {
-    const float onTime = entry.Float("onTime");
-    const float offTime = entry.Float("offTime");
     const glm::vec3 size = entry.size;
-    return engine::Template{"blinker", [looks, onTime, offTime, size](GameObject& object) {
+    return engine::Template{"blinker", [looks, size](GameObject& object) {
                               object.AddComponent<render::MeshRenderer>(looks->lampMesh, looks->lamp);
                               object.GetTransform().SetLocalScale(size);
-                              auto& blinker = object.AddComponent<level_objects::EmissionBlinker>();
-                              blinker.onTime = onTime;
-                              blinker.offTime = offTime;
+                              object.AddComponent<level_objects::EmissionBlinker>();
                             }};
   });
   builder.Register("bubble", [looks](const LevelEntry& entry) { return Bubble(entry, looks, false); });
   builder.Register("bubble_big", [looks](const LevelEntry& entry) { return Bubble(entry, looks, true); });
 
   builder.Register("spinner", [looks](const LevelEntry& entry) {
-    const float speed = entry.Float("speed");
-    const bool x = entry.Bool("spinX"), y = entry.Bool("spinY"), z = entry.Bool("spinZ");
     const float length = entry.size.x;
-    return engine::Template{"spinner", [looks, speed, x, y, z, length](GameObject& object) {
+    return engine::Template{"spinner", [looks, length](GameObject& object) {
                               // A cross of two bars: a turn reads at a glance.
                               const MeshPtr bar = SharedRoundedBox({length, 0.25f, 0.25f}, 0.08f);
                               object.AddComponent<render::MeshRenderer>(bar, looks->spinner);
                               GameObject& across = AddChild(object, "Bar");
                               across.AddComponent<render::MeshRenderer>(bar, looks->spinner);
                               across.GetTransform().SetLocalRotation(engine::Euler(0, 0, 90));
-                              auto& rotation = object.AddComponent<level_objects::ObjectRotation>();
-                              rotation.speed = speed;
-                              rotation.x = x;
-                              rotation.y = y;
-                              rotation.z = z;
+                              object.AddComponent<level_objects::ObjectRotation>();
                             }};
   });
 
-  builder.Register("spring", [looks](const LevelEntry& entry) {
-    const float downScale = entry.Float("downScale"), upScale = entry.Float("upScale");
-    const float upDuration = entry.Float("upDuration"), settleDuration = entry.Float("settleDuration");
-    return engine::Template{
-        "spring", [looks, downScale, upScale, upDuration, settleDuration](GameObject& object) {
-          // The object's origin is the spring's foot, so squashing its y scale keeps the foot down.
-          GameObject& coil = AddChild(object, "Coil");
-          coil.AddComponent<render::MeshRenderer>(looks->springMesh, looks->springCoil);
-          coil.GetTransform().SetLocalPosition({0, 0.5f, 0});
-          GameObject& pad = AddChild(object, "Pad");
-          pad.AddComponent<render::MeshRenderer>(looks->springPadMesh, looks->springCoil);
-          pad.GetTransform().SetLocalPosition({0, 1, 0});
-          GameObject& base = AddChild(object, "Base");
-          auto& baseRenderer =
-              base.AddComponent<render::MeshRenderer>(looks->springBaseMesh, looks->springBaseWhite);
-          auto& themed = base.AddComponent<level_objects::MeshMaterialChanger>();
-          themed.meshRenderer = baseRenderer;
-          themed.BlueThemeMaterial = looks->springBaseBlue;
-          themed.WhiteThemeMaterial = looks->springBaseWhite;
-          auto& spring = object.AddComponent<level_objects::springAnim>();
-          spring.downScale = downScale;
-          spring.upScale = upScale;
-          spring.upDuration = upDuration;
-          spring.settleDuration = settleDuration;
-        }};
+  builder.Register("spring", [looks](const LevelEntry&) {
+    return engine::Template{"spring", [looks](GameObject& object) {
+                              // The object's origin is the spring's foot, so squashing its y scale keeps the
+                              // foot down.
+                              GameObject& coil = AddChild(object, "Coil");
+                              coil.AddComponent<render::MeshRenderer>(looks->springMesh, looks->springCoil);
+                              coil.GetTransform().SetLocalPosition({0, 0.5f, 0});
+                              GameObject& pad = AddChild(object, "Pad");
+                              pad.AddComponent<render::MeshRenderer>(looks->springPadMesh, looks->springCoil);
+                              pad.GetTransform().SetLocalPosition({0, 1, 0});
+                              GameObject& base = AddChild(object, "Base");
+                              auto& baseRenderer = base.AddComponent<render::MeshRenderer>(
+                                  looks->springBaseMesh, looks->springBaseWhite);
+                              auto& themed = base.AddComponent<level_objects::MeshMaterialChanger>();
+                              themed.meshRenderer = baseRenderer;
+                              themed.BlueThemeMaterial = looks->springBaseBlue;
+                              themed.WhiteThemeMaterial = looks->springBaseWhite;
+                              object.AddComponent<level_objects::springAnim>();
+                            }};
   });
 
   builder.Register("scroll_texture", [looks](const LevelEntry& entry) {
-    const glm::vec2 speed = entry.Vec2("scrollSpeed");
     const glm::vec3 size = entry.size;
-    return engine::Template{"scroll_texture", [looks, speed, size](GameObject& object) {
+    return engine::Template{"scroll_texture", [looks, size](GameObject& object) {
                               object.AddComponent<render::MeshRenderer>(MakeBox(size), looks->conveyor);
-                              object.AddComponent<level_objects::ScrollMaterialOffset>().scrollSpeed = speed;
+                              object.AddComponent<level_objects::ScrollMaterialOffset>();
                             }};
   });
 
   builder.Register(
       "scroll_shader",
       [looks](const LevelEntry& entry) {
-        const glm::vec2 speed = entry.Vec2("scrollSpeed");
-        const glm::vec2 offset = entry.Vec2("currentOffset");
         // Scrolling another object's surface, the entry draws nothing of its own.
         const bool ownBelt = entry.RefId("rend").empty();
         const glm::vec3 size = entry.size;
-        return engine::Template{"scroll_shader", [looks, speed, offset, ownBelt, size](GameObject& object) {
+        return engine::Template{"scroll_shader", [looks, ownBelt, size](GameObject& object) {
                                   if (ownBelt)
                                     object.AddComponent<render::MeshRenderer>(MakeBox(size), looks->conveyor);
-                                  auto& scroll = object.AddComponent<level_objects::ScrollShaderOffset>();
-                                  scroll.scrollSpeed = speed;
-                                  scroll.currentOffset = offset;
+                                  object.AddComponent<level_objects::ScrollShaderOffset>();
                                 }};
       },
       [](GameObject& object, const LevelEntry&, const LevelReferences& references) {
@@ -265,64 +230,34 @@ void RegisterAmbientKinds(LevelBuilder& builder, std::shared_ptr<const GameAsset
       });
 
   builder.Register("pop_up", [](const LevelEntry& entry) {
-    PopUpValues authored;
-    authored.targetScale = entry.Vec3("targetScale");
-    authored.scaleDuration = entry.Float("scaleDuration");
-    authored.scaleDelay = entry.Float("scaleDelay");
-    authored.liftAmount = entry.Float("liftAmount");
-    authored.liftDuration = entry.Float("liftDuration");
-    authored.liftDelay = entry.Float("liftDelay");
-    authored.unscaledTime = entry.Bool("unscaledTime");
-    authored.enableFade = entry.Bool("enableFade");
-    authored.fadeToAlpha = entry.Float("fadeToAlpha");
-    authored.fadeDuration = entry.Float("fadeDuration");
-    authored.fadeDelay = entry.Float("fadeDelay");
     const glm::vec2 size{entry.size.x, entry.size.y};
-    return engine::Template{"pop_up", [authored, size](GameObject& object) {
+    return engine::Template{"pop_up", [size](GameObject& object) {
                               auto& sprite = object.AddComponent<render::SpriteRenderer>();
                               sprite.SetSprite("ring");
                               sprite.SetSize(size);
                               sprite.SetBillboard(true);
                               object.AddComponent<level_objects::SpriteColorChanger>().spriteRenderer =
                                   sprite;
-                              auto& pop = object.AddComponent<level_objects::ScaleAndLift>();
-                              pop.targetScale = authored.targetScale;
-                              pop.scaleDuration = authored.scaleDuration;
-                              pop.scaleDelay = authored.scaleDelay;
-                              pop.liftAmount = authored.liftAmount;
-                              pop.liftDuration = authored.liftDuration;
-                              pop.liftDelay = authored.liftDelay;
-                              pop.unscaledTime = authored.unscaledTime;
-                              pop.enableFade = authored.enableFade;
-                              pop.fadeToAlpha = authored.fadeToAlpha;
-                              pop.fadeDuration = authored.fadeDuration;
-                              pop.fadeDelay = authored.fadeDelay;
-                              pop.spriteRenderer = sprite;
+                              object.AddComponent<level_objects::ScaleAndLift>().spriteRenderer = sprite;
                             }};
   });
 
-  builder.Register("flip", [looks](const LevelEntry& entry) {
-    const bool withRotation = entry.Bool("withRotation");
-    return engine::Template{"flip", [looks, withRotation](GameObject& object) {
+  builder.Register("flip", [looks](const LevelEntry&) {
+    return engine::Template{"flip", [looks](GameObject& object) {
                               // A cone lying along +x: which way it faces is plain to see.
                               GameObject& arrow = AddChild(object, "Arrow");
                               arrow.AddComponent<render::MeshRenderer>(looks->signMesh, looks->sign);
                               arrow.GetTransform().SetLocalRotation(engine::Euler(0, 0, -90));
-                              object.AddComponent<level_objects::ChangeRotation>().withRotation =
-                                  withRotation;
+                              object.AddComponent<level_objects::ChangeRotation>();
                             }};
   });
 
   builder.Register("auto_disable", [looks](const LevelEntry& entry) {
-    const bool destroyInstead = entry.Bool("destroyInstead");
-    const float delay = entry.Float("delay");
     const glm::vec3 size = entry.size;
-    return engine::Template{"auto_disable", [looks, destroyInstead, delay, size](GameObject& object) {
+    return engine::Template{"auto_disable", [looks, size](GameObject& object) {
                               object.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, 0.15f),
                                                                         looks->fading);
-                              auto& vanish = object.AddComponent<level_objects::AutoDisableOrDestroy>();
-                              vanish.destroyInstead = destroyInstead;
-                              vanish.delay = delay;
+                              object.AddComponent<level_objects::AutoDisableOrDestroy>();
                             }};
   });
 

@@ -11,11 +11,10 @@
 
 namespace lancer::content {
 
-/// Registers "blinker", "bubble", "bubble_big", "spinner", "spring", "scroll_texture", "scroll_shader",
-/// "pop_up", "flip", "auto_disable" and "step_sound" on `builder`, each with a look of its own drawn from
-/// procedural meshes and materials shared by every entry of the kind, and "event", which wires a moment
-/// of one object to an operation of one of these. A step sound plays its clip from `assets`; without
-/// assets it is silent.
+/// Registers the factories of the ambient kinds of the kinds table on `builder`, each with a look of its
+/// own drawn from procedural meshes and materials shared by every entry of the kind, and of "event",
+/// which wires a moment of one object to an operation of one of these. A step sound plays its clip from
+/// `assets`; without assets it is silent.
 void RegisterAmbientKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets);
 
 /// Runs the operation `call` ("PlayAnim", "PlaySpring", "changeSpeed", "ChangeRotationFunc",

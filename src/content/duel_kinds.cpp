@@ -53,27 +53,11 @@ GameObject& Shape(GameObject& parent, const std::string& name, std::shared_ptr<c
   return child;
 }
 
-engine::Template AiLancer(const LevelEntry& entry, const std::shared_ptr<const GameAssets>& assets) {
+engine::Template AiLancer(const std::shared_ptr<const GameAssets>& assets) {
   const engine::Template lancer = LancerTemplate(assets, {.isAIObj = true});
-  const bool frozen = entry.Bool("AiCanNotMove");
-  const int face = entry.Int("currentStuckFace");
-  const glm::vec2 idle = entry.Vec2("aiIdleDelayRange");
-  const glm::vec2 drag = entry.Vec2("aiDragSpeedRange");
-  const glm::vec2 retarget = entry.Vec2("aiRetargetTimeRange");
-  const glm::vec2 hold = entry.Vec2("aiAimHoldRange");
-  const int blocked = entry.Int("aiMaxBlockedFrames");
   return {"AiLancer", [=](GameObject& root) {
             lancer.build(root);
             auto* ai = root.GetComponent<PlayerArrowController>();
-            ai->AiCanNotMove = frozen;
-            ai->aiIdleDelayRange = idle;
-            ai->aiDragSpeedRange = drag;
-            ai->aiRetargetTimeRange = retarget;
-            ai->aiAimHoldRange = hold;
-            ai->aiMaxBlockedFrames = blocked;
-            if (auto* faces = root.GetComponent<lancers::ArrowFaceDetector>()) {
-              faces->currentStuckFace = static_cast<lancers::ArrowFace>(face);
-            }
             if (render::SkinnedMeshRenderer* spear = ai->skinMesh.Get()) spear->SetMaterial(Looks()->spear);
             // A violet ring around the opponent, drawn behind it, that no player-side lancer wears.
             auto& ring = AddChild(root, "OpponentRing", {0, 0, 0.2f}).AddComponent<render::SpriteRenderer>();
@@ -89,13 +73,9 @@ engine::Template AiLancer(const LevelEntry& entry, const std::shared_ptr<const G
 
 engine::Template DuelTrigger(const LevelEntry& entry) {
   const glm::vec3 size = entry.size;
-  const bool later = entry.Bool("laterLaunchWins");
-  const bool multi = entry.Bool("allowMultiKillsPerLaunch");
   return {"PvpAiTrigger", [=](GameObject& root) {
             root.AddComponent<physics::BoxCollider>(size, physics::ColliderDef{.isTrigger = true});
-            auto& trigger = root.AddComponent<lancers::PvpAiTrigger>();
-            trigger.laterLaunchWins = later;
-            trigger.allowMultiKillsPerLaunch = multi;
+            root.AddComponent<lancers::PvpAiTrigger>();
           }};
 }
 
@@ -112,16 +92,14 @@ void TieTrigger(GameObject& object, const LevelEntry&, const LevelReferences& re
 
 engine::Template Gate(const LevelEntry& entry) {
   const glm::vec3 size = entry.size;
-  const float spacing = entry.Float("multiPlayerDistance");
+  // The pips show the factor; the gate's own copy of it comes with the other authored values.
   const int factor = entry.Int("multiplayerFactor");
   return {"Multiplier", [=](GameObject& root) {
             const std::shared_ptr<const DuelLooks> looks = Looks();
             root.SetLayer(GameLayer(layers::kMultiplier));
             root.AddComponent<physics::BoxCollider>(glm::vec3(size.x, size.y, 2),
                                                     physics::ColliderDef{.isTrigger = true});
-            auto& gate = root.AddComponent<lancers::Multiplier>();
-            gate.multiPlayerDistance = spacing;
-            gate.multiplayerFactor = factor;
+            root.AddComponent<lancers::Multiplier>();
 
             // A lit frame around a faint pane, in front of the play plane so the lancer shows through.
             const float bar = 0.18f;
@@ -150,7 +128,7 @@ engine::Template Gate(const LevelEntry& entry) {
 }  // namespace
 
 void RegisterDuelKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets) {
-  builder.Register("ai_lancer", [assets](const LevelEntry& entry) { return AiLancer(entry, assets); });
+  builder.Register("ai_lancer", [assets](const LevelEntry&) { return AiLancer(assets); });
   builder.Register("duel_trigger", DuelTrigger, TieTrigger);
   builder.Register("multiplier", Gate);
 }

@@ -11,10 +11,10 @@ namespace lancer::content {
 /// The violet of computer lancers, so an opponent never reads as the player's orange spear.
 inline constexpr render::Color kOpponentSpear{0.62f, 0.22f, 0.92f, 1};
 
-/// Registers "ai_lancer", "duel_trigger" and "multiplier" on `builder`. A computer lancer is the game's
-/// lancer template with isAIObj, in violet, built inactive (the level switches it on); a duel trigger
-/// becomes a child of the computer lancer it names so it travels with it; a gate is a glowing frame
-/// with one pip per lancer it leaves. `assets` is kept by the templates.
+/// Registers the factories of the duel and multiplier kinds of the kinds table on `builder`. A computer
+/// lancer is the game's lancer template with isAIObj, in violet, built inactive (the level switches it on); a
+/// duel trigger becomes a child of the computer lancer it names so it travels with it; a gate is a glowing
+/// frame with one pip per lancer it leaves. `assets` is kept by the templates.
 void RegisterDuelKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets);
 
 }  // namespace lancer::content

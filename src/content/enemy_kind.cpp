@@ -8,10 +8,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/body_tint.h"
 #include "content/game_assets.h"
 #include "content/meshes/enemy_parts.h"
 #include "content/meshes/primitives.h"
 #include "content/meshes/shared_meshes.h"
+#include "content/ragdoll.h"
 #include "level_objects/attached_body.h"
 #include "level_objects/enemy.h"
 #include "level_objects/fire_ball.h"
@@ -159,72 +161,6 @@ Palette MakePalette() {
   return palette;
 }
 
-// Keeps every part of the body in the material the body wears, its instance included, so the colour,
-// the dead-look blend and the burnt body show on the whole character.
-class BodyTint final : public engine::Component {
- public:
-  engine::Ref<render::SkinnedMeshRenderer> body;
-  std::vector<engine::Ref<render::MeshRenderer>> parts;
-
- protected:
-  void LateUpdate() override {
-    render::SkinnedMeshRenderer* skin = body.Get();
-    if (!skin) return;
-    const MaterialPtr& worn = skin->GetMaterial();
-    for (const auto& part : parts) {
-      if (render::MeshRenderer* renderer = part.Get(); renderer && renderer->SharedMaterial() != worn) {
-        renderer->SetMaterial(worn);
-      }
-    }
-  }
-};
-
-// Solver passes over each joint of the limp body per step (the world's default is 10): a limp body
-// looks the same with fewer.
-constexpr int kRagdollJointIterations = 3;
-
-// Sideways impulse on the hip when the body goes loose, in newton-seconds.
-constexpr float kSlumpPush = 0.8f;
-
-// Once the animator lets go (a kill, or a lancer sticking in), the body parts become bodies on their
-// joints, so the enemy slumps or hangs from the spear.
-class Ragdoll final : public engine::Component {
- public:
-  engine::Ref<anim::Animator> animator;
-  std::vector<engine::Ref<physics::RigidBody>> bodies;
-
- protected:
-  // A hand overlaps the torso with no joint between them; left to collide they would push each other
-  // apart against the joints' limits for as long as the body lies there.
-  void Awake() override {
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-      for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-        if (bodies[i] && bodies[j]) bodies[i]->IgnoreCollisionWith(*bodies[j]);
-      }
-    }
-  }
-  void FixedUpdate() override {
-    anim::Animator* body = animator.Get();
-    if (loose_ || !body || body->Enabled()) return;
-    loose_ = true;
-    for (const auto& part : bodies) {
-      if (physics::RigidBody* rigid = part.Get()) rigid->SetKinematic(false);
-    }
-    // A body left standing on balanced limbs would stay upright; a small push to one side (seeded) lets
-    // it fold as a player expects.
-    if (!bodies.empty() && bodies.front()) {
-      physics::RigidBody& hip = *bodies.front();
-      const float side = GetWorld().GetRandom().Range(0, 2) == 0 ? -1.0f : 1.0f;
-      hip.AddForceAtPosition(glm::vec3(side * kSlumpPush, 0, 0),
-                             hip.GetTransform().Position() + glm::vec3(0, 0.5f, 0),
-                             physics::ForceMode::kImpulse);
-    }
-  }
-
- private:
-  bool loose_ = false;
-};
-
 anim::ClipRef IdleClip() {
   auto clip = std::make_shared<anim::AnimationClip>();
   clip->name = "Normal";
@@ -315,34 +251,17 @@ engine::Template BigDeadParticle() {
           }};
 }
 
-// The authored values of one entry.
-struct EnemyValues {
-  bool dontShock, HaveSheild, isDependentObject, haveRigibody, playExtraDeadParticle, doParentNull,
-      useUnscaledTime;
-  float FireBallSpeed, blendDuration, blendEndPoint;
-  int customColorChange, customOutFitChange;
+// What the steps of building one enemy hand on to each other: the root's behaviours.
+struct EnemyParts {
+  Enemy& enemy;
+  MaterialBlender& blender;
+  BodyTint& tint;
+  Ragdoll& ragdoll;
 };
 
-EnemyValues Read(const LevelEntry& entry) {
-  return {entry.Bool("dontShock"),
-          entry.Bool("HaveSheild"),
-          entry.Bool("isDependentObject"),
-          entry.Bool("haveRigibody"),
-          entry.Bool("playExtraDeadParticle"),
-          entry.Bool("doParentNull"),
-          entry.Bool("useUnscaledTime"),
-          entry.Float("FireBallSpeed"),
-          entry.Float("blendDuration"),
-          entry.Float("blendEndPoint"),
-          entry.Int("customColorChange"),
-          entry.Int("customOutFitChange")};
-}
-
-void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
-  static const Palette palette = MakePalette();
-  const int enemyLayer = GameLayer(layers::kEnemy);
+EnemyParts AddBehaviours(engine::GameObject& root) {
   root.SetTag("Enemy");
-  root.SetLayer(enemyLayer);
+  root.SetLayer(GameLayer(layers::kEnemy));
   auto& enemy = root.AddComponent<Enemy>();
   // The root's own collider is a trigger: the body parts inside it must stay free to move.
   root.AddComponent<physics::CapsuleCollider>(0.5f, kHeight, 1,
@@ -359,8 +278,109 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
   enemy.animator = animator;
   enemy._HeadLookController = look;
   enemy._MaterialBlender = blender;
+  return {enemy, blender, tint, ragdoll};
+}
 
-  // The body, from the rig: parents before children.
+// A body part's collider and body: on its own body on a joint to its parent's, or riding on the limb.
+void AddPartBody(engine::GameObject& object, engine::GameObject& parent, const EnemyPartSlot& slot,
+                 EnemyPart part, EnemyParts& parts) {
+  object.AddComponent<physics::SphereCollider>(PartRadius(part), physics::ColliderDef{PartCentre(part)});
+  auto& attached = object.AddComponent<level_objects::AttachedBody>();
+  attached.isHead = part == EnemyPart::kHead;
+  parts.enemy.hideObj.emplace_back(object);
+  auto* parentBody = parent.GetComponent<physics::RigidBody>();
+  if (RidesOnLimb(part) && parentBody) {
+    attached.body = *parentBody;
+    return;
+  }
+  // A limb carries the weight of its hand or foot, so that it hangs and swings as the two bodies did.
+  const Carried carried = CarriedBy(slot);
+  auto& body = object.AddComponent<physics::RigidBody>(
+      physics::RigidBodyDef{.mass = part == EnemyPart::kHead ? 1.5f : carried.mass,
+                            .isKinematic = true,
+                            .linearDamping = 0.1f,
+                            .angularDamping = 0.3f,
+                            .centerOfMass = carried.centre});
+  attached.body = body;
+  parts.ragdoll.bodies.emplace_back(body);
+  if (!parentBody) return;
+  physics::JointDef joint;
+  joint.connectedBody = *parentBody;
+  joint.angularMotion = {physics::JointMotion::kLimited, physics::JointMotion::kLimited,
+                         physics::JointMotion::kLimited};
+  joint.angularLow = glm::vec3(-60);
+  joint.angularHigh = glm::vec3(60);
+  joint.solverIterations = kRagdollJointIterations;
+  object.AddComponent<physics::Joint>(joint);
+}
+
+// What the enemy and its blender need to know of one part: the eyes, hats, shield and the rest.
+void WirePart(engine::GameObject& object, std::string_view name, EnemyPart part, const render::MeshPtr& mesh,
+              bool haveShield, EnemyParts& parts) {
+  Enemy& enemy = parts.enemy;
+  MaterialBlender& blender = parts.blender;
+  switch (part) {
+    case EnemyPart::kHip:
+      enemy.hip = object;
+      break;
+    case EnemyPart::kTorso:
+      enemy.enemyVibrator = object.AddComponent<level_objects::RotationVibrate>();
+      break;
+    case EnemyPart::kEye: {
+      auto& effect = object.AddComponent<level_objects::ScaredEyeEffect>();
+      (name == "LeftEye" ? enemy.LeftEye : enemy.RightEye) = effect;
+      break;
+    }
+    case EnemyPart::kEyeDot:
+      (name == "LeftEyeDot" ? enemy.LeftEyeDot : enemy.RightEyeDot) = object;
+      break;
+    case EnemyPart::kEyeCross:
+      (name == "LeftEyeCross" ? enemy.LeftEyeCross : enemy.RightEyeCross) = object;
+      object.SetActive(false);
+      break;
+    case EnemyPart::kBrain:
+      enemy.BrainMesh = object;
+      object.SetActive(false);
+      break;
+    case EnemyPart::kHat:
+    case EnemyPart::kJingaHat:
+    case EnemyPart::kJokarHat: {
+      object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 0.3f, .isKinematic = true});
+      // A box around the hat: it shrinks as it flies off, and a box follows a new scale at no cost
+      // where a hull of the mesh is built again each frame.
+      object
+          .AddComponent<physics::BoxCollider>(mesh->bounds.Size(),
+                                              physics::ColliderDef{mesh->bounds.Center()})
+          .SetEnabled(false);
+      object.SetActive(false);
+      (part == EnemyPart::kHat        ? blender.hat
+       : part == EnemyPart::kJingaHat ? blender.jingaHat
+                                      : blender.JokarHat) = object;
+      break;
+    }
+    case EnemyPart::kShield:
+      if (!haveShield) {
+        object.SetActive(false);
+        break;
+      }
+      object.AddComponent<physics::BoxCollider>(glm::vec3(0.7f, 0.9f, 0.1f)).SetEnabled(false);
+      enemy.Sheild =
+          object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 1, .isKinematic = true});
+      {
+        engine::GameObject& blocker = AddChild(object, "SheildCollider");
+        blocker.SetLayer(GameLayer(layers::kWall));
+        blocker.AddComponent<physics::BoxCollider>(glm::vec3(0.7f, 0.9f, 0.1f));
+        enemy.SheildCollider = blocker;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The body, from the rig: parents before children. Returns the eyes' parent, or nullptr.
+engine::GameObject* BuildBody(engine::GameObject& root, const MaterialPtr& base, bool haveShield,
+                              EnemyParts& parts) {
   std::vector<std::pair<std::string_view, engine::GameObject*>> built;
   auto find = [&built](std::string_view name) -> engine::GameObject* {
     for (const auto& [n, object] : built) {
@@ -369,135 +389,48 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
     return nullptr;
   };
   engine::GameObject* eyes = nullptr;
-  const MaterialPtr ownBase = palette.base;
-  for (const EnemyPartSlot& rigSlot : EnemyRig()) {
-    engine::GameObject* parent = rigSlot.parent.empty() ? &root : find(rigSlot.parent);
+  for (const EnemyPartSlot& slot : EnemyRig()) {
+    engine::GameObject* parent = slot.parent.empty() ? &root : find(slot.parent);
     if (!parent) continue;
-    engine::GameObject& object = AddChild(*parent, std::string(rigSlot.name), rigSlot.localPosition);
-    built.emplace_back(rigSlot.name, &object);
-    if (!rigSlot.part) {
-      if (rigSlot.name == "EyeParent") eyes = &object;
+    engine::GameObject& object = AddChild(*parent, std::string(slot.name), slot.localPosition);
+    built.emplace_back(slot.name, &object);
+    if (!slot.part) {
+      if (slot.name == "EyeParent") eyes = &object;
       continue;
     }
-    const struct {
-      std::string_view name;
-      EnemyPart part;
-    } slot{rigSlot.name, *rigSlot.part};
-    const render::MeshPtr mesh = SharedEnemyPart(slot.part);
-    if (slot.part == EnemyPart::kTorso) {
-      auto& skin = object.AddComponent<render::SkinnedMeshRenderer>(mesh, ownBase);
-      blender.skinnedRenderer = skin;
-      tint.body = skin;
-    } else if (IsBodyPart(slot.part)) {
-      tint.parts.emplace_back(object.AddComponent<render::MeshRenderer>(mesh, ownBase));
+    const EnemyPart part = *slot.part;
+    const render::MeshPtr mesh = SharedEnemyPart(part);
+    if (part == EnemyPart::kTorso) {
+      auto& skin = object.AddComponent<render::SkinnedMeshRenderer>(mesh, base);
+      parts.blender.skinnedRenderer = skin;
+      parts.tint.body = skin;
+    } else if (IsBodyPart(part)) {
+      parts.tint.parts.emplace_back(object.AddComponent<render::MeshRenderer>(mesh, base));
     } else {
       object.AddComponent<render::MeshRenderer>(
           mesh, render::Material::Create(std::string(slot.name) + "Material"));
     }
-    if (IsBodyPart(slot.part)) {
-      object.AddComponent<physics::SphereCollider>(PartRadius(slot.part),
-                                                   physics::ColliderDef{PartCentre(slot.part)});
-      auto& attached = object.AddComponent<level_objects::AttachedBody>();
-      attached.isHead = slot.part == EnemyPart::kHead;
-      enemy.hideObj.emplace_back(object);
-      auto* parentBody = parent->GetComponent<physics::RigidBody>();
-      if (RidesOnLimb(slot.part) && parentBody) {
-        attached.body = *parentBody;
-      } else {
-        // A limb carries the weight of its hand or foot, so that it hangs and swings as the two bodies
-        // did.
-        const Carried carried = CarriedBy(rigSlot);
-        auto& body = object.AddComponent<physics::RigidBody>(
-            physics::RigidBodyDef{.mass = slot.part == EnemyPart::kHead ? 1.5f : carried.mass,
-                                  .isKinematic = true,
-                                  .linearDamping = 0.1f,
-                                  .angularDamping = 0.3f,
-                                  .centerOfMass = carried.centre});
-        attached.body = body;
-        ragdoll.bodies.emplace_back(body);
-        if (parentBody) {
-          physics::JointDef joint;
-          joint.connectedBody = *parentBody;
-          joint.angularMotion = {physics::JointMotion::kLimited, physics::JointMotion::kLimited,
-                                 physics::JointMotion::kLimited};
-          joint.angularLow = glm::vec3(-60);
-          joint.angularHigh = glm::vec3(60);
-          joint.solverIterations = kRagdollJointIterations;
-          object.AddComponent<physics::Joint>(joint);
-        }
-      }
-    }
-    switch (slot.part) {
-      case EnemyPart::kHip:
-        enemy.hip = object;
-        break;
-      case EnemyPart::kTorso:
-        enemy.enemyVibrator = object.AddComponent<level_objects::RotationVibrate>();
-        break;
-      case EnemyPart::kEye: {
-        auto& effect = object.AddComponent<level_objects::ScaredEyeEffect>();
-        (slot.name == "LeftEye" ? enemy.LeftEye : enemy.RightEye) = effect;
-        break;
-      }
-      case EnemyPart::kEyeDot:
-        (slot.name == "LeftEyeDot" ? enemy.LeftEyeDot : enemy.RightEyeDot) = object;
-        break;
-      case EnemyPart::kEyeCross:
-        (slot.name == "LeftEyeCross" ? enemy.LeftEyeCross : enemy.RightEyeCross) = object;
-        object.SetActive(false);
-        break;
-      case EnemyPart::kBrain:
-        enemy.BrainMesh = object;
-        object.SetActive(false);
-        break;
-      case EnemyPart::kHat:
-      case EnemyPart::kJingaHat:
-      case EnemyPart::kJokarHat: {
-        object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 0.3f, .isKinematic = true});
-        // A box around the hat: it shrinks as it flies off, and a box follows a new scale at no cost
-        // where a hull of the mesh is built again each frame.
-        object
-            .AddComponent<physics::BoxCollider>(mesh->bounds.Size(),
-                                                physics::ColliderDef{mesh->bounds.Center()})
-            .SetEnabled(false);
-        object.SetActive(false);
-        (slot.part == EnemyPart::kHat        ? blender.hat
-         : slot.part == EnemyPart::kJingaHat ? blender.jingaHat
-                                             : blender.JokarHat) = object;
-        break;
-      }
-      case EnemyPart::kShield:
-        if (!values.HaveSheild) {
-          object.SetActive(false);
-          break;
-        }
-        object.AddComponent<physics::BoxCollider>(glm::vec3(0.7f, 0.9f, 0.1f)).SetEnabled(false);
-        enemy.Sheild =
-            object.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.mass = 1, .isKinematic = true});
-        {
-          engine::GameObject& blocker = AddChild(object, "SheildCollider");
-          blocker.SetLayer(GameLayer(layers::kWall));
-          blocker.AddComponent<physics::BoxCollider>(glm::vec3(0.7f, 0.9f, 0.1f));
-          enemy.SheildCollider = blocker;
-        }
-        break;
-      default:
-        break;
-    }
+    if (IsBodyPart(part)) AddPartBody(object, *parent, slot, part, parts);
+    WirePart(object, slot.name, part, mesh, haveShield, parts);
   }
-  if (eyes) {
-    enemy.EyeParent = *eyes;
-    // The eyes squeeze shut as the enemy dies; the crosses appear when they open again.
-    eyes->AddComponent<tween::TweenAnimation>(
-        tween::TweenAnimationDef{"1", false, false}, [](tween::TweenAnimation& animation) -> tween::Tween& {
-          engine::Transform& transform = animation.GetTransform();
-          tween::Sequence& blink = tween::CreateSequence(animation.GetWorld());
-          blink.Append(tween::ScaleY(transform, 0.1f, 0.15f).SetEase(tween::Ease::kInQuad));
-          blink.Append(tween::ScaleY(transform, 1, 0.2f).SetEase(tween::Ease::kOutBack));
-          return blink.SetTarget(transform);
-        });
-  }
+  return eyes;
+}
 
+// The eyes squeeze shut as the enemy dies; the crosses appear when they open again.
+void AddBlink(engine::GameObject& eyes, Enemy& enemy) {
+  enemy.EyeParent = eyes;
+  eyes.AddComponent<tween::TweenAnimation>(
+      tween::TweenAnimationDef{"1", false, false}, [](tween::TweenAnimation& animation) -> tween::Tween& {
+        engine::Transform& transform = animation.GetTransform();
+        tween::Sequence& blink = tween::CreateSequence(animation.GetWorld());
+        blink.Append(tween::ScaleY(transform, 0.1f, 0.15f).SetEase(tween::Ease::kInQuad));
+        blink.Append(tween::ScaleY(transform, 1, 0.2f).SetEase(tween::Ease::kOutBack));
+        return blink.SetTarget(transform);
+      });
+}
+
+// The death bursts, the plain ice block and the aim-lock marker, all hidden until needed.
+void AddEffects(engine::GameObject& root, Enemy& enemy) {
   enemy.NormalDeadParticle = Particles(root, "NormalDeadParticle", {1, 1, 1, 1}, {0.7f, 0.8f, 1, 1}, 30, 3);
   enemy.FireDeadParticle = Particles(root, "FireDeadParticle", {1, 0.8f, 0.2f, 1}, {1, 0.25f, 0, 1}, 40, 2);
   enemy.ElectricDeadParticle =
@@ -515,17 +448,17 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
     frozen.SetActive(false);
     enemy.FrozenMesh = frozen;
   }
-  {
-    engine::GameObject& aim = AddChild(root, "AimSprite", {0, kHeight + 0.5f, -0.6f});
-    auto& sprite = aim.AddComponent<render::SpriteRenderer>();
-    sprite.SetSprite("aim_target");
-    sprite.SetColor({0.95f, 0.15f, 0.15f, 1});  // the aim-lock block's red
-    sprite.SetSize({0.8f, 0.8f});
-    sprite.SetBillboard(true);
-    aim.SetActive(false);
-    enemy.aimSprite = aim;
-  }
+  engine::GameObject& aim = AddChild(root, "AimSprite", {0, kHeight + 0.5f, -0.6f});
+  auto& sprite = aim.AddComponent<render::SpriteRenderer>();
+  sprite.SetSprite("aim_target");
+  sprite.SetColor({0.95f, 0.15f, 0.15f, 1});  // the aim-lock block's red
+  sprite.SetSize({0.8f, 0.8f});
+  sprite.SetBillboard(true);
+  aim.SetActive(false);
+  enemy.aimSprite = aim;
+}
 
+void Dress(MaterialBlender& blender, const Palette& palette) {
   blender.FireDeadMaterial = palette.burnt;
   blender.WhiteBgMaterial = palette.byBackground[0];
   blender.BlueBgMaterial = palette.byBackground[1];
@@ -533,22 +466,20 @@ void BuildEnemy(engine::GameObject& root, const EnemyValues& values) {
   blender.PurpleBgMaterial = palette.byBackground[3];
   blender.YellowBgMaterial = palette.byBackground[4];
   blender.CustomChangeAllMaterial = palette.custom;
-  blender.customColorChange = static_cast<MaterialBlender::CustomColorChange>(values.customColorChange);
-  blender.customOutFitChange = static_cast<MaterialBlender::CustomOutFitChange>(values.customOutFitChange);
-  blender.blendDuration = values.blendDuration;
-  blender.blendEndPoint = values.blendEndPoint;
-  blender.useUnscaledTime = values.useUnscaledTime;
+}
 
-  enemy.dontShock = values.dontShock;
-  enemy.FireBall = FireBallTemplate();
-  enemy.FireBallSpeed = values.FireBallSpeed;
-  enemy.HaveSheild = values.HaveSheild;
-  enemy.isDependentObject = values.isDependentObject;
-  enemy.haveRigibody = values.haveRigibody;
-  if (values.haveRigibody) root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.isKinematic = true});
-  enemy.playExtraDeadParticle = values.playExtraDeadParticle;
-  enemy.bigEnemyDeadParticle = BigDeadParticle();
-  enemy.doParentNull = values.doParentNull;
+// The authored values of the enemy and its blender come with the kinds table; the shield and the own
+// body change what is built.
+void BuildEnemy(engine::GameObject& root, bool haveShield, bool haveRigidBody) {
+  static const Palette palette = MakePalette();
+  EnemyParts parts = AddBehaviours(root);
+  if (engine::GameObject* eyes = BuildBody(root, palette.base, haveShield, parts))
+    AddBlink(*eyes, parts.enemy);
+  AddEffects(root, parts.enemy);
+  Dress(parts.blender, palette);
+  parts.enemy.FireBall = FireBallTemplate();
+  if (haveRigidBody) root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.isKinematic = true});
+  parts.enemy.bigEnemyDeadParticle = BigDeadParticle();
 }
 
 }  // namespace
@@ -557,8 +488,11 @@ void RegisterEnemyKind(LevelBuilder& builder) {
   builder.Register(
       "enemy",
       [](const LevelEntry& entry) {
-        const EnemyValues values = Read(entry);
-        return engine::Template{"enemy", [values](engine::GameObject& root) { BuildEnemy(root, values); }};
+        const bool haveShield = entry.Bool("HaveSheild");
+        const bool haveRigidBody = entry.Bool("haveRigibody");
+        return engine::Template{"enemy", [haveShield, haveRigidBody](engine::GameObject& root) {
+                                  BuildEnemy(root, haveShield, haveRigidBody);
+                                }};
       },
       [](engine::GameObject& object, const LevelEntry&, const LevelReferences& references) {
         auto* enemy = object.GetComponent<Enemy>();

@@ -195,13 +195,11 @@ void RegisterPowerBlocks(LevelBuilder& builder, const std::shared_ptr<const Game
       "fire_block",
       [assets](const LevelEntry& entry) {
         const glm::vec3 size = entry.size;
-        const bool tied = entry.Bool("haveDependentObject");
-        return engine::Template{"fire_block", [assets, size, tied](engine::GameObject& root) {
-                                  auto& block = PowerBlock<level_objects::FireEffect>(
-                                      root, *assets, "Fire", size, {1, 0.6f, 0.1f, 1});
-                                  block.haveDependentObject = tied;
-                                  FireIcon(root, std::min(size.x, size.y));
-                                }};
+        return engine::Template{
+            "fire_block", [assets, size](engine::GameObject& root) {
+              PowerBlock<level_objects::FireEffect>(root, *assets, "Fire", size, {1, 0.6f, 0.1f, 1});
+              FireIcon(root, std::min(size.x, size.y));
+            }};
       },
       [](engine::GameObject& object, const LevelEntry&, const LevelReferences& references) {
         if (auto* block = object.GetComponent<level_objects::FireEffect>())
@@ -237,17 +235,6 @@ void RegisterPowerBlocks(LevelBuilder& builder, const std::shared_ptr<const Game
 
 // ---- hazards ----
 
-struct DependentValues {
-  bool have = false;
-  bool detach = false;
-  float dropSpeed = 2;
-};
-
-DependentValues ReadDependent(const LevelEntry& entry) {
-  return {entry.Bool("haveDependentObject"), entry.Bool("dependentObjectParentNull"),
-          entry.Float("dependentObjectDropSpeed")};
-}
-
 // What rests on a hazard is held still until the break.
 engine::Ref<engine::GameObject> HeldDependent(const LevelReferences& references) {
   engine::Ref<engine::GameObject> dependent = Found(references, "dependentObject");
@@ -269,10 +256,6 @@ void RegisterBreakables(LevelBuilder& builder, const std::shared_ptr<const GameA
       "breakable",
       [clip = BreakClip(assets, &GameSounds::WoodBreakSound)](const LevelEntry& entry) {
         const glm::vec3 size = entry.size;
-        const float force = entry.Float("explosionForce");
-        const float delay = entry.Float("partDestroyDelay");
-        const bool detach = entry.Bool("doChildParentNull");
-        const DependentValues dependent = ReadDependent(entry);
         return engine::Template{"breakable", [=](engine::GameObject& root) {
                                   const Palette& c = Colours();
                                   root.SetLayer(GameLayer(layers::kWall));
@@ -287,13 +270,7 @@ void RegisterBreakables(LevelBuilder& builder, const std::shared_ptr<const GameA
                                   box.mr = engine::Ref<render::MeshRenderer>(look);
                                   box.col = engine::Ref<physics::Collider>(collider);
                                   box.Childs = Pieces(root, size, c.wood, "Piece", true);
-                                  box.explosionForce = force;
-                                  box.partDestroyDelay = delay;
-                                  box.doChildParentNull = detach;
                                   box.Clip = clip;
-                                  box.haveDependentObject = dependent.have;
-                                  box.dependentObjectParentNull = dependent.detach;
-                                  box.dependentObjectDropSpeed = dependent.dropSpeed;
                                 }};
       },
       [](engine::GameObject& object, const LevelEntry&, const LevelReferences& references) {
@@ -311,18 +288,13 @@ void RegisterBreakables(LevelBuilder& builder, const std::shared_ptr<const GameA
       "ice_block",
       [clip = BreakClip(assets, &GameSounds::IceBreakSound)](const LevelEntry& entry) {
         const glm::vec3 size = entry.size;
-        const float force = entry.Float("explosionForce");
-        const float delay = entry.Float("partDestroyDelay");
-        const bool detach = entry.Bool("doChildParentNull");
         return engine::Template{"ice_block", [=](engine::GameObject& root) {
                                   const Palette& c = Colours();
-                                  root.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, 0.15f), c.ice);
+                                  root.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, 0.15f),
+                                                                          c.ice);
                                   root.AddComponent<physics::BoxCollider>(size);
                                   auto& block = root.AddComponent<level_objects::IceBreak>();
                                   block.Childs = Pieces(root, size, c.ice, "Shard", true);
-                                  block.explosionForce = force;
-                                  block.partDestroyDelay = delay;
-                                  block.doChildParentNull = detach;
                                   block.Clip = clip;
                                 }};
       },
@@ -347,9 +319,6 @@ void RegisterFan(LevelBuilder& builder, const std::shared_ptr<const GameAssets>&
       "fan",
       [clip = BreakClip(assets, &GameSounds::FanBreakSound)](const LevelEntry& entry) {
         const glm::vec3 size = entry.size;
-        const float force = entry.Float("explosionForce");
-        const DependentValues dependent = ReadDependent(entry);
-        const bool changeAnim = entry.Bool("ChangeAnim");
         return engine::Template{
             "fan", [=](engine::GameObject& root) {
               const Palette& c = Colours();
@@ -381,11 +350,6 @@ void RegisterFan(LevelBuilder& builder, const std::shared_ptr<const GameAssets>&
               engine::GameObject& air = Shape(root, "FanAir", MakeFrustum(size.x * 0.3f, size.x * 0.45f, 2),
                                               c.air, {0, size.y * 0.5f + 1, 0});
               fan.FanParticle = engine::Ref<engine::GameObject>(air);
-              fan.explosionForce = force;
-              fan.haveDependentObject = dependent.have;
-              fan.dependentObjectParentNull = dependent.detach;
-              fan.dependentObjectDropSpeed = dependent.dropSpeed;
-              fan.ChangeAnim = changeAnim;
               fan.Clip = clip;
             }};
       },
@@ -402,9 +366,6 @@ void RegisterFan(LevelBuilder& builder, const std::shared_ptr<const GameAssets>&
 void RegisterDrum(LevelBuilder& builder) {
   builder.Register("drum", [](const LevelEntry& entry) {
     const glm::vec3 size = entry.size;
-    const float radius = entry.Float("blastRadius");
-    const float force = entry.Float("blastForce");
-    const float offset = entry.Float("blastHeightOffset");
     return engine::Template{
         "drum", [=](engine::GameObject& root) {
           const Palette& c = Colours();
@@ -419,9 +380,6 @@ void RegisterDrum(LevelBuilder& builder) {
           root.AddComponent<physics::BoxCollider>(glm::vec3(2 * r, size.y, 2 * r));
           auto& drum = root.AddComponent<level_objects::DrumBlast>();
           drum.blastParticles = Burst(root, "DrumBlastEffect", {1, 0.8f, 0.2f, 1}, {1, 0.2f, 0, 1}, 80, 8);
-          drum.blastRadius = radius;
-          drum.blastForce = force;
-          drum.blastHeightOffset = offset;
           drum.enemyLayer = physics::LayerMask::Of(GameLayer(layers::kEnemy));
         }};
   });
@@ -430,8 +388,6 @@ void RegisterDrum(LevelBuilder& builder) {
 void RegisterTrunk(LevelBuilder& builder) {
   builder.Register("tree_trunk", [](const LevelEntry& entry) {
     const glm::vec3 size = entry.size;
-    const float duration = entry.Float("fadeDuration");
-    const bool fadeOut = entry.Bool("fadeOut");
     return engine::Template{
         "tree_trunk", [=](engine::GameObject& root) {
           const Palette& c = Colours();
@@ -444,8 +400,6 @@ void RegisterTrunk(LevelBuilder& builder) {
           root.AddComponent<physics::BoxCollider>(glm::vec3(2 * r, size.y, 2 * r),
                                                   physics::ColliderDef{.isTrigger = true});
           auto& trunk = root.AddComponent<level_objects::TreeTrunk>();
-          trunk.fadeDuration = duration;
-          trunk.fadeOut = fadeOut;
           trunk.Particle = engine::Template{"TrunkBurst", [](engine::GameObject& burst) {
                                               Burst(burst, "Splinters", {0.8f, 0.55f, 0.3f, 1},
                                                     {0.45f, 0.3f, 0.15f, 1}, 40, 5)
@@ -460,8 +414,6 @@ void RegisterTrunk(LevelBuilder& builder) {
 void RegisterSaw(LevelBuilder& builder) {
   builder.Register("saw", [](const LevelEntry& entry) {
     const glm::vec3 size = entry.size;
-    const float force = entry.Float("explosionForce");
-    const bool isSaw = entry.Bool("isSaw");
     return engine::Template{
         "saw", [=](engine::GameObject& root) {
           const Palette& c = Colours();
@@ -483,10 +435,8 @@ void RegisterSaw(LevelBuilder& builder) {
           root.AddComponent<physics::RigidBody>(physics::RigidBodyDef{.isKinematic = true});
           root.AddComponent<physics::SphereCollider>(r * 0.9f);
           root.AddComponent<physics::SphereCollider>(r, physics::ColliderDef{.isTrigger = true});
-          auto& saw = root.AddComponent<level_objects::TriggerByPlayer>();
-          saw.enemyLayer = physics::LayerMask::Of(GameLayer(layers::kEnemy));
-          saw.explosionForce = force;
-          saw.isSaw = isSaw;
+          root.AddComponent<level_objects::TriggerByPlayer>().enemyLayer =
+              physics::LayerMask::Of(GameLayer(layers::kEnemy));
         }};
   });
 }
@@ -497,14 +447,10 @@ void RegisterBalloons(LevelBuilder& builder) {
       [](const LevelEntry& entry) {
         const glm::vec3 size = entry.size;
         const int count = entry.Int("balloons");
-        const float floatForce = entry.Float("floatForce");
-        const float range = entry.Float("randomForceRange");
         return engine::Template{
             "balloon", [=](engine::GameObject& root) {
               const Palette& c = Colours();
               auto& balloons = root.AddComponent<level_objects::BalloonController>();
-              balloons.floatForce = floatForce;
-              balloons.randomForceRange = range;
               const float r = 0.3f * std::min(size.x, size.y);
               MeshPtr ball = SharedSphere(r, 20, 14);
               MeshPtr thread = MakeCylinder(0.015f, size.y * 0.5f, 6);

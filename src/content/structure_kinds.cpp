@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -21,6 +22,20 @@ engine::Template Surface(const LevelEntry& entry, std::shared_ptr<render::Materi
             object.SetLayer(GameLayer(layer));
             object.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, kSlabRounding), material);
             object.AddComponent<physics::BoxCollider>(size);
+          }};
+}
+
+// A loose box on a dynamic body of its own: it rests on what it stands on or falls. What holds it (the
+// enemy it hangs on, the breaking object it rests on) makes the body kinematic until it lets go.
+engine::Template Prop(const LevelEntry& entry) {
+  const glm::vec3 size = entry.size;
+  return {"prop", [size](engine::GameObject& object) {
+            // Made at the first prop, so levels without one create nothing more.
+            static const std::shared_ptr<render::Material> look =
+                render::Material::Create("Prop", {0.85f, 0.68f, 0.42f, 1});
+            object.AddComponent<render::MeshRenderer>(SharedRoundedBox(size, kSlabRounding), look);
+            object.AddComponent<physics::BoxCollider>(size);
+            object.AddComponent<physics::RigidBody>();
           }};
 }
 
@@ -44,7 +59,8 @@ void RegisterStructureKinds(LevelBuilder& builder, std::shared_ptr<const GameAss
                               auto& hand = object.AddComponent<render::SpriteRenderer>();
                               hand.SetSprite("tutorial_hand");
                               hand.SetSize(size);
-                              // In the play plane, so the entry's rotation turns the hand to point at something.
+                              // In the play plane, so the entry's rotation turns the hand to point at
+                              // something.
                               hand.SetBillboard(false);
                               object.SetActive(false);
                             }};
@@ -56,6 +72,7 @@ void RegisterStructureKinds(LevelBuilder& builder, std::shared_ptr<const GameAss
   });
   builder.Register(
       "metal", [assets](const LevelEntry& entry) { return Surface(entry, assets->metal, layers::kMetal); });
+  builder.Register("prop", Prop);
 }
 
 }  // namespace lancer::content

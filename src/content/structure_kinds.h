@@ -1,6 +1,6 @@
 #pragma once
 // The level kinds that give a level its shape: the spawn point, the camera placement, the tutorial
-// overlay, and plain, mirror and metal walls.
+// overlay, plain, mirror and metal walls, and loose props.
 
 #include <memory>
 
@@ -9,8 +9,9 @@
 
 namespace lancer::content {
 
-/// Registers "spawn", "camera", "tutorial", "wall", "mirror" and "metal" on `builder`. The walls are
-/// drawn with the shared slab, mirror and metal materials of `assets`.
+/// Registers the factories of the structure and surface kinds of the kinds table on `builder`. The walls
+/// are drawn with the shared slab, mirror and metal materials of `assets`; a prop is a box on a dynamic
+/// body.
 void RegisterStructureKinds(LevelBuilder& builder, std::shared_ptr<const GameAssets> assets);
 
 }  // namespace lancer::content

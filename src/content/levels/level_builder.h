@@ -42,7 +42,9 @@ class LevelContents final : public engine::Component {
 };
 
 /// A registry of factories by kind. Register everything before building; building is const and may be
-/// repeated. Main thread only (it creates objects).
+/// repeated. Main thread only (it creates objects). The factory makes the entry's look and adds its
+/// components; the builder then copies the entry's authored values into the members their keys are
+/// tied to (see MemberBinding), so a factory reads only the keys that change what it builds.
 class LevelBuilder {
  public:
   /// The template for one entry. Its recipe fills the entry's root object (components, authored values,
@@ -58,6 +60,8 @@ class LevelBuilder {
   /// An unknown kind is a programmer error.
   void Register(std::string_view kind, Factory factory, Resolver resolver = {});
   bool Has(std::string_view kind) const { return kinds_.count(kind) > 0; }
+  /// The kinds with a factory, in name order.
+  std::vector<std::string_view> RegisteredKinds() const;
 
   /// The level as a template named after the file's stem (for "Level_3.json", "Level_3"). An error names
   /// every entry whose kind has no factory; nothing is built then.

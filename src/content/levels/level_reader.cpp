@@ -16,16 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The root keys besides "objects", in the order the documentation lists them.
-constexpr std::string_view kRootKeys[] = {"EnemyCounter",
-                                          "bgChange",
-                                          "isTreeTrunkLevel",
-                                          "isBgScaleChange",
-                                          "isChangeComParticlePos",
-                                          "CompleteParticlePostion",
-                                          "isTutorial",
-                                          "objects"};
-
 // A row for a key that is not a kind's own: the level's values and the placement of every entry.
 KeyRow Row(std::string_view key, ValueType type, std::optional<double> min = std::nullopt) {
   KeyRow row;
@@ -160,7 +150,7 @@ class Reader {
 
  private:
   void ReadRoot(const Json& root, LevelFile& level) {
-    std::vector<std::string_view> known(std::begin(kRootKeys), std::end(kRootKeys));
+    std::vector<std::string_view> known(RootKeys().begin(), RootKeys().end());
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string& key = it.key();
       const Json& value = it.value();

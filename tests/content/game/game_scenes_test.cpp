@@ -5,8 +5,11 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/framework_world.h"
 #include "content/game_scenes.h"
+#include "content/levels/level_kinds.h"
 #include "game_core/data_manager.h"
 #include "game_core/game_manager.h"
 #include "game_core/level_data.h"
@@ -115,6 +118,34 @@ TEST(GameScenes, ABrokenLevelFileFallsBackToTheFirstLevel) {
   EXPECT_EQ(app.Game()->CurrentLevelNo(), 0);
   EXPECT_TRUE(app.Run().Log().Contains(log::Level::kError, "Level Prefab not found in Resources/Levels!"));
   EXPECT_TRUE(app.Run().Log().Contains(log::Level::kError, "wal"));
+}
+
+// One entry of every kind of the table, each reference set to an entry of a kind it accepts.
+std::string EveryKindLevel() {
+  nlohmann::json objects = nlohmann::json::array();
+  float x = -4;
+  for (const KindRow& kind : Kinds()) {
+    nlohmann::json entry = {{"kind", kind.kind}, {"id", kind.kind}, {"x", x}, {"y", 4}};
+    x += 0.25f;
+    for (const KeyRow& key : kind.keys) {
+      if (key.type == ValueType::kRef && key.required) entry[std::string(key.key)] = key.refKinds.front();
+    }
+    objects.push_back(entry);
+  }
+  return nlohmann::json{{"EnemyCounter", 1}, {"objects", objects}}.dump();
+}
+
+TEST(GameScenes, ALevelWithEveryKindOfTheTableIsPlayed) {
+  testing::TempDir levels;
+  WriteLevels(levels.Path(), 1);
+  { std::ofstream(levels.Path() / "Level_1.json") << EveryKindLevel(); }
+  App app(levels.Path());
+  app.Run().Run(0.5);
+  game_core::DataManager::Instance->CurrentLevelNoGetSet(1);
+  app.Run().Run(1.6);
+  ASSERT_TRUE(app.Game() && app.Game()->CurrentLevel.Get());
+  EXPECT_EQ(app.Game()->CurrentLevelNo(), 1);
+  EXPECT_FALSE(app.Run().Log().Contains(log::Level::kError, "Level Prefab not found"));
 }
 
 TEST(GameScenes, TheFailAndSettingsPanelsAnimateInOnRealTimeDuringTheSlowMotion) {
