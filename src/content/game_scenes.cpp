@@ -487,17 +487,21 @@ std::filesystem::path DefaultLevelsFolder() {
   return LANCER_LEVELS_DIR;
 }
 
+void RegisterGameKinds(LevelBuilder& builder, const std::shared_ptr<const GameAssets>& assets) {
+  RegisterStructureKinds(builder, assets);
+  RegisterEnemyKind(builder);
+  RegisterAmbientKinds(builder, assets);
+  RegisterHazardKinds(builder, assets);
+  RegisterDuelKinds(builder, assets);
+}
+
 void RegisterGameScenes(World& world, const GameSceneOptions& options) {
   NameGameLayers();
   auto run = std::make_shared<GameRun>();
   run->assets = GameAssets::Create();
   run->mixer = MakeMixer();
   auto builder = std::make_shared<LevelBuilder>();
-  RegisterStructureKinds(*builder, run->assets);
-  RegisterEnemyKind(*builder);
-  RegisterAmbientKinds(*builder, run->assets);
-  RegisterHazardKinds(*builder, run->assets);
-  RegisterDuelKinds(*builder, run->assets);
+  RegisterGameKinds(*builder, run->assets);
   run->levels = std::make_shared<LevelLibrary>(
       options.levelsFolder.empty() ? DefaultLevelsFolder() : options.levelsFolder, builder);
 

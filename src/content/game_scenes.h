@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "ads/monetization_objects.h"
 
@@ -12,6 +13,9 @@ class World;
 }
 
 namespace lancer::content {
+
+struct GameAssets;
+class LevelBuilder;
 
 /// Store key of the settings panel's colour-blind-safe switch: non-zero draws the aim lines and the ad
 /// screens' buttons in colours told apart with any colour vision. Absent means off.
@@ -34,5 +38,8 @@ std::filesystem::path DefaultLevelsFolder();
 /// Registers both scenes on `world`; load kSplashScene to start the app. The assets, the mixer and the
 /// level files are shared by every scene of this world. Main thread only.
 void RegisterGameScenes(engine::World& world, const GameSceneOptions& options);
+
+/// Every level kind's factory, as the gameplay scene builds levels with them.
+void RegisterGameKinds(LevelBuilder& builder, const std::shared_ptr<const GameAssets>& assets);
 
 }  // namespace lancer::content

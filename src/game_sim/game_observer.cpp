@@ -25,13 +25,12 @@
 #include "platform/render/line_renderer.h"
 #include "platform/store/prefs_store.h"
 #include "presentation/camera_zoom_and_focus.h"
+#include "services/currency_manager.h"
 #include "sim/trace.h"
 
 namespace lancer::game_sim {
 namespace {
 
-// The player's coin balance in the store, as the currency manager keeps it.
-constexpr const char* kCoinsKey = "TotalEarning";
 // By game_core::Power.
 constexpr std::array<const char*, 4> kPowers = {"fire", "electric", "aim-lock", "ice-lock"};
 // Skewered bodies are traced every this many frames of the flight and of the first seconds after it.
@@ -343,7 +342,8 @@ void GameObserver::WatchEffects(engine::World& world, Events events, sim::Trace&
   // Each effect as the frame leaves it: its last start or end in the frame.
   std::array<const game_core::GameEvent*, 4> last{};
   for (const game_core::GameEvent& event : events) {
-    if (event.kind == game_core::GameEventKind::kEffect) last[static_cast<std::size_t>(event.effect)] = &event;
+    if (event.kind == game_core::GameEventKind::kEffect)
+      last[static_cast<std::size_t>(event.effect)] = &event;
   }
   auto changed = [&last](game_core::Effect effect, bool& reported) {
     const game_core::GameEvent* event = last[static_cast<std::size_t>(effect)];
@@ -351,7 +351,8 @@ void GameObserver::WatchEffects(engine::World& world, Events events, sim::Trace&
     reported = event->active;
     return true;
   };
-  if (changed(game_core::Effect::kSlowMotion, slowMo_)) trace.Add("effect", "slow-motion", {{"active", slowMo_}});
+  if (changed(game_core::Effect::kSlowMotion, slowMo_))
+    trace.Add("effect", "slow-motion", {{"active", slowMo_}});
   if (changed(game_core::Effect::kZoom, zooming_)) {
     const auto* zoom = dynamic_cast<const presentation::CameraZoomAndFocus*>(
         last[static_cast<std::size_t>(game_core::Effect::kZoom)]->subject.Get());
@@ -413,7 +414,7 @@ nlohmann::json GameObserver::State(engine::World& world) const {
   }
   state["enemiesAlive"] = alive;
   state["enemies"] = enemies_.size();
-  state["coins"] = world.Prefs().GetInt(kCoinsKey, 0);
+  state["coins"] = world.Prefs().GetInt(player_services::kTotalEarningKey, 0);
   return state;
 }
 

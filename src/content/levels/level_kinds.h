@@ -20,6 +20,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game_core/play_plane.h"
+
 namespace lancer::engine {
 class GameObject;
 }
@@ -27,7 +29,7 @@ class GameObject;
 namespace lancer::content {
 
 /// The plane every lancer swings in; objects of the play plane default to it.
-inline constexpr float kPlayPlaneZ = -4.17f;
+using game_core::kPlayPlaneZ;
 
 /// What an authored key holds and how it is written in the file.
 enum class ValueType {

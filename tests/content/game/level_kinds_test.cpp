@@ -6,11 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "content/ambient_kinds.h"
-#include "content/duel_kinds.h"
-#include "content/enemy_kind.h"
 #include "content/game_assets.h"
-#include "content/hazard_kinds.h"
+#include "content/game_scenes.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_kinds.h"
 #include "content/structure_kinds.h"
@@ -24,11 +21,7 @@ namespace {
 // Registered as the gameplay scene registers them.
 LevelBuilder GameBuilder(const std::shared_ptr<const GameAssets>& assets) {
   LevelBuilder builder;
-  RegisterStructureKinds(builder, assets);
-  RegisterEnemyKind(builder);
-  RegisterAmbientKinds(builder, assets);
-  RegisterHazardKinds(builder, assets);
-  RegisterDuelKinds(builder, assets);
+  RegisterGameKinds(builder, assets);
   return builder;
 }
 
