@@ -87,11 +87,14 @@ class Collector : public nlohmann::json_sax<nlohmann::json> {
     frame.key = key;
     if (frame.role != Role::kRoot && frame.role != Role::kEntry) return true;
     const json::TextPosition at = json::LineColumn(text_, KeyStart());
-    if (frame.role == Role::kRoot) {
-      out_.root[key] = at;
-    } else {
-      out_.entryKeys.back()[key] = at;
+    const bool root = frame.role == Role::kRoot;
+    auto& keys = root ? out_.root : out_.entryKeys.back();
+    if (const auto found = keys.find(key); found != keys.end()) {
+      std::optional<std::size_t> entry;
+      if (!root) entry = out_.entryKeys.size() - 1;
+      out_.repeats.push_back({entry, key, found->second, at});
     }
+    keys[key] = at;
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {

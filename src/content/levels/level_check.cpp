@@ -14,6 +14,10 @@ namespace {
 
 // Solids that touch along an edge or a corner are fine; only deeper overlaps are reported.
 constexpr float kOverlapTolerance = 1e-3f;
+// Overlaps listed one by one in a level; the rest are counted.
+constexpr std::size_t kMostOverlapsShown = 20;
+// Depth below which an object still counts as in the plane when it is that far off (flat sprites).
+constexpr float kPlaneSlack = 0.1f;
 // How far beyond a lancer's end a surface still counts as touching it (the face detector's default).
 constexpr float kStuckDistance = 0.05f;
 
@@ -89,6 +93,7 @@ class Checker {
     CheckLevelObjects();
     CheckCounter();
     CheckPlacement();
+    CheckPlayPlane();
     CheckStuckEnds();
     std::stable_sort(issues_.begin(), issues_.end(), [](const LevelIssue& a, const LevelIssue& b) {
       const std::size_t ea = a.entry ? *a.entry + 1 : 0;
@@ -260,14 +265,38 @@ class Checker {
       }
       if (entry.row->solid) solids.emplace_back(&entry, footprint);
     }
+    // One line per pair would be millions of lines for a heap of walls: the first ones, then a count.
+    std::size_t overlaps = 0;
     for (std::size_t i = 0; i < solids.size(); ++i) {
       for (std::size_t j = i + 1; j < solids.size(); ++j) {
         const LevelEntry& a = *solids[i].first;
         const LevelEntry& b = *solids[j].first;
         if (std::abs(a.position.z - b.position.z) * 2 >= a.size.z + b.size.z) continue;
         const float depth = Penetration(solids[i].second, solids[j].second);
-        if (depth > kOverlapTolerance) Warn(&b, "x", "overlaps " + a.Label() + " by " + Number(depth));
+        if (depth <= kOverlapTolerance) continue;
+        if (++overlaps <= kMostOverlapsShown) Warn(&b, "x", "overlaps " + a.Label() + " by " + Number(depth));
       }
+    }
+    if (overlaps > kMostOverlapsShown) {
+      Warn(nullptr, "objects",
+           std::to_string(overlaps - kMostOverlapsShown) + " more overlaps between solids than the " +
+               std::to_string(kMostOverlapsShown) + " shown");
+    }
+  }
+
+  // The spear flies in the play plane: an enemy whose depth does not reach it can never be killed, and
+  // a lancer placed off it swings where nothing is. (Scenery may lie at other depths.)
+  void CheckPlayPlane() {
+    for (const LevelEntry& entry : level_.entries) {
+      const bool lancer = entry.Kind() == "spawn" || entry.Kind() == "ai_lancer";
+      if (!lancer && entry.row->counting == Counting::kNever) continue;
+      const float off = std::abs(entry.position.z - kPlayPlaneZ);
+      if (off * 2 < std::max(entry.size.z, kPlaneSlack)) continue;
+      Warn(&entry, "z",
+           "at z " + Number(entry.position.z) + ", off the play plane (z " + Number(kPlayPlaneZ) +
+               ") by more " + "than half its depth: " +
+               (lancer ? "the lancer would swing where nothing is"
+                       : "the spear never reaches it, so the level cannot be won"));
     }
   }
 

@@ -140,6 +140,18 @@ class Reader {
     } else {
       ReadRoot(root, level);
     }
+    // A key given twice would be read as its last copy without a word: the first may be what was meant.
+    for (const KeyPositions::Repeat& repeat : positions_.repeats) {
+      LevelIssue issue;
+      issue.entry = repeat.entry;
+      issue.key = repeat.key;
+      issue.where = repeat.again;
+      issue.message = "given twice, at line " + std::to_string(repeat.first.line) + ", column " +
+                      std::to_string(repeat.first.column) + " and at line " +
+                      std::to_string(repeat.again.line) + ", column " + std::to_string(repeat.again.column) +
+                      "; give it once";
+      issues_.push_back(std::move(issue));
+    }
     level.rootKeys = positions_.root;
     level.entryKeys = positions_.entryKeys;
     level.entryKeys.resize(level.entries.size());

@@ -102,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                Level(kEnemy + ",\n" + R"({"kind": "wall", "x": 0, "y": 0, "size": [2, 2]},
 {"kind": "metal", "x": 1.2, "y": 1.2, "rotation": 45, "size": [1, 1]})"),
                "L.json:6:19: warning: entry 3 (metal), key \"x\": overlaps entry 2 (wall) by 0.22"},
+        Warned{
+            "EnemyOffThePlayPlane", Level(R"({"kind": "enemy", "id": "e", "x": 0, "y": 5, "z": 0})"),
+            "L.json:4:46: warning: entry 1 (enemy \"e\"), key \"z\": at z 0, off the play plane (z -4.17) by "
+            "more than half its depth: the spear never reaches it, so the level cannot be won"},
         Warned{"TutorialFlagWithoutOverlay", Level(kEnemy, "\"EnemyCounter\": 1, \"isTutorial\": true"),
                "L.json:1:21: warning: key \"isTutorial\": isTutorial is true but no tutorial entry exists"},
         Warned{"EventDeathOfAWall", Level(kEnemy + ",\n" + R"({"kind": "spring", "id": "s", "x": 2, "y": 0},
@@ -148,6 +152,21 @@ TEST(LevelCheck, SolidsThatOnlyTouchOrLieAtOtherDepthsDoNotOverlap) {
 {"kind": "wall", "x": 0, "y": 0, "z": 3, "size": [2, 2]},
 {"kind": "metal", "x": 2.5, "y": -2.5, "rotation": 45, "size": [1.4, 1.4]},)";
   EXPECT_TRUE(Warnings(Level(touching + kEnemy)).empty());
+}
+
+TEST(LevelCheck, AHeapOfOverlappingWallsGivesTheFirstOverlapsAndACount) {
+  // 30 walls at one spot are 435 overlapping pairs; 10,000 once made millions of lines.
+  std::string heap;
+  for (int i = 0; i < 30; ++i)
+    heap += R"({"kind": "wall", "x": 0, "y": 0, "size": [2, 2]},)"
+            "\n";
+  const std::vector<std::string> lines = Warnings(Level(heap + kEnemy));
+  ASSERT_EQ(lines.size(), 21u);
+  // The count is the level's own line, first; then the overlaps in entry order.
+  EXPECT_NE(lines[0].find("415 more overlaps between solids than the 20 shown"), std::string::npos)
+      << lines[0];
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    EXPECT_NE(lines[i].find(": overlaps entry"), std::string::npos);
 }
 
 TEST(LevelCheck, PlayAreaIsWhatThePortraitCameraShowsOfThePlayPlane) {

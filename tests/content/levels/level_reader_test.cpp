@@ -75,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
             "L.json:2:14: error: syntax error while parsing value - unexpected '}'; expected '[', '{', or a "
             "literal"},
         BadLevel{"RootNotObject", "[1]", "L.json:1:1: error: expected an object at the root, got an array"},
+        BadLevel{
+            "RepeatedKey",
+            "{\"EnemyCounter\": 1, \"objects\": [\n{\"kind\": \"enemy\", \"x\": 0, \"y\": 5, \"x\": 3}]}",
+            "L.json:2:35: error: entry 0, key \"x\": given twice, at line 2, column 19 and at line 2, column "
+            "35; give it once"},
         BadLevel{"MissingCounter", "{\"objects\": []}",
                  "L.json:1:1: error: missing \"EnemyCounter\": the kills needed to win"},
         BadLevel{"NegativeCounter", "{\"EnemyCounter\": -1, \"objects\": []}",
