@@ -177,11 +177,13 @@ int RunCheck(const LevelsRequest& request, std::ostream& out) {
 }
 
 int RunRenumber(const LevelsRequest& request, std::ostream& out, std::ostream& err) {
-  Result<std::vector<content::LevelRename>> renamed = content::RenameLevels(request.dir);
+  bool resumed = false;
+  Result<std::vector<content::LevelRename>> renamed = content::RenameLevels(request.dir, &resumed);
   if (!renamed) {
     err << renamed.GetError().message << "\n";
     return 1;
   }
+  if (resumed) out << "completed the renumbering that was interrupted:\n";
   for (const auto& [from, to] : renamed.Value()) out << from << " -> " << to << "\n";
   out << content::kLevelsRenamedMessage << "\n";
   return 0;

@@ -23,11 +23,16 @@ using LevelRename = std::pair<std::string, std::string>;
 /// "Level_2" and "Level_3"). Symbolic links and folders are not level files.
 Result<std::vector<std::string>> LevelFilesInOrder(const std::filesystem::path& dir);
 
+/// The plan a renumbering writes into the folder before its first rename and removes after its last.
+inline constexpr std::string_view kRenumberPlanName = ".renumber-plan";
+
 /// Renames the level files of `dir` in their order to "Level_<index>.json" and returns the renames made
-/// (files already named right are left alone). Every rename is planned before the first; the files move
-/// through temporary names, so a renumbering that shifts names never overwrites one of its own files.
-/// Refused with nothing changed when a new name is taken by anything that is not one of the level files
-/// (a folder, a link). A rename that fails midway is rolled back. Never overwrites a file.
-Result<std::vector<LevelRename>> RenameLevels(const std::filesystem::path& dir);
+/// (files already named right are left alone). Every rename is planned before the first, and the plan
+/// written to the folder; the files move through temporary names, so a renumbering that shifts names
+/// never overwrites one of its own files. Refused with nothing changed when a new name is taken by
+/// anything that is not one of the level files (a folder, a link), or when a temporary name is left
+/// without its plan. A rename that fails midway is rolled back. A run that was killed midway is
+/// completed from its plan by the next call (`resumed` then set). Never overwrites a file.
+Result<std::vector<LevelRename>> RenameLevels(const std::filesystem::path& dir, bool* resumed = nullptr);
 
 }  // namespace lancer::content
