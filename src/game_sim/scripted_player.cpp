@@ -187,6 +187,10 @@ ScriptedPlayer::Motion ScriptedPlayer::Steer(engine::World& world,
           std::copysign(std::min(target, deltaOf(s)), wanted)};
 }
 
+double ScriptedPlayer::EdgeMargin() const {
+  return kFingerEdgeMargin * screen_.y / input::kReferenceScreenHeight;
+}
+
 double ScriptedPlayer::DirectPixelsPerDegree() const {
   // The lancer turns kDirectAimDegreesPerWidth for a drag across the whole screen.
   return -screen_.x / lancers::PlayerArrowController::kDirectAimDegreesPerWidth;
@@ -207,7 +211,7 @@ glm::dvec2 ScriptedPlayer::PlanPress(engine::World& world, const lancers::Player
   if (swing_ && swing_->direct) {
     // A straight sideways drag: as far from the edge it moves to as its length asks.
     const double length = Wrap(target - AimAngle(lancer)) * DirectPixelsPerDegree();
-    const double margin = kFingerEdgeMargin * screen_.y / input::kReferenceScreenHeight;
+    const double margin = EdgeMargin();
     const double lo = margin - std::min(0.0, length), hi = screen_.x - margin - std::max(0.0, length);
     return {lo <= hi ? std::clamp(centre.x, lo, hi) : (length < 0 ? screen_.x - margin : margin), centre.y};
   }
@@ -232,7 +236,7 @@ glm::dvec2 ScriptedPlayer::PlanPress(engine::World& world, const lancers::Player
   }
   // The press nearest the touch area's centre from which the whole drag keeps inside the margins, with
   // the slack shared out on both sides (the lancer lags the plan by a frame or two).
-  const double margin = kFingerEdgeMargin * screen_.y / input::kReferenceScreenHeight;
+  const double margin = EdgeMargin();
   glm::dvec2 press = centre;
   for (int axis = 0; axis < 2; ++axis) {
     const double lo = margin - low[axis], hi = screen_[axis] - margin - high[axis];
@@ -278,7 +282,7 @@ void ScriptedPlayer::BeforeFrame(engine::World& world, sim::Trace& trace) {
                 ? DirectSteer(*lancer, swing_->target)
                 : Steer(world, *lancer, glm::dvec3(pivot->TransformDirection({1, 0, 0})), error).pixels;
         const glm::dvec2 next = pointer_ + motion;
-        const double margin = kFingerEdgeMargin * screen_.y / input::kReferenceScreenHeight;
+        const double margin = EdgeMargin();
         if (glm::any(glm::lessThan(next, glm::dvec2(margin))) ||
             glm::any(glm::greaterThan(next, screen_ - margin))) {
           // A finger cannot drag past the screen's edge: it lifts there, and the shot goes.

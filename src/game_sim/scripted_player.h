@@ -86,6 +86,8 @@ class ScriptedPlayer {
   /// One frame of steering with the pivot's x axis along `across` (world); the pointer motion it makes.
   Motion Steer(engine::World& world, const lancers::PlayerArrowController& lancer, glm::dvec3 across,
                double error) const;
+  /// kFingerEdgeMargin in screen pixels.
+  double EdgeMargin() const;
   /// Screen pixels of horizontal motion per degree of turn under Direct aim (negative: right turns
   /// clockwise, to lower angles).
   double DirectPixelsPerDegree() const;
